@@ -1,0 +1,139 @@
+#include "CliRun.h"
+
+#include "ModelJson.h"
+#include "app/Startup.h"
+#include "app/Workspace.h"
+#include "core/Clock.h"
+#include "core/Host.h"
+
+#include <charconv>
+#include <ostream>
+#include <utility>
+
+namespace ravik::cli {
+
+namespace {
+
+const char* const Usage =
+    "Användning: ravik-cli run [--set KONTROLL=POSITION]... [--seed N] [--json]\n"
+    "  run     startar modellen som programmet gör vid första start och kör tills körningen är klar;\n"
+    "          varje --set ändras sedan i tur och ordning som om användaren flyttat kontrollen,\n"
+    "          och modellen körs klart efter varje ändring.\n"
+    "  --json  skriver resultatet som ett JSON-objekt.\n";
+
+struct ControlChange
+{
+    ControlId id;
+    int position;
+};
+
+struct RunOptions
+{
+    std::vector<ControlChange> changes;
+    bool json = false;
+    std::uint64_t seed = 5489u;
+};
+
+bool parseInt(const std::string& text, long long& value)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// Checks every argument before anything runs, so a mistake costs no simulation.
+bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::ostream& err)
+{
+    const Controls defaults;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--json") {
+            options.json = true;
+        } else if (a == "--set" || a == "--seed") {
+            if (i + 1 >= args.size()) {
+                err << "Värde saknas efter " << a << "\n";
+                return false;
+            }
+            const std::string value = args[++i];
+            if (a == "--seed") {
+                long long s = 0;
+                if (!parseInt(value, s) || s < 0) {
+                    err << "Ogiltigt frö: " << value << "\n";
+                    return false;
+                }
+                options.seed = static_cast<std::uint64_t>(s);
+                continue;
+            }
+            const auto eq = value.find('=');
+            if (eq == std::string::npos) {
+                err << "Skriv --set KONTROLL=POSITION, inte: " << value << "\n";
+                return false;
+            }
+            const std::string name = value.substr(0, eq);
+            const auto id = Controls::find(name);
+            if (!id || Controls::info(*id).kind == ControlKind::List) {
+                err << "Okänd kontroll: " << name << "\n";
+                return false;
+            }
+            long long pos = 0;
+            if (!parseInt(value.substr(eq + 1), pos)) {
+                err << "Positionen för " << name << " är inget heltal: " << value.substr(eq + 1) << "\n";
+                return false;
+            }
+            if (pos < defaults.min(*id) || pos > defaults.max(*id)) {
+                err << "Positionen " << pos << " ligger utanför " << name << "s intervall " << defaults.min(*id)
+                    << ".." << defaults.max(*id) << "\n";
+                return false;
+            }
+            options.changes.push_back({*id, static_cast<int>(pos)});
+        } else {
+            err << "Okänt argument: " << a << "\n" << Usage;
+            return false;
+        }
+    }
+    return true;
+}
+
+int runModel(const RunOptions& options, std::ostream& out, std::ostream& err)
+{
+    ScriptedHost host;
+    SystemClock clock;
+    Workspace ws(host, clock, options.seed);
+    ws.fixedSeed = true;
+    ws.seedValue = options.seed;
+
+    FirstStart(ws, currentFolderEnvironment());
+    if (!ws.runUntilSettled()) {
+        err << "Modellen blev inte klar.\n";
+        return ExitFailure;
+    }
+    for (const ControlChange& change : options.changes) {
+        ws.controls.userSet(change.id, change.position);
+        if (!ws.runUntilSettled()) {
+            err << "Modellen blev inte klar.\n";
+            return ExitFailure;
+        }
+    }
+    out << (options.json ? modelJson(ws) : modelSummary(ws));
+    return ExitOk;
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        (args.empty() ? err : out) << Usage;
+        return args.empty() ? ExitUsage : ExitOk;
+    }
+    if (args[0] != "run") {
+        err << "Okänt kommando: " << args[0] << "\n" << Usage;
+        return ExitUsage;
+    }
+    RunOptions options;
+    if (!parseRunOptions(args, options, err))
+        return ExitUsage;
+    return runModel(options, out, err);
+}
+
+} // namespace ravik::cli

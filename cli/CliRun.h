@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace ravik::cli {
+
+/// Exit statuses of ravik-cli.
+constexpr int ExitOk = 0;
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+/// Runs ravik-cli with its arguments (without the program name), writing results to `out`
+/// and complaints to `err`. Returns the exit status.
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace ravik::cli

@@ -1,0 +1,46 @@
+#include "app/Workspace.h"
+
+#include "app/ModelHandlers.h"
+
+namespace ravik {
+
+Workspace::Workspace(Host& h, Clock& c, std::uint64_t randomSeed)
+    : host(h), clock(c), random(randomSeed), seedValue(randomSeed)
+{
+    wireControls();
+    wireTimers();
+}
+
+void Workspace::wireControls()
+{
+    // The twelve track bars of the parameter refresh.
+    for (ControlId id : {ControlId::trk_ungskog, ControlId::trk_impediment, ControlId::Trk_ungskogskonstant,
+                         ControlId::Trk_barkraftovrig, ControlId::trk_sexratio, ControlId::Trk_Slaktviktko,
+                         ControlId::trk_slaktvikttjur, ControlId::Trk_density, ControlId::Trk_tjurandel,
+                         ControlId::Trk_Kalvskytte, ControlId::trk_kviga, ControlId::trk_taggar})
+        controls.setHandler(id, [this](int) { trk_ungskogChange(*this); });
+
+    controls.setHandler(ControlId::trk_harvest, [this](int) { trk_harvestChange(*this); });
+    controls.setHandler(ControlId::trk_reprod, [this](int) { trk_reprodChange(*this); });
+
+    for (ControlId id : {ControlId::trk_tjurdodlighet, ControlId::trk_kododlighet, ControlId::Trk_kalvdodlighetsommar,
+                         ControlId::Trk_Kalvdodlighetvinter, ControlId::trk_korisk, ControlId::Trk_vargmortalitet,
+                         ControlId::Trk_bjornmortalitet})
+        controls.setHandler(id, [this, id](int v) { UpDownChange(*this, id, v); });
+}
+
+void Workspace::wireTimers()
+{
+    runTimer = timers.add("model run", 1, false, [this] { RunTimerTick(*this); });
+    recoveryTimer = timers.add("run recovery", 50, true, [this] { RecoveryTimerFired(*this); });
+    // The hunt reset after initialisation; the season driver gives it its action.
+    huntResetTimer = timers.add("hunt reset after initialisation", 1000, true, [] {});
+}
+
+bool Workspace::runUntilSettled(std::int64_t limitMs)
+{
+    const std::int64_t limit = timers.now() + limitMs;
+    return timers.runWhile([this] { return timers.enabled(runTimer) || timers.enabled(recoveryTimer); }, limit);
+}
+
+} // namespace ravik

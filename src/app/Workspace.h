@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "areadata/AreaRecords.h"
+#include "calibration/CalibrationState.h"
+#include "core/Clock.h"
+#include "core/Host.h"
+#include "core/RandomSource.h"
+#include "core/TimerService.h"
+#include "hunt/HuntState.h"
+#include "hunt/TargetSet.h"
+#include "model/Controls.h"
+#include "model/ModelState.h"
+#include "storage/InfoFlags.h"
+#include "storage/Paths.h"
+
+namespace ravik {
+
+/// The saved positions of the model controls, in the order the area files store them.
+using SavedControlPositions = std::array<std::int32_t, 22>;
+
+/// Axis ranges of the winter-population and harvest age charts, set by a run's tick, and
+/// whether the tick redrew the charts.
+struct AgeChartState
+{
+    double harvestAxisMin = -5, harvestAxisMax = 5;
+    double winterAxisMin = -5, winterAxisMax = 5;
+    bool drawn = false; // cleared at the start of a tick, set when the tick redraws
+};
+
+/// The one object that owns all state of a session, as the main window of the method does:
+/// the model, the control positions, the area, targets, hunt, calibration, folders, timers,
+/// and the host through which a person is asked or told. Handlers of every subsystem take it
+/// by reference. It wires the control handlers and timers to itself, so it is neither copied
+/// nor moved.
+class Workspace
+{
+public:
+    Workspace(Host& host, Clock& clock, std::uint64_t randomSeed = 5489u);
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    Host& host;
+    Clock& clock;
+    RandomSource random;
+    TimerService timers;
+
+    ModelState model;
+    Controls controls;
+    SavedControlPositions savedPositions{};
+    AreaState area;
+    TargetSet targets;
+    HuntState hunt;
+    CalibrationState calibration;
+    TPaths paths;
+    InfoFlags infoFlags = defaultInfoFlags();
+    AgeChartState ageCharts;
+
+    /// The calendar year, taken from the clock at every initialisation.
+    std::int32_t CurrentYear = 2000;
+    /// When set, the random source is seeded with this value instead of the clock, so that
+    /// ravik-cli and tests repeat a session exactly.
+    bool fixedSeed = false;
+    std::uint64_t seedValue = 5489u;
+    /// A scenario file is loaded.
+    bool ScenarioLoaded = false;
+    /// The menu check "Avancerat läge" (F8).
+    bool AdvancedMode = false;
+    /// The text of the latest message a recovery path showed, or empty.
+    std::string lastFailure;
+
+    // Timers.
+    TimerService::Id runTimer = -1;       // 1 ms, periodic: the ticks of a model run
+    TimerService::Id recoveryTimer = -1;  // 50 ms, one shot: re-initialise after a failed tick
+    TimerService::Id huntResetTimer = -1; // 1 s, one shot: the hunt reset after initialisation
+
+    /// Advances the virtual clock until the model run in progress and any recovery have
+    /// finished. Timers due later (the hunt reset, for example) do not fire. Returns false when
+    /// the run did not settle within `limitMs` of virtual time.
+    bool runUntilSettled(std::int64_t limitMs = 60000);
+
+private:
+    void wireControls();
+    void wireTimers();
+};
+
+} // namespace ravik

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ravik {
+
+/// State of the population estimation that other subsystems read or store.
+struct CalibrationState
+{
+    std::int32_t SiteQualityPercent = 100; // site-quality adjustment, per cent
+    double CapacityTrend = 0;
+    double FitSimulatedSum = 0; // sum of the simulated summer densities over the fit window
+};
+
+} // namespace ravik

@@ -1,0 +1,22 @@
+#include "core/Clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace ravik {
+
+Date SystemClock::today() const
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::uint64_t SystemClock::milliseconds() const
+{
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<std::chrono::milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+} // namespace ravik

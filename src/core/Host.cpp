@@ -1,0 +1,46 @@
+#include "core/Host.h"
+
+namespace ravik {
+
+void ScriptedHost::showMessage(const std::string& text, const std::string& caption)
+{
+    m_messages.push_back({text, caption});
+}
+
+Answer ScriptedHost::ask(const std::string& text, const std::string& caption, const std::vector<Answer>& buttons)
+{
+    m_questions.push_back({text, caption});
+    if (!m_answers.empty()) {
+        Answer a = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return a;
+    }
+    return buttons.empty() ? Answer::Ok : buttons.front();
+}
+
+std::optional<std::string> ScriptedHost::nextText()
+{
+    if (m_texts.empty())
+        return std::nullopt;
+    auto t = m_texts.front();
+    m_texts.erase(m_texts.begin());
+    return t;
+}
+
+std::optional<std::string> ScriptedHost::enterText(const std::string&, const std::string&, const std::string&)
+{
+    return nextText();
+}
+
+std::optional<std::string> ScriptedHost::chooseOpenFile(const std::string&, const std::string&, const std::string&)
+{
+    return nextText();
+}
+
+std::optional<std::string> ScriptedHost::chooseSaveFile(const std::string&, const std::string&, const std::string&,
+                                                        const std::string&)
+{
+    return nextText();
+}
+
+} // namespace ravik

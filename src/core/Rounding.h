@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace ravik {
+
+/// Rounds to the nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
+/// The one rounding of the method; display formats round differently (see NumberFormat).
+inline std::int64_t Round(double x)
+{
+    return static_cast<std::int64_t>(std::nearbyint(x));
+}
+
+/// Rounds to the nearest integer, halves to even, keeping the value a double.
+inline double RoundReal(double x)
+{
+    return std::nearbyint(x);
+}
+
+/// Truncates towards zero.
+inline std::int64_t Trunc(double x)
+{
+    return static_cast<std::int64_t>(std::trunc(x));
+}
+
+/// Integer division truncating towards zero. The caller guarantees b != 0.
+inline std::int64_t div(std::int64_t a, std::int64_t b)
+{
+    return a / b;
+}
+
+} // namespace ravik

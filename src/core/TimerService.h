@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ravik {
+
+/// Named timers on the interface thread, driven by a clock from outside. The GUI backs the
+/// service with one QTimer set to the next due time; tests and ravik-cli advance a virtual
+/// clock, which fires due timers in order, one handler at a time, as fast as the CPU allows.
+///
+/// Semantics follow the usual toolkit timer: enabling a timer that is already enabled changes
+/// nothing; enabling a disabled one makes it due one interval later; a periodic timer is due
+/// again one interval after it fired; a one-shot timer disables itself before its handler runs.
+class TimerService
+{
+public:
+    using Id = int;
+    using Handler = std::function<void()>;
+
+    /// Registers a timer, initially disabled. Returns its id.
+    Id add(std::string name, std::int64_t intervalMs, bool oneShot, Handler handler);
+
+    void setEnabled(Id id, bool enabled);
+    bool enabled(Id id) const;
+    void setInterval(Id id, std::int64_t intervalMs);
+    const std::string& name(Id id) const;
+    Id find(const std::string& name) const;
+
+    /// The virtual time in milliseconds.
+    std::int64_t now() const { return m_now; }
+    /// The due time of the earliest enabled timer, or -1 when none is enabled.
+    std::int64_t nextDue() const;
+    /// Fires the earliest due timer if it is due at or before `untilMs`, advancing the clock to
+    /// its due time. Returns false when no timer was due.
+    bool fireNext(std::int64_t untilMs);
+    /// Fires every timer due up to `untilMs` in order, then sets the clock to `untilMs`.
+    void advanceTo(std::int64_t untilMs);
+    /// Fires due timers in order while `keepGoing()` is true and a timer is enabled, up to a
+    /// limit of virtual time. Returns false if the limit was reached with `keepGoing()` still true.
+    bool runWhile(const std::function<bool()>& keepGoing, std::int64_t limitMs);
+
+private:
+    struct Timer
+    {
+        std::string name;
+        std::int64_t intervalMs = 0;
+        bool oneShot = false;
+        bool enabled = false;
+        std::int64_t due = 0;
+        std::uint64_t order = 0; // enabling order, to fire timers due at the same time in sequence
+        Handler handler;
+    };
+
+    int earliest() const;
+
+    std::vector<Timer> m_timers;
+    std::int64_t m_now = 0;
+    std::uint64_t m_enableCounter = 0;
+};
+
+} // namespace ravik

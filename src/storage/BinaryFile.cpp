@@ -1,0 +1,46 @@
+#include "storage/BinaryFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace ravik {
+
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out.is_open())
+        return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+bool writeFileAt(const std::string& path, std::uint64_t offset, const std::vector<std::uint8_t>& bytes)
+{
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    // in|out opens an existing file without truncating it; a new file needs plain out.
+    std::fstream file(path, exists ? std::ios::binary | std::ios::in | std::ios::out
+                                   : std::ios::binary | std::ios::out);
+    if (!file.is_open())
+        return false;
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return !file.fail();
+}
+
+} // namespace ravik

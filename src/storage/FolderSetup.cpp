@@ -1,0 +1,132 @@
+#include "storage/FolderSetup.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace ravik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Caption = "Ravik";
+const std::string ProbeFileName = "tmp.vrd";
+
+std::string withSeparator(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::optional<std::string> environmentVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0')
+        return std::nullopt;
+    return std::string(value);
+}
+
+/// Creates an empty probe file, replacing any old one; true when that worked.
+bool probeWritable(const std::string& folder)
+{
+    std::ofstream probe(folder + ProbeFileName, std::ios::binary | std::ios::trunc);
+    if (!probe.is_open())
+        return false;
+    probe.close();
+    return !probe.fail();
+}
+
+/// Makes sure the working folder exists, reporting a failure; start-up goes on either way.
+void ensureWorkingFolder(const std::string& folder, Host& host)
+{
+    std::error_code ec;
+    fs::file_status status = fs::status(folder, ec);
+    if (ec && status.type() != fs::file_type::not_found) {
+        // The folder cannot even be looked at, so it cannot be made either.
+        host.showMessage("Det saknas skrivrättigheter för skapa mappen " + folder, Caption);
+        return;
+    }
+    if (fs::is_directory(status))
+        return;
+    ec.clear();
+    fs::create_directories(folder, ec);
+    if (ec)
+        host.showMessage("Kunde inte skapa mappen Ravik under \"..\\Application data\": " + std::to_string(ec.value()),
+                         Caption);
+}
+
+} // namespace
+
+FolderEnvironment currentFolderEnvironment()
+{
+    FolderEnvironment env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        env.programFolder = withSeparator(exe.parent_path().string());
+    else
+        env.programFolder = withSeparator(fs::current_path(ec).string());
+
+    std::optional<std::string> home = environmentVariable("HOME");
+    if (auto docs = environmentVariable("XDG_DOCUMENTS_DIR"))
+        env.documentsFolder = withSeparator(*docs);
+    else if (home)
+        env.documentsFolder = withSeparator(*home) + "Documents/";
+    if (auto data = environmentVariable("XDG_DATA_HOME"))
+        env.appDataFolder = withSeparator(*data);
+    else if (home)
+        env.appDataFolder = withSeparator(*home) + ".local/share/";
+    return env;
+}
+
+void SetupFolders(TPaths& paths, Host& host, const FolderEnvironment& environment)
+{
+    // 1-2. The program folder, and whether it accepts a new file.
+    paths.Exefile = withSeparator(environment.programFolder);
+    paths.Writegrants = probeWritable(paths.Exefile);
+
+    // 3. Remove the probe again.
+    if (paths.Writegrants) {
+        std::error_code ec;
+        fs::remove(paths.Exefile + ProbeFileName, ec);
+        if (ec)
+            host.showMessage("Ett fel uppstod då Ravik försökta ta bort den temporära filen tmp.vrd", Caption);
+    }
+
+    // 4. The user's documents folder. When the platform cannot give it, the program folder is
+    //    given up as well and the working files go to the application-data folder.
+    if (environment.documentsFolder && !environment.documentsFolder->empty()) {
+        paths.MyDocs = withSeparator(*environment.documentsFolder);
+    } else {
+        host.showMessage("Ravik kan inte hitta användarmapp som behövs för att skriva datafiler till disk.", Caption);
+        paths.MyDocs = paths.Exefile;
+        paths.Writegrants = false;
+    }
+    paths.Currentomr = paths.MyDocs;
+    paths.Currentscn = paths.MyDocs;
+
+    // 5. A writable program folder holds everything.
+    if (paths.Writegrants) {
+        paths.Appdata = paths.Exefile;
+        paths.MyDocs = paths.Exefile;
+        paths.Currentomr = paths.Exefile;
+        paths.Currentscn = paths.Exefile;
+        return;
+    }
+
+    // 6. Otherwise the working files go to "Ravik/" in the application-data folder.
+    if (!environment.appDataFolder || environment.appDataFolder->empty()) {
+        host.showMessage("Kunde inte skapa mappen Ravik under \"..\\Application data\": " + std::to_string(ENOENT),
+                         Caption);
+        paths.Appdata = paths.Exefile;
+        return;
+    }
+    paths.Appdata = withSeparator(*environment.appDataFolder) + "Ravik/";
+    ensureWorkingFolder(paths.Appdata, host);
+}
+
+} // namespace ravik

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/Host.h"
+#include "storage/Paths.h"
+
+namespace ravik {
+
+/// The platform folders folder setup starts from. Tests fill it with temporary folders; the
+/// program takes it from the running process (currentFolderEnvironment).
+struct FolderEnvironment
+{
+    std::string programFolder;                  // folder of the program file
+    std::optional<std::string> documentsFolder; // the user's personal documents folder, if known
+    std::optional<std::string> appDataFolder;   // the user's application-data folder, if known
+};
+
+/// The folders of this process on Linux: the folder of /proc/self/exe; documents from
+/// $XDG_DOCUMENTS_DIR, else $HOME/Documents; application data from $XDG_DATA_HOME, else
+/// $HOME/.local/share. A folder that cannot be worked out (no $HOME) is left empty.
+FolderEnvironment currentFolderEnvironment();
+
+/// Fills `paths` at start, before anything is read or written:
+/// - probes the program folder by creating and deleting "tmp.vrd";
+/// - when it is writable, every folder of the record is the program folder;
+/// - otherwise output goes to the documents folder and the working files to "Ravik/" inside
+///   the application-data folder, which is created (with its parents) when missing.
+/// Problems are reported through `host` and start-up goes on with the folders it has. A folder
+/// the platform cannot give falls back to the program folder.
+void SetupFolders(TPaths& paths, Host& host, const FolderEnvironment& environment);
+
+} // namespace ravik

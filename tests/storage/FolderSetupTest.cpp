@@ -1,0 +1,208 @@
+#include "storage/FolderSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "support/TempDir.h"
+
+namespace ravik {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+const char* const NoUserFolder = "Ravik kan inte hitta användarmapp som behövs för att skriva datafiler till disk.";
+const char* const CannotCreate = "Kunde inte skapa mappen Ravik under \"..\\Application data\": ";
+
+struct FolderSetupTest : ::testing::Test
+{
+    FolderSetupTest()
+    {
+        env.programFolder = sub("program");
+        env.documentsFolder = sub("documents");
+        env.appDataFolder = sub("appdata");
+    }
+    ~FolderSetupTest()
+    {
+        // Open up what a test closed, so that the temporary folder can be removed.
+        std::error_code ec;
+        for (const char* name : {"program", "appdata"})
+            fs::permissions(root.path() / name, fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+
+    /// A folder path inside the temporary folder, ending with '/'; created unless told not to.
+    std::string sub(const std::string& name, bool create = true) const
+    {
+        if (create)
+            fs::create_directories(root.path() / name);
+        return (root.path() / name).string() + "/";
+    }
+
+    std::vector<std::string> messageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : host.messages())
+            texts.push_back(m.text);
+        return texts;
+    }
+
+    TempDir root;
+    FolderEnvironment env;
+    TPaths paths;
+    ScriptedHost host;
+};
+
+// A program folder that accepts new files holds everything, and nothing is created elsewhere.
+TEST_F(FolderSetupTest, WritableProgramFolderIsUsedForEverything)
+{
+    std::ofstream(env.programFolder + "tmp.vrd") << "left over";
+
+    SetupFolders(paths, host, env);
+
+    EXPECT_TRUE(paths.Writegrants);
+    for (const std::string* folder : {&paths.Exefile, &paths.MyDocs, &paths.Appdata, &paths.Currentomr,
+                                      &paths.Currentscn})
+        EXPECT_EQ(*folder, env.programFolder);
+    EXPECT_FALSE(fs::exists(env.programFolder + "tmp.vrd"));
+    EXPECT_TRUE(fs::is_empty(*env.appDataFolder));
+    EXPECT_TRUE(host.messages().empty());
+}
+
+void expectUserFolders(const TPaths& paths, const FolderEnvironment& env)
+{
+    EXPECT_FALSE(paths.Writegrants);
+    EXPECT_EQ(paths.MyDocs, *env.documentsFolder);
+    EXPECT_EQ(paths.Currentomr, *env.documentsFolder);
+    EXPECT_EQ(paths.Currentscn, *env.documentsFolder);
+    EXPECT_EQ(paths.Appdata, *env.appDataFolder + "Ravik/");
+    EXPECT_TRUE(fs::is_directory(paths.Appdata));
+}
+
+// A program folder that takes no files sends output to the documents folder and the working
+// files to "Ravik/" in the application-data folder, created with any missing parents.
+TEST_F(FolderSetupTest, UnwritableProgramFolderUsesTheUserFolders)
+{
+    env.programFolder = sub("no-such-program-folder", false);
+    env.appDataFolder = sub("home/.local/share", false);
+
+    SetupFolders(paths, host, env);
+
+    EXPECT_EQ(paths.Exefile, env.programFolder);
+    expectUserFolders(paths, env);
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(FolderSetupTest, ReadOnlyProgramFolderUsesTheUserFolders)
+{
+    fs::permissions(env.programFolder, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string canary = env.programFolder + "canary";
+    if (std::ofstream(canary).is_open()) {
+        fs::remove(canary);
+        GTEST_SKIP() << "this user can write into a read-only folder (root)";
+    }
+
+    SetupFolders(paths, host, env);
+
+    expectUserFolders(paths, env);
+    EXPECT_TRUE(host.messages().empty());
+}
+
+// Without a documents folder even a writable program folder is given up.
+TEST_F(FolderSetupTest, MissingDocumentsFolderIsReported)
+{
+    env.documentsFolder.reset();
+
+    SetupFolders(paths, host, env);
+
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{NoUserFolder});
+    EXPECT_FALSE(paths.Writegrants);
+    EXPECT_EQ(paths.Appdata, *env.appDataFolder + "Ravik/");
+    EXPECT_TRUE(fs::is_directory(paths.Appdata));
+    EXPECT_EQ(paths.MyDocs, env.programFolder);
+    EXPECT_FALSE(fs::exists(env.programFolder + "tmp.vrd"));
+}
+
+// The working folder cannot be created: the error number is reported and start-up goes on.
+TEST_F(FolderSetupTest, WorkingFolderThatCannotBeCreatedIsReported)
+{
+    env.programFolder = sub("no-such-program-folder", false);
+    const std::string file = root.folder() + "a-file";
+    std::ofstream(file) << "x";
+    env.appDataFolder = file + "/";
+
+    SetupFolders(paths, host, env);
+
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{CannotCreate + std::to_string(ENOTDIR)});
+    EXPECT_EQ(paths.MyDocs, *env.documentsFolder);
+    EXPECT_EQ(paths.Appdata, file + "/Ravik/");
+}
+
+TEST_F(FolderSetupTest, WorkingFolderThatCannotBeLookedAtIsReported)
+{
+    env.programFolder = sub("no-such-program-folder", false);
+    fs::permissions(*env.appDataFolder, fs::perms::none);
+    std::error_code ec;
+    if (fs::exists(*env.appDataFolder + "Ravik/", ec) || !ec)
+        GTEST_SKIP() << "this user can look into a closed folder (root)";
+
+    SetupFolders(paths, host, env);
+
+    EXPECT_EQ(messageTexts(),
+              std::vector<std::string>{"Det saknas skrivrättigheter för skapa mappen " + *env.appDataFolder + "Ravik/"});
+}
+
+/// Sets or clears an environment variable for the lifetime of the object.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedVariable() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(CurrentFolderEnvironmentTest, FollowsTheDesktopConventions)
+{
+    struct Case
+    {
+        const char* home;
+        const char* documents;
+        const char* data;
+        std::optional<std::string> expectedDocuments;
+        std::optional<std::string> expectedData;
+    };
+    const Case cases[] = {
+        {"/home/anna", nullptr, nullptr, "/home/anna/Documents/", "/home/anna/.local/share/"},
+        {"/home/anna/", "/data/Dokument", "/data/share/", "/data/Dokument/", "/data/share/"},
+        {nullptr, nullptr, nullptr, std::nullopt, std::nullopt},
+        {nullptr, "/data/Dokument", nullptr, "/data/Dokument/", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.home ? c.home : "no HOME");
+        ScopedVariable home("HOME", c.home);
+        ScopedVariable documents("XDG_DOCUMENTS_DIR", c.documents);
+        ScopedVariable data("XDG_DATA_HOME", c.data);
+
+        const FolderEnvironment env = currentFolderEnvironment();
+        EXPECT_EQ(env.documentsFolder, c.expectedDocuments);
+        EXPECT_EQ(env.appDataFolder, c.expectedData);
+        ASSERT_FALSE(env.programFolder.empty());
+        EXPECT_EQ(env.programFolder.back(), '/');
+        EXPECT_TRUE(fs::exists(fs::path(env.programFolder) / "ravik_tests_storage"));
+    }
+}
+
+} // namespace
+} // namespace ravik
