@@ -70,12 +70,10 @@ TEST_F(DataFileTest, WritesTheBlocksSettingsAndSignature)
     EXPECT_EQ(r.i32(), 5);
     ASSERT_EQ(r.position(), DataFileSignatureOffset);
 
-    const std::string letters = "Tjillllllevipppen";
-    std::vector<std::uint8_t> signature{17};
-    signature.insert(signature.end(), letters.begin(), letters.end());
-    signature.insert(signature.end(), {0, 0});
+    // Length byte 17, the 17 letters, two zero bytes.
+    const std::string signature = std::string(1, '\x11') + "Tjillllllevipppen" + std::string(2, '\0');
     ASSERT_EQ(signature.size(), 20u);
-    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + DataFileSignatureOffset, bytes.end()), signature);
+    EXPECT_EQ(std::string(bytes.begin() + DataFileSignatureOffset, bytes.end()), signature);
 }
 
 // A population whose females do not sum above zero is not written, and the old file stays.
