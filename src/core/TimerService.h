@@ -36,6 +36,13 @@ public:
     /// Fires the earliest due timer if it is due at or before `untilMs`, advancing the clock to
     /// its due time. Returns false when no timer was due.
     bool fireNext(std::int64_t untilMs);
+    /// Moves the clock forward to `nowMs` without firing anything (the GUI's driver keeps the
+    /// service on real time this way, so periodic timers never pile up after a modal dialog).
+    void setNow(std::int64_t nowMs)
+    {
+        if (nowMs > m_now)
+            m_now = nowMs;
+    }
     /// Fires every timer due up to `untilMs` in order, then sets the clock to `untilMs`.
     void advanceTo(std::int64_t untilMs);
     /// Fires due timers in order while `keepGoing()` is true and a timer is enabled, up to a
