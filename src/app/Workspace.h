@@ -16,11 +16,12 @@
 #include "model/ModelState.h"
 #include "storage/InfoFlags.h"
 #include "storage/Paths.h"
+#include "storage/StateBlocks.h"
 
 namespace ravik {
 
 /// The saved positions of the model controls, in the order the area files store them.
-using SavedControlPositions = std::array<std::int32_t, 22>;
+using SavedControlPositions = SavedControlArray;
 
 /// Axis ranges of the winter-population and harvest age charts, set by a run's tick, and
 /// whether the tick redrew the charts.
