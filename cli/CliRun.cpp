@@ -1,6 +1,8 @@
 #include "CliRun.h"
 
 #include "ModelJson.h"
+#include "HuntCommand.h"
+#include "SeedGenerator.h"
 #include "app/Startup.h"
 #include "app/Workspace.h"
 #include "core/Clock.h"
@@ -19,7 +21,11 @@ const char* const Usage =
     "  run     startar modellen som programmet gör vid första start och kör tills körningen är klar;\n"
     "          varje --set ändras sedan i tur och ordning som om användaren flyttat kontrollen,\n"
     "          och modellen körs klart efter varje ändring.\n"
-    "  --json  skriver resultatet som ett JSON-objekt.\n";
+    "  --json  skriver resultatet som ett JSON-objekt.\n"
+    "       ravik-cli generate-seed [--areas FIL] [--out MAPP] [--seed N]\n"
+    "  generate-seed  simulerar förvaltningsområdenas statistik 2012-2025 till dataserverns startdata.\n"
+    "       ravik-cli hunt [--seed N] [ALTERNATIV]... [--json]\n"
+    "  hunt    jagar en säsong efter första start; ravik-cli hunt --help visar alternativen.\n";
 
 struct ControlChange
 {
@@ -126,6 +132,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         (args.empty() ? err : out) << Usage;
         return args.empty() ? ExitUsage : ExitOk;
     }
+    if (args[0] == "generate-seed")
+        return runGenerateSeed(args, out, err);
+    if (args[0] == "hunt")
+        return runHunt(args, out, err);
     if (args[0] != "run") {
         err << "Okänt kommando: " << args[0] << "\n" << Usage;
         return ExitUsage;

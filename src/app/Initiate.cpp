@@ -1,5 +1,6 @@
 #include "app/ModelHandlers.h"
 
+#include "app/WindowHandlers.h"
 #include "core/Rounding.h"
 #include "model/Eulerunit.h"
 #include "model/Rates.h"
@@ -130,6 +131,7 @@ void Initiate(Workspace& ws)
     m.CalvesBorn = 0;
 
     ws.ageCharts = AgeChartState{};
+    InitiateWindow(ws);
 
     for (const FactoryPosition& f : FactoryPositions)
         c.set(f.id, f.position);
@@ -155,7 +157,8 @@ void Initiate(Workspace& ws)
 
 void ResetClick(Workspace& ws)
 {
-    ws.AdvancedMode = false;
+    if (ws.AdvancedMode)
+        mnu_avanceratClick(ws);
     Initiate(ws);
 }
 

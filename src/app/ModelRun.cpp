@@ -1,5 +1,7 @@
 #include "app/ModelHandlers.h"
 
+#include "app/Labels.h"
+#include "app/RateCharts.h"
 #include "model/Eulerunit.h"
 #include "model/Processpop.h"
 
@@ -24,6 +26,11 @@ void redrawAgeCharts(Workspace& ws)
     ws.ageCharts.winterAxisMax = std::max(5.0, 0.6 * m.WinterCalves);
     ws.ageCharts.winterAxisMin = std::min(-5.0, -0.6 * m.WinterCalves);
     ws.ageCharts.drawn = true;
+    DrawAgeCharts(ws);
+    Fekgraph(ws);
+    Slaktgraf(ws);
+    Dodlighetgraf(ws);
+    Labels(ws);
 }
 
 } // namespace
@@ -52,6 +59,7 @@ void Runthepop(Workspace& ws)
     ModelState& m = ws.model;
     m.TickCount += 1;
     ws.ageCharts.drawn = false;
+    ClearAgeCharts(ws);
 
     if (m.TickCount == 1) {
         m.RunFinished = false;
@@ -82,8 +90,10 @@ void Runthepop(Workspace& ws)
         ws.timers.setEnabled(ws.recoveryTimer, true);
     }
 
-    // Redraw only once the population has settled within the tick.
-    if (m.TickDensityChange > -1 && m.TickDensityChange < 1)
+    // Redraw only once the population has settled within the tick. Nothing is redrawn while a
+    // recovery is pending: the state is what failed, and the indicators would only report their
+    // own failure, once per tick, until the recovery resets the model.
+    if (m.TickDensityChange > -1 && m.TickDensityChange < 1 && !ws.timers.enabled(ws.recoveryTimer))
         redrawAgeCharts(ws);
 }
 

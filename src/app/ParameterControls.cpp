@@ -1,5 +1,8 @@
 #include "app/ModelHandlers.h"
 
+#include "app/Labels.h"
+#include "app/RateCharts.h"
+#include "core/NumberFormat.h"
 #include "core/Rounding.h"
 #include "model/Rates.h"
 #include "storage/DataFile.h"
@@ -75,8 +78,10 @@ void trk_ungskogChange(Workspace& ws)
     m.CowWeightSetting = c[ControlId::Trk_Slaktviktko];
     m.WeightFactorBull = m.WeightFactorCow = 1.0;
     ComputeStandardWeights(m);
+    Slaktgraf(ws);
 
     m.FemaleCalfShare = c[ControlId::trk_sexratio] * 0.01;
+    Dodlighetgraf(ws);
 
     // A new run from the current population.
     m.TickCount = 0;
@@ -86,6 +91,7 @@ void trk_ungskogChange(Workspace& ws)
     ws.targets.QuotaCows = static_cast<float>(m.HarvestCows);
     ws.targets.QuotaCalves = static_cast<float>(m.HarvestCalves);
 
+    Labels(ws);
     storetrkvalues(ws);
 }
 
@@ -124,18 +130,34 @@ void UpDownChange(Workspace& ws, ControlId id, int v)
         }
         StoreModelTables(ws);
         m.ParametersChanged = true;
+
+        // An up-down moved while seasons replay the area's history: the history is replayed
+        // again with the new value.
+        if (m.HuntMode && !ws.view.infoWindow.showing && ws.controls[ControlId::chk_stats] != 0) {
+            // Copies: a hook may replace the hooks.
+            if (const auto reset = ws.view.hooks.huntReset)
+                reset();
+            trk_ungskogChange(ws);
+            if (const auto redraw = ws.view.hooks.startRedrawTimer)
+                redraw();
+        }
     }
     trk_ungskogChange(ws);
+    Labels(ws);
 }
 
 void trk_harvestChange(Workspace& ws)
 {
     ws.model.TheoryHarvest = ws.controls[ControlId::trk_harvest] / 10.0;
+    ws.view.label(LabelId::LHarvest) =
+        "Avskjutning: " + F4(ws.model.TheoryHarvest, 1, ws.view.decimalSeparator) + " per 1000 ha";
 }
 
 void trk_reprodChange(Workspace& ws)
 {
     ws.model.TheoryReproduction = ws.controls[ControlId::trk_reprod] / 100.0;
+    ws.view.label(LabelId::Lreprod) =
+        "Reproduktion: " + F4(ws.model.TheoryReproduction, 2, ws.view.decimalSeparator) + " kalv/hondjur";
 }
 
 } // namespace ravik

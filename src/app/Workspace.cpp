@@ -1,5 +1,7 @@
 #include "app/Workspace.h"
 
+#include "app/BarEditors.h"
+#include "app/HuntHandlers.h"
 #include "app/ModelHandlers.h"
 
 namespace ravik {
@@ -27,6 +29,9 @@ void Workspace::wireControls()
                          ControlId::Trk_Kalvdodlighetvinter, ControlId::trk_korisk, ControlId::Trk_vargmortalitet,
                          ControlId::Trk_bjornmortalitet})
         controls.setHandler(id, [this, id](int v) { UpDownChange(*this, id, v); });
+
+    controls.setHandler(ControlId::chk_kvotering, [this](int) { chk_kvoteringClick(*this); });
+    controls.setHandler(ControlId::chk_fekunditet, [this](int) { chk_fekunditetClick(*this); });
 }
 
 void Workspace::wireTimers()

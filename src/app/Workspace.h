@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "app/MainWindowState.h"
 #include "areadata/AreaRecords.h"
 #include "calibration/CalibrationState.h"
 #include "core/Clock.h"
 #include "core/Host.h"
 #include "core/RandomSource.h"
 #include "core/TimerService.h"
+#include "hunt/GoalsTable.h"
+#include "hunt/HuntRules.h"
 #include "hunt/HuntState.h"
 #include "hunt/TargetSet.h"
 #include "model/Controls.h"
@@ -54,11 +57,15 @@ public:
     SavedControlPositions savedPositions{};
     AreaState area;
     TargetSet targets;
+    GoalsTable goals;
+    HuntRules rules;
     HuntState hunt;
     CalibrationState calibration;
     TPaths paths;
     InfoFlags infoFlags = defaultInfoFlags();
     AgeChartState ageCharts;
+    /// What the main window shows: captions, labels, grids, charts, pages, menus, modes.
+    MainWindowState view;
 
     /// The calendar year, taken from the clock at every initialisation.
     std::int32_t CurrentYear = 2000;
@@ -77,6 +84,11 @@ public:
     TimerService::Id runTimer = -1;       // 1 ms, periodic: the ticks of a model run
     TimerService::Id recoveryTimer = -1;  // 50 ms, one shot: re-initialise after a failed tick
     TimerService::Id huntResetTimer = -1; // 1 s, one shot: the hunt reset after initialisation
+    /// The estimation's periodic timer, once the estimation registers it (-1 until then).
+    TimerService::Id estimationTimer = -1;
+
+    /// Whether the estimation's iteration is running.
+    bool calibrationRunning() const { return estimationTimer >= 0 && timers.enabled(estimationTimer); }
 
     /// Advances the virtual clock until the model run in progress and any recovery have
     /// finished. Timers due later (the hunt reset, for example) do not fire. Returns false when

@@ -8,6 +8,7 @@ namespace ravik {
 struct CalibrationState
 {
     std::int32_t SiteQualityPercent = 100; // site-quality adjustment, per cent
+    std::int32_t DensityAdjust = 0;        // adjustment of the starting density
     double CapacityTrend = 0;
     double FitSimulatedSum = 0; // sum of the simulated summer densities over the fit window
 };

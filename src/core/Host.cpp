@@ -43,4 +43,20 @@ std::optional<std::string> ScriptedHost::chooseSaveFile(const std::string&, cons
     return nextText();
 }
 
+bool ScriptedHost::showInfoWindow(const InfoWindowContent& content,
+                                  const std::function<void(bool checked)>& checkBoxClicked)
+{
+    m_infoWindows.push_back(content);
+    if (content.checkBoxVisible && m_pendingTicks > 0) {
+        --m_pendingTicks;
+        if (checkBoxClicked)
+            checkBoxClicked(true);
+    }
+    if (m_answers.empty())
+        return true;
+    const Answer a = m_answers.front();
+    m_answers.erase(m_answers.begin());
+    return a == Answer::Ok || a == Answer::Yes;
+}
+
 } // namespace ravik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +8,24 @@
 namespace ravik {
 
 /// The buttons of a question window.
-enum class Answer { Ok, Cancel, Yes, No };
+enum class Answer { Ok, Cancel, Yes, No, Abort, Ignore };
+
+/// What the message window "Information" shows: the core fills it (Visainfo, Visafraga) and the
+/// host renders it as it stands.
+struct InfoWindowContent
+{
+    std::string caption = "Information";
+    std::string text;
+    std::string okCaption = "OK";
+    std::string cancelCaption;
+    bool cancelVisible = false;
+    /// The box "Visa inte igen", shown for numbered messages only.
+    bool checkBoxVisible = false;
+    /// The message number kept in the window's hidden label (0: an unnumbered message).
+    int number = 0;
+    /// A question: the text area is as wide as the window and as tall as its text.
+    bool question = false;
+};
 
 /// Everything that needs a person or the desktop: message and question windows, number entry,
 /// file choice, the busy cursor and closing the program. The GUI implements it with Qt dialogs;
@@ -32,6 +50,11 @@ public:
     virtual void setBusy(bool busy) = 0;
     /// Closes the main window, which ends the program.
     virtual void closeProgram() = 0;
+    /// Shows the message window modally and waits until it is closed. `checkBoxClicked` runs
+    /// at once whenever the person ticks or clears "Visa inte igen" (true: ticked). Returns
+    /// true when the window was closed with its OK button, false for cancel or closing.
+    virtual bool showInfoWindow(const InfoWindowContent& content,
+                                const std::function<void(bool checked)>& checkBoxClicked) = 0;
 };
 
 /// A host without a person: records what would have been shown and answers from a script.
@@ -54,15 +77,28 @@ public:
                                               const std::string& filter, const std::string& defaultExt) override;
     void setBusy(bool busy) override { m_busy = busy; }
     void closeProgram() override { m_closed = true; }
+    /// Records the window; the answer comes from the answer queue (Ok or Yes: true), true when
+    /// the queue is empty. A queued tick of "Visa inte igen" is applied to a window that shows
+    /// the box before it closes.
+    bool showInfoWindow(const InfoWindowContent& content,
+                        const std::function<void(bool checked)>& checkBoxClicked) override;
 
     /// Queues the answers of the next questions, file choices and entries, in order. When the
     /// queue is empty a question gets its first button, a choice or entry a cancel.
     void queueAnswer(Answer a) { m_answers.push_back(a); }
     void queueText(std::optional<std::string> text) { m_texts.push_back(std::move(text)); }
+    /// The next message window that shows "Visa inte igen" gets the box ticked.
+    void queueTickDontShowAgain() { ++m_pendingTicks; }
 
     const std::vector<Message>& messages() const { return m_messages; }
     const std::vector<Message>& questions() const { return m_questions; }
-    void clear() { m_messages.clear(); m_questions.clear(); }
+    const std::vector<InfoWindowContent>& infoWindows() const { return m_infoWindows; }
+    void clear()
+    {
+        m_messages.clear();
+        m_questions.clear();
+        m_infoWindows.clear();
+    }
     bool closed() const { return m_closed; }
     bool busy() const { return m_busy; }
 
@@ -71,6 +107,8 @@ private:
 
     std::vector<Message> m_messages;
     std::vector<Message> m_questions;
+    std::vector<InfoWindowContent> m_infoWindows;
+    int m_pendingTicks = 0;
     std::vector<Answer> m_answers;
     std::vector<std::optional<std::string>> m_texts;
     bool m_closed = false;

@@ -15,11 +15,23 @@ struct HuntState
 {
     /// Hunting seasons run, 0 before the first.
     std::int32_t SeasonIndex = 0;
+    /// Seasons are stepped by hand: the week rules apply in historical seasons too, and a
+    /// replay of the history does not go on by itself.
+    bool ManualSeasons = false;
 
-    // Calves at foot: females of each age followed by no, one or two calves this season.
+    // Calves at foot: females of each age followed by no, one or two calves this season. They
+    // carry over from season to season; only the ages 1 to 19 are ever written.
     AgeCountArray CowsNoCalf{};
     AgeCountArray CowsOneCalf{};
     AgeCountArray CowsTwoCalves{};
+
+    // The population after the summer phase, kept while the hunt removes animals from the
+    // summer arrays so that the winter phase can put the pre-hunt numbers back.
+    AgeArray FemalesPreHunt{};
+    AgeArray MalesPreHunt{};
+
+    /// Animals shot as a percentage of the season quota, rounded.
+    std::int32_t TargetUtilisation = 0;
 
     // Harvest at the end of the first hunting week.
     double Week1HarvestBulls = 0;

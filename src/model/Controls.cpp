@@ -33,6 +33,13 @@ constexpr std::array<ControlInfo, ControlCount> Table{{
     {"Trk_bjornmortalitet", K::UpDown, 4, 10, 6},
     // The start-year list is empty until an area is loaded: no selection (-1).
     {"Combo_Startyear", K::List, -1, -1, -1},
+    {"chk_kvotering", K::CheckBox, 0, 1, 1},
+    {"chk_stats", K::CheckBox, 0, 1, 0},
+    {"chk_biodata", K::CheckBox, 0, 1, 0},
+    {"chk_save", K::CheckBox, 0, 1, 0},
+    {"chk_fekunditet", K::CheckBox, 0, 1, 1},
+    {"chk_simbonitet", K::CheckBox, 0, 1, 0},
+    {"chk_trimming", K::CheckBox, 0, 1, 0},
 }};
 
 } // namespace
@@ -76,7 +83,8 @@ bool Controls::change(ControlId id, int position, bool fire)
 
 bool Controls::set(ControlId id, int position)
 {
-    return change(id, position, info(id).kind == ControlKind::TrackBar);
+    const ControlKind kind = info(id).kind;
+    return change(id, position, kind == ControlKind::TrackBar || kind == ControlKind::CheckBox);
 }
 
 bool Controls::userSet(ControlId id, int position)

@@ -13,6 +13,7 @@ enum class ControlKind {
     TrackBar, ///< its change handler fires whenever the position changes, by the user or by code
     UpDown,   ///< its handler fires only for a user's change
     List,     ///< a list selection: its handler fires only for a user's change
+    CheckBox, ///< position 0 or 1; its click handler fires whenever the check state changes
 };
 
 /// Every control position the behaviour reads. Names are those of the method's controls.
@@ -39,6 +40,13 @@ enum class ControlId : int {
     Trk_vargmortalitet,
     Trk_bjornmortalitet,
     Combo_Startyear,
+    chk_kvotering, ///< "Kvotering": separate quotas for bulls and females
+    chk_stats,     ///< "Historiska data": seasons take the area's real harvest
+    chk_biodata,   ///< "Spara biodata": write the opportunity log of each season
+    chk_save,      ///< "Spara statistik": write the statistics file after each season
+    chk_fekunditet, ///< "Visa aktuell fekunditet": the fecundity chart shows the density-scaled values
+    chk_simbonitet, ///< "Använd simulerad älgbonitet" (page "Område", shown with F11)
+    chk_trimming,  ///< the start-year sweep (page "Område", shown with F11)
     Count
 };
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Controls.h"
+
+namespace ravik {
+class Workspace;
+}
+
+namespace ravik::cli {
+
+/// The options of `ravik-cli hunt`, shared by the commands that run seasons.
+struct HuntOptions
+{
+    struct ControlChange
+    {
+        ControlId id;
+        int position;
+    };
+    struct Rule
+    {
+        int row;  // row of the rules table: 1 single calves, 2 twins, 3 cows, 4 antlers
+        int low;  // 1..20
+        int high; // low..21
+    };
+
+    std::uint64_t seed = 5489u;
+    std::vector<ControlChange> changes;
+    std::optional<float> quotaPerKha;
+    std::optional<std::uint32_t> calfSharePct;
+    std::optional<float> bullShare;
+    bool kvotering = true;
+    std::vector<Rule> rules;
+    std::optional<std::string> biodataPath;
+    bool json = false;
+};
+
+enum class OptionResult { NotMine, Taken, Bad };
+
+/// Reads the option at args[i] (and its value, moving i past it) into `options`. Returns
+/// NotMine for an argument it does not know, Bad (with a message on `err`) for a malformed one.
+OptionResult parseHuntOption(const std::vector<std::string>& args, std::size_t& i, HuntOptions& options,
+                             std::ostream& err);
+
+/// Applies the options to a started workspace: each control change as a person's, followed by
+/// the run it starts; then "Kvotering", the rules (through the rules table and its dialog) and
+/// "Spara biodata". Returns false when a run does not settle.
+bool applyHuntOptions(Workspace& ws, const HuntOptions& options, std::ostream& err);
+
+/// Starts hunting as the first press of the next-season button does with no area loaded: the
+/// generator seeded, the target set taken from the last modelled year's harvest (the target
+/// options override it), the season sized at 2.5 opportunities per animal of the quota, and
+/// season 1 run with `Planering`. Returns the failure message, or nothing.
+std::optional<std::string> runFirstSeason(Workspace& ws, const HuntOptions& options);
+
+/// The season's results as one JSON object, under their names: harvest, counters, first-week
+/// values, quotas, the summer and winter totals, the population and harvest arrays, the
+/// calves at foot, "messages" (the texts shown during the season) and "failure" (null or the
+/// failure's message). `oneLine` writes it on a single line.
+std::string seasonJson(const Workspace& ws, const std::vector<std::string>& messages,
+                       const std::optional<std::string>& failure, bool oneLine);
+
+/// `ravik-cli hunt ...`: one season after the first start. Returns the exit status.
+int runHunt(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace ravik::cli

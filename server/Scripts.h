@@ -1,0 +1,45 @@
+#pragma once
+
+#include "AreaStore.h"
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ravik::server {
+
+/// The constant the program sends with every request.
+constexpr std::string_view ClientKey = "tkwjooqio";
+/// The answer to an accepted upload.
+constexpr std::string_view UploadAccepted = "Registrerat";
+/// The answer when no calibration is stored; its first field is deliberately not "R2".
+constexpr std::string_view NoCalibration = "Ingen kalibrering";
+
+/// The decoded query of a request, in any order; a name may occur more than once.
+using QueryParams = std::vector<std::pair<std::string, std::string>>;
+
+/// An answer: the HTTP status and the body. Refusals carry a one-line Swedish reason.
+struct ScriptReply
+{
+    int status = 200;
+    std::string body;
+};
+
+/// What answering needs besides the request: a database connection, the calendar year (the
+/// statistics end with the last complete year) and the lock that lets one upload write at a time.
+struct ScriptContext
+{
+    AreaStore& store;
+    int currentYear;
+    std::mutex* writeLock = nullptr;
+};
+
+/// Answers one request for `script`, the file name after /produktion/: the area names of a
+/// county, an area's statistics, the stored calibration of a start year, or an upload. Every
+/// parameter is checked before the database is touched; a bad one gives 400 (403 for a wrong
+/// key, 404 for an area or script that does not exist). Throws only for database failures.
+ScriptReply AnswerScript(std::string_view script, const QueryParams& params, const ScriptContext& context);
+
+} // namespace ravik::server

@@ -1,0 +1,173 @@
+// ravik-dataserver: the data server of Ravik, answering the program's requests for area names,
+// area statistics and stored calibrations and keeping the calibrations it uploads.
+
+#include "AreaStore.h"
+#include "CsvImport.h"
+#include "DataServer.h"
+
+#include <pthread.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef RAVIK_SERVER_SEED_DIR
+#define RAVIK_SERVER_SEED_DIR ""
+#endif
+
+namespace {
+
+const char* const Usage =
+    "Användning: ravik-dataserver [--port N] [--listen ADRESS] [--db FIL] [--seed-data MAPP] [--threads N]\n"
+    "       ravik-dataserver --db FIL --import FIL [--import FIL]...\n"
+    "  --port       porten att lyssna på (standard 8087; 0 väljer en ledig port)\n"
+    "  --listen     adressen att lyssna på (standard 127.0.0.1)\n"
+    "  --db         SQLite-databasen (standard ~/.local/share/ravik/dataserver.sqlite); skapas och\n"
+    "               fylls med startdata första gången\n"
+    "  --seed-data  mappen med areas.csv och statistics.csv som en ny databas fylls med\n"
+    "  --threads    antal arbetstrådar, en per samtidig anslutning (standard 48)\n"
+    "  --import     läser in en fil med områden eller årsstatistik i databasen (ersätter rader\n"
+    "               med samma nyckel) och avslutar; allt eller inget per körning\n"
+    "Servern avslutas med SIGINT eller SIGTERM.\n";
+
+// The database of a desktop installation lives with the user's data, not in whatever folder the
+// server happens to be started from.
+std::string defaultDatabase()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path dir = xdg && *xdg ? std::filesystem::path(xdg)
+                                : home && *home ? std::filesystem::path(home) / ".local" / "share"
+                                                : std::filesystem::current_path();
+    dir /= "ravik";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return (dir / "dataserver.sqlite").string();
+}
+
+bool parsePort(const std::string& s, int& v, int min, int max)
+{
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size() && v >= min && v <= max;
+}
+
+int importFiles(const std::string& database, const std::vector<std::string>& files)
+{
+    using namespace ravik::server;
+    try {
+        AreaStore store(database, true);
+        ImportData data;
+        std::vector<std::string> errors;
+        for (const std::string& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) {
+                std::cerr << "Filen " << file << " kunde inte öppnas.\n";
+                return 1;
+            }
+            if (!ReadDataFile(in, file, data, errors)) {
+                for (const std::string& e : errors)
+                    std::cerr << e << "\n";
+                std::cerr << "Inget lästes in.\n";
+                return 1;
+            }
+        }
+        errors = CheckImport(data, store);
+        if (!errors.empty()) {
+            for (const std::string& e : errors)
+                std::cerr << e << "\n";
+            std::cerr << "Inget lästes in.\n";
+            return 1;
+        }
+        store.importData(data.areas, data.years);
+        std::cout << "Läste in " << data.areas.size() << " områden och " << data.years.size() << " årsrader i "
+                  << database << ".\n";
+        return 0;
+    } catch (const SqliteError& e) {
+        std::cerr << e.what() << "\nInget lästes in.\n";
+        return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace ravik::server;
+    DataServerOptions options;
+    options.seedDirectory = RAVIK_SERVER_SEED_DIR;
+    options.databasePath.clear();
+    std::vector<std::string> imports;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << Usage;
+            return 0;
+        }
+        if (i + 1 >= args.size()) {
+            std::cerr << "Okänt argument eller värde saknas: " << a << "\n" << Usage;
+            return 2;
+        }
+        const std::string& v = args[++i];
+        if (a == "--port") {
+            if (!parsePort(v, options.port, 0, 65535)) {
+                std::cerr << "Ogiltig port: " << v << "\n";
+                return 2;
+            }
+        } else if (a == "--threads") {
+            if (!parsePort(v, options.threads, 1, 1024)) {
+                std::cerr << "Ogiltigt antal trådar: " << v << "\n";
+                return 2;
+            }
+        } else if (a == "--listen") {
+            options.listenAddress = v;
+        } else if (a == "--db") {
+            options.databasePath = v;
+        } else if (a == "--seed-data") {
+            options.seedDirectory = v;
+        } else if (a == "--import") {
+            imports.push_back(v);
+        } else {
+            std::cerr << "Okänt argument: " << a << "\n" << Usage;
+            return 2;
+        }
+    }
+    if (options.databasePath.empty())
+        options.databasePath = defaultDatabase();
+    if (!imports.empty())
+        return importFiles(options.databasePath, imports);
+
+    // The signals are taken by one thread that stops the server; every other thread (the
+    // workers start later and inherit the mask) leaves them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    options.log = [](const std::string& text) { std::cerr << text << std::endl; };
+    DataServer server(options);
+    std::string error;
+    if (!server.open(error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    std::thread signalWaiter([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
+    std::cout << "ravik-dataserver lyssnar på " << server.baseUrl() << std::endl;
+    const bool ok = server.serve();
+    // Wake the waiter when serving ended without a signal.
+    pthread_kill(signalWaiter.native_handle(), SIGTERM);
+    signalWaiter.join();
+    std::cerr << "ravik-dataserver har stängts." << std::endl;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ravik {
+
+struct Rgb
+{
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+namespace colours {
+constexpr Rgb SkyBlue{166, 202, 240};
+constexpr Rgb MediumGrey{160, 160, 164};
+constexpr Rgb Grey{128, 128, 128};
+constexpr Rgb DarkGrey{51, 51, 51};
+constexpr Rgb White{255, 255, 255};
+constexpr Rgb Red{255, 0, 0};
+constexpr Rgb Yellow{255, 255, 0};
+constexpr Rgb YellowGreen{154, 205, 50};
+constexpr Rgb DarkGreen{0, 100, 0};
+} // namespace colours
+
+/// The charts of the main window, by their names.
+enum class ChartId : int {
+    Chart1,  ///< "Vinterstam": winter population by age (upper left)
+    Chart2,  ///< "Fällda djur": harvest by age (upper left)
+    Chart3,  ///< land-use pie (page "Markanvändning")
+    Chart4,  ///< slaughter weight by age (page "Slaktvikt")
+    Chart5,  ///< the year chart of the estimation (upper right)
+    Chart6,  ///< fecundity by age (page "Reproduktion")
+    Chart7,  ///< mortality by age (page "Annan dödlighet")
+    Chart8,  ///< reproduction and bull share per year (upper left, a view of "Visa")
+    Chart9,  ///< mean ages and harvest (upper left, a view of "Visa")
+    Chart10, ///< predators per year (page "Rovdjur")
+    Count
+};
+constexpr int ChartCount = static_cast<int>(ChartId::Count);
+
+/// How bar series share a position: side by side, or one on the other (the age pyramids, with
+/// females as negative values).
+enum class BarLayout { Grouped, Stacked };
+
+struct ChartPoint
+{
+    double x = 0;
+    double y = 0;
+    bool operator==(const ChartPoint&) const = default;
+};
+
+struct ChartSeries
+{
+    std::string title;
+    Rgb colour;
+    std::vector<ChartPoint> points;
+    bool operator==(const ChartSeries&) const = default;
+};
+
+struct ChartAxis
+{
+    std::string title;
+    double min = 0;
+    double max = 10;
+    /// Distance between labelled ticks, counted from `tickAnchor` (0: chosen by the view).
+    double tickInterval = 0;
+    double tickAnchor = 0;
+    /// Decimals of the tick labels.
+    int decimals = 0;
+    bool operator==(const ChartAxis&) const = default;
+};
+
+/// A slice of a pie chart, its mark (label and percentage) as shown.
+struct PieSlice
+{
+    std::string mark;
+    double value = 0;
+    Rgb colour;
+    bool operator==(const PieSlice&) const = default;
+};
+
+/// One chart as the view draws it: title lines, foot lines, axes with fixed ranges and bar
+/// series. For vertical bars a point is (position, height); for horizontal bars (the age
+/// pyramids) it is (length, position), as the chart's axes read. `revision` grows with every
+/// change of the series, so the view rebuilds a chart only when it changed.
+struct ChartState
+{
+    std::vector<std::string> title;
+    bool titleVisible = false;
+    std::string subFoot;
+    bool subFootVisible = false;
+    std::string foot;
+    bool footVisible = false;
+    Rgb footColour = colours::White;
+    int footPixelSize = 13;
+    Rgb background = colours::DarkGrey;
+    ChartAxis bottom;
+    ChartAxis left;
+    bool axesVisible = true;
+    bool horizontalBars = false;
+    BarLayout barLayout = BarLayout::Grouped;
+    std::vector<ChartSeries> series;
+    /// A pie chart's slices (a chart has bar series or a pie, not both).
+    std::vector<PieSlice> pie;
+    bool visible = true;
+    bool enabled = true;
+    std::uint64_t revision = 0;
+};
+
+using ChartStates = std::array<ChartState, ChartCount>;
+
+} // namespace ravik

@@ -1,0 +1,61 @@
+#include "ui/DarkTheme.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace ravik::ui {
+
+void applyDarkTheme(QApplication& app)
+{
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p;
+    const QColor window(45, 45, 48);
+    const QColor base(30, 30, 32);
+    const QColor text(225, 225, 225);
+    const QColor disabledText(145, 145, 145);
+    const QColor highlight(42, 110, 170);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, disabledText);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(58, 58, 62));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(110, 170, 230));
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, QColor(70, 70, 74));
+    p.setColor(QPalette::Midlight, QColor(62, 62, 66));
+    p.setColor(QPalette::Mid, QColor(40, 40, 42));
+    p.setColor(QPalette::Dark, QColor(25, 25, 26));
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::Button, QColor(50, 50, 53));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(70, 70, 74));
+    app.setPalette(p);
+}
+
+QString windowStyleSheet(int fontPixels)
+{
+    return QStringLiteral(
+               "QWidget { font-size: %1px; }"
+               "QTabWidget::pane { border: 1px solid #2a2a2c; top: -1px; }"
+               "QTabBar::tab { background: #3a3a3e; color: #e1e1e1; border: 1px solid #2a2a2c;"
+               "  padding: 3px 7px; margin-right: 1px; border-radius: 2px; }"
+               "QTabBar::tab:selected { background: #2a6eaa; color: white; }"
+               "QTabBar::tab:hover:!selected { background: #48484d; }"
+               "QGroupBox { border: 1px solid #5a5a5e; border-radius: 3px; margin-top: 0.7em; padding-top: 0.2em; }"
+               "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
+               "QTableWidget { gridline-color: #4a4a4e; font-family: \"DejaVu Sans Condensed\", sans-serif; }"
+               "QTableWidget::item { padding: 0px 2px; }"
+               "QScrollArea { border: none; }")
+        .arg(fontPixels);
+}
+
+} // namespace ravik::ui

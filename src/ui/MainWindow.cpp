@@ -1,0 +1,447 @@
+#include "ui/MainWindow.h"
+
+#include "app/BarEditors.h"
+#include "app/FormShow.h"
+#include "app/WindowHandlers.h"
+#include "model/Rates.h"
+#include "ui/ChartView.h"
+#include "ui/DarkTheme.h"
+#include "ui/RavikApplication.h"
+#include "ui/TextGridView.h"
+#include "ui/TimerDriver.h"
+#include "ui/UpDownButtons.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <map>
+
+namespace ravik::ui {
+
+using ravik::ChartId;
+using ravik::ControlId;
+using ravik::LabelId;
+using ravik::MenuId;
+using ravik::WidgetId;
+
+namespace {
+
+/// The window's client area: it reports every resize, and its children are placed by the
+/// proportions the core computes from it.
+class ClientArea : public QWidget
+{
+public:
+    explicit ClientArea(std::function<void()> resized) : m_resized(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_resized();
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
+QString displayText(const std::string& text)
+{
+    QString s = QString::fromStdString(text);
+    if (s.contains(QLatin1Char('\r'))) {
+        s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return s;
+}
+
+ravik::Key keyOf(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Right:
+        return ravik::Key::Right;
+    case Qt::Key_Left:
+        return ravik::Key::Left;
+    case Qt::Key_F1:
+        return ravik::Key::F1;
+    case Qt::Key_F2:
+        return ravik::Key::F2;
+    case Qt::Key_F5:
+        return ravik::Key::F5;
+    case Qt::Key_F8:
+        return ravik::Key::F8;
+    case Qt::Key_F9:
+        return ravik::Key::F9;
+    case Qt::Key_F11:
+        return ravik::Key::F11;
+    case Qt::Key_R:
+        return ravik::Key::R;
+    default:
+        return ravik::Key::Other;
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(ravik::Workspace& ws, QWidget* parent) : QMainWindow(parent), m_ws(ws)
+{
+    m_driver = new TimerDriver(
+        ws.timers, [this](const std::function<void()>& call) { return dispatch(call, true); }, this);
+
+    m_client = new ClientArea([this] { clientResized(); });
+    m_client->setMinimumSize(ravik::MinimumClientWidth, ravik::MinimumClientHeight);
+    setCentralWidget(m_client);
+    setWindowTitle(QString::fromStdString(ws.view.caption));
+
+    dispatch([this] { ravik::FormCreate(m_ws); });
+    buildMenus();
+    buildUpperArea();
+    buildPageControls();
+
+    // The window sees every key before the focused control does.
+    if (auto* app = dynamic_cast<RavikApplication*>(QCoreApplication::instance()))
+        app->setKeyPreview([this](QObject* receiver, QKeyEvent* event) { return keyPreview(receiver, event); });
+    m_built = true;
+    render();
+}
+
+MainWindow::~MainWindow()
+{
+    if (auto* app = dynamic_cast<RavikApplication*>(QCoreApplication::instance()))
+        app->setKeyPreview({});
+}
+
+void MainWindow::setStartup(ravik::FolderEnvironment environment, std::string version)
+{
+    m_environment = std::move(environment);
+    m_version = std::move(version);
+}
+
+void MainWindow::startUp()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    dispatch([this] { ravik::FormShow(m_ws, m_environment, m_version); });
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The start-up runs once the window is on the screen, from the event loop.
+    if (!m_started)
+        QTimer::singleShot(0, this, [this] { startUp(); });
+}
+
+bool MainWindow::dispatch(const std::function<void()>& call, bool fromTimer)
+{
+    if (fromTimer && m_depth > 0)
+        return false;
+    ++m_depth;
+    if (!fromTimer)
+        m_driver->syncClock();
+    try {
+        call();
+    } catch (const std::exception& e) {
+        failure(e.what());
+    } catch (const ravik::ArithmeticFault& f) {
+        failure(f.what);
+    } catch (...) {
+        failure("Okänt fel");
+    }
+    --m_depth;
+    if (m_depth == 0) {
+        render();
+        m_driver->schedule();
+    }
+    return true;
+}
+
+void MainWindow::unhandledFailure(const std::string& message)
+{
+    dispatch([&] { failure(message); });
+}
+
+void MainWindow::failure(const std::string& message)
+{
+    try {
+        ravik::ApplicationException(m_ws, message);
+    } catch (...) {
+        // A failure of the error message itself: the program cannot go on safely.
+        m_ws.host.closeProgram();
+    }
+}
+
+void MainWindow::clientResized()
+{
+    if (!m_built)
+        return;
+    const int tabBar = m_modelTabs ? m_modelTabs->tabBar()->sizeHint().height() : 0;
+    const int w = m_client->width();
+    const int h = m_client->height();
+    dispatch([this, w, h, tabBar] { ravik::FormResize(m_ws, w, h, tabBar); });
+}
+
+void MainWindow::applyLayout()
+{
+    const ravik::WindowLayout& l = m_ws.view.layout;
+    const int w = m_client->width();
+    const int h = m_client->height();
+    const int lower = std::min(l.lowerHeight, h);
+    const int upper = h - lower;
+    const int left = l.leftPanelWidth;
+    m_leftPanel->setGeometry(0, 0, left, upper);
+    chart(ChartId::Chart1)->setGeometry(0, 0, l.ageChartWidth, upper);
+    chart(ChartId::Chart2)->setGeometry(l.ageChartWidth, 0, left - l.ageChartWidth, upper);
+    for (ChartId id : {ChartId::Chart8, ChartId::Chart9})
+        chart(id)->setGeometry(0, 0, left, upper);
+    chart(ChartId::Chart5)->setGeometry(left, 0, std::max(0, w - left), upper);
+    widget(WidgetId::ProgressPanel)->setGeometry(0, 0, w, upper);
+    m_secondTabs->setGeometry(0, upper, l.secondPagesWidth, lower);
+    m_modelTabs->setGeometry(l.secondPagesWidth, upper, std::max(0, w - l.secondPagesWidth), lower);
+    widget(WidgetId::Stringgrid5)->setFixedHeight(l.goalsGridHeight);
+}
+
+QSlider* MainWindow::slider(ControlId id) const
+{
+    return qobject_cast<QSlider*>(m_controls[static_cast<std::size_t>(id)]);
+}
+
+UpDownButtons* MainWindow::upDown(ControlId id) const
+{
+    return qobject_cast<UpDownButtons*>(m_controls[static_cast<std::size_t>(id)]);
+}
+
+QCheckBox* MainWindow::checkBox(ControlId id) const
+{
+    return qobject_cast<QCheckBox*>(m_controls[static_cast<std::size_t>(id)]);
+}
+
+bool MainWindow::keyPreview(QObject* receiver, QKeyEvent* event)
+{
+    if (!receiver->isWidgetType() || QApplication::activeModalWidget())
+        return false;
+    if (static_cast<QWidget*>(receiver)->window() != this)
+        return false;
+    const ravik::Key key = keyOf(event);
+    if (key == ravik::Key::Other)
+        return false;
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    bool used = false;
+    dispatch([&] { used = ravik::FormKeyDown(m_ws, key, ctrl); });
+    return used;
+}
+
+void MainWindow::render()
+{
+    if (!m_built)
+        return;
+    const ravik::MainWindowState& v = m_ws.view;
+    const QString caption = QString::fromStdString(v.caption);
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+
+    if (m_fontPixels != v.fonts.window) {
+        m_fontPixels = v.fonts.window;
+        m_client->setStyleSheet(windowStyleSheet(m_fontPixels));
+    }
+    applyLayout();
+
+    for (int i = 0; i < ravik::LabelCount; ++i) {
+        QLabel* l = m_labels[static_cast<std::size_t>(i)];
+        if (!l)
+            continue;
+        const QString text = displayText(v.labels[static_cast<std::size_t>(i)]);
+        if (l->text() != text)
+            l->setText(text);
+        l->setVisible(v.labelStates[static_cast<std::size_t>(i)].visible);
+        l->setEnabled(v.labelStates[static_cast<std::size_t>(i)].enabled);
+    }
+
+    for (int i = 0; i < ravik::WidgetCount; ++i) {
+        QWidget* w = m_widgets[static_cast<std::size_t>(i)];
+        if (!w)
+            continue;
+        const auto id = static_cast<WidgetId>(i);
+        w->setVisible(v.widgets[static_cast<std::size_t>(i)].visible);
+        const bool isButton = std::find(m_buttons.begin(), m_buttons.end(), id) != m_buttons.end();
+        w->setEnabled(isButton ? ravik::ButtonAvailable(m_ws, id) : v.widgets[static_cast<std::size_t>(i)].enabled);
+    }
+
+    for (int i = 0; i < ravik::ControlCount; ++i) {
+        QWidget* w = m_controls[static_cast<std::size_t>(i)];
+        if (!w)
+            continue;
+        const auto id = static_cast<ControlId>(i);
+        const ravik::WidgetState& st = v.controlStates[static_cast<std::size_t>(i)];
+        const int position = m_ws.controls[id];
+        if (auto* s = qobject_cast<QSlider*>(w)) {
+            const QSignalBlocker block(s);
+            if (s->minimum() != m_ws.controls.min(id) || s->maximum() != m_ws.controls.max(id))
+                s->setRange(m_ws.controls.min(id), m_ws.controls.max(id));
+            if (s->value() != position)
+                s->setValue(position);
+        } else if (auto* u = qobject_cast<UpDownButtons*>(w)) {
+            u->setRange(m_ws.controls.min(id), m_ws.controls.max(id));
+            u->setValue(position);
+        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            const QSignalBlocker block(c);
+            if (c->isChecked() != (position != 0))
+                c->setChecked(position != 0);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const QSignalBlocker block(combo);
+            if (combo->currentIndex() != position && position < combo->count())
+                combo->setCurrentIndex(position);
+        }
+        w->setVisible(st.visible);
+        w->setEnabled(st.enabled);
+        if (QLabel* caption = m_captions[static_cast<std::size_t>(i)]) {
+            caption->setVisible(st.visible);
+            caption->setEnabled(st.enabled);
+        }
+    }
+
+    for (auto& [id, grid] : m_grids)
+        grid->render(id == WidgetId::StringGrid2 ? v.targetsSelection.column : -1,
+                     id == WidgetId::StringGrid2 ? v.targetsSelection.row : -1);
+
+    for (int i = 0; i < ravik::ChartCount; ++i) {
+        ChartView* c = m_charts[static_cast<std::size_t>(i)];
+        if (!c)
+            continue;
+        const ravik::ChartState& st = v.charts[static_cast<std::size_t>(i)];
+        c->setDecimalSeparator(v.decimalSeparator);
+        c->render(st);
+        c->setVisible(st.visible);
+    }
+    chart(ChartId::Chart5)->setFontSizes(v.fonts.chart5Axis, v.fonts.chart5Legend);
+    chart(ChartId::Chart8)->setFontSizes(v.fonts.chart8Axis, v.fonts.chart8Legend);
+
+    renderPages();
+    renderMenus();
+}
+
+void MainWindow::renderPages()
+{
+    const ravik::MainWindowState& v = m_ws.view;
+    auto renderTabs = [](QTabWidget* tabs, const auto& pages, int active) {
+        const QSignalBlocker block(tabs);
+        for (int i = 0; i < tabs->count(); ++i) {
+            const ravik::PageState& p = pages[static_cast<std::size_t>(i)];
+            const QString caption = QString::fromStdString(p.caption);
+            if (tabs->tabText(i) != caption)
+                tabs->setTabText(i, caption);
+            if (tabs->isTabVisible(i) != p.tabVisible)
+                tabs->setTabVisible(i, p.tabVisible);
+            const QString hint = QString::fromStdString(p.hint);
+            if (tabs->widget(i)->toolTip() != hint)
+                tabs->widget(i)->setToolTip(hint);
+        }
+        if (tabs->currentIndex() != active)
+            tabs->setCurrentIndex(active);
+    };
+    renderTabs(m_modelTabs, v.modelPages, static_cast<int>(v.activeModelPage));
+    renderTabs(m_secondTabs, v.secondPages, static_cast<int>(v.activeSecondPage));
+}
+
+void MainWindow::renderMenus()
+{
+    const ravik::MainWindowState& v = m_ws.view;
+    for (int i = 0; i < ravik::MenuCount; ++i) {
+        QAction* a = m_actions[static_cast<std::size_t>(i)];
+        if (!a)
+            continue;
+        const auto id = static_cast<MenuId>(i);
+        const ravik::MenuItemState& item = v.menu[static_cast<std::size_t>(i)];
+        const QString caption = QString::fromStdString(item.caption);
+        if (a->text() != caption)
+            a->setText(caption);
+        a->setEnabled(ravik::MenuItemAvailable(m_ws, id));
+        if (item.checkable) {
+            const QSignalBlocker block(a);
+            a->setChecked(ravik::MenuItemChecked(m_ws, id));
+        }
+    }
+    bool changed = m_countyEntryCounts.size() != v.countyEntries.size();
+    for (std::size_t c = 0; !changed && c < v.countyEntries.size(); ++c)
+        changed = m_countyEntryCounts[c] != v.countyEntries[c].size();
+    if (changed)
+        rebuildCountyMenus();
+}
+
+void MainWindow::rebuildCountyMenus()
+{
+    const ravik::MainWindowState& v = m_ws.view;
+    m_countyEntryCounts.clear();
+    for (std::size_t c = 0; c < m_countyMenus.size(); ++c) {
+        QMenu* menu = m_countyMenus[c];
+        menu->clear();
+        const auto& entries = v.countyEntries[c];
+        m_countyEntryCounts.push_back(entries.size());
+        // A county without areas offers nothing to choose.
+        menu->setEnabled(!entries.empty());
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            QAction* a = menu->addAction(QString::fromStdString(entries[e]));
+            const int county = static_cast<int>(c);
+            const int entry = static_cast<int>(e);
+            connect(a, &QAction::triggered, this,
+                    [this, county, entry] { dispatch([&] { ravik::AreaMenuClick(m_ws, county, entry); }); });
+        }
+    }
+}
+
+void MainWindow::buildMenus()
+{
+    const ravik::MainWindowState& v = m_ws.view;
+    QMenuBar* bar = menuBar();
+    auto caption = [&](MenuId id) { return QString::fromStdString(v.menuItem(id).caption); };
+    QMenu* current = nullptr;
+    std::map<int, QActionGroup*> groups;
+    for (int i = 0; i < ravik::MenuCount; ++i) {
+        const auto id = static_cast<MenuId>(i);
+        const ravik::MenuItemState& item = v.menuItem(id);
+        switch (id) {
+        case MenuId::mnu_arkiv:
+        case MenuId::mnu_funktioner:
+        case MenuId::mnu_omrade:
+        case MenuId::mnu_visa:
+        case MenuId::mnu_hjalpmeny:
+            current = bar->addMenu(caption(id));
+            m_actions[static_cast<std::size_t>(i)] = current->menuAction();
+            if (id == MenuId::mnu_omrade) {
+                m_areaMenu = current;
+                for (std::string_view county : ravik::CountyNames)
+                    m_countyMenus.push_back(m_areaMenu->addMenu(QString::fromUtf8(county.data(),
+                                                                                   static_cast<int>(county.size()))));
+            }
+            continue;
+        default:
+            break;
+        }
+        if (item.separatorBefore)
+            current->addSeparator();
+        QAction* a = current->addAction(caption(id));
+        a->setCheckable(item.checkable);
+        if (item.radioGroup != 0) {
+            QActionGroup*& g = groups[item.radioGroup];
+            if (!g)
+                g = new QActionGroup(this);
+            g->addAction(a);
+        }
+        connect(a, &QAction::triggered, this, [this, id] { dispatch([&] { ravik::MenuClick(m_ws, id); }); });
+        m_actions[static_cast<std::size_t>(i)] = a;
+    }
+}
+
+} // namespace ravik::ui

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Workspace.h"
+#include "storage/FolderSetup.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+
+namespace ravik::ui {
+
+class ChartView;
+class TextGridView;
+class TimerDriver;
+class UpDownButtons;
+
+/// The main window: a thin view over the Workspace. It builds its widgets from the core's
+/// captions, renders the core's state after every event and every timer tick, and forwards
+/// each user event to the core's handler at one guarded event boundary, where a failure that
+/// escapes a handler reaches the program-wide error message.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(ravik::Workspace& ws, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// What the start-up uses once the window is first shown.
+    void setStartup(ravik::FolderEnvironment environment, std::string version);
+    /// Runs the start-up now (the first show does it by itself).
+    void startUp();
+    bool started() const { return m_started; }
+
+    /// Runs a core call at the event boundary: brings the timers' clock to now, catches what
+    /// escapes, then renders and re-arms the timers. A timer's call is refused (false) while
+    /// another core call is running; the timers fire again once that call has ended.
+    bool dispatch(const std::function<void()>& call, bool fromTimer = false);
+    /// Makes every widget show the core's state.
+    void render();
+    /// A failure that escaped the toolkit's event delivery: the program-wide error message.
+    void unhandledFailure(const std::string& message);
+
+    // The widgets, for tests and tools.
+    QSlider* slider(ravik::ControlId id) const;
+    UpDownButtons* upDown(ravik::ControlId id) const;
+    QCheckBox* checkBox(ravik::ControlId id) const;
+    QLabel* label(ravik::LabelId id) const { return m_labels[static_cast<std::size_t>(id)]; }
+    QWidget* widget(ravik::WidgetId id) const { return m_widgets[static_cast<std::size_t>(id)]; }
+    ChartView* chart(ravik::ChartId id) const { return m_charts[static_cast<std::size_t>(id)]; }
+    QAction* action(ravik::MenuId id) const { return m_actions[static_cast<std::size_t>(id)]; }
+    QTabWidget* modelPages() const { return m_modelTabs; }
+    QTabWidget* secondPages() const { return m_secondTabs; }
+    QWidget* clientArea() const { return m_client; }
+    ravik::Workspace& workspace() const { return m_ws; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    /// A key press on its way to `receiver`: the window's keys are used here first.
+    bool keyPreview(QObject* receiver, QKeyEvent* event);
+    void failure(const std::string& message);
+    void clientResized();
+    void applyLayout();
+
+    void buildMenus();
+    void buildUpperArea();
+    void buildPageControls();
+    QWidget* buildJaga();
+    QWidget* buildMarkanvandning();
+    QWidget* buildReproduktion();
+    QWidget* buildSlaktvikt();
+    QWidget* buildDodlighet();
+    QWidget* buildRovdjur();
+    QWidget* buildOmrade();
+    QWidget* buildTeori();
+    QWidget* buildMalOchRegler();
+    QWidget* buildResultat();
+
+    // Widget makers: each registers what it makes, so render() finds it.
+    QLabel* makeLabel(ravik::LabelId id);
+    QLabel* makeStatic(ravik::WidgetId id);
+    QSlider* makeSlider(ravik::ControlId id);
+    UpDownButtons* makeUpDown(ravik::ControlId id);
+    UpDownButtons* makeSpinButton(ravik::WidgetId id);
+    QCheckBox* makeCheckBox(ravik::ControlId id);
+    QPushButton* makeButton(ravik::WidgetId id);
+    QGroupBox* makeGroup(ravik::WidgetId id);
+    QWidget* makePanel(ravik::WidgetId id);
+    ChartView* makeChart(ravik::ChartId id);
+    QLabel* captionOf(ravik::ControlId id);
+    TextGridView* makeGrid(ravik::WidgetId id, int columns, int rows);
+
+    void renderMenus();
+    void renderPages();
+    void rebuildCountyMenus();
+
+    ravik::Workspace& m_ws;
+    TimerDriver* m_driver = nullptr;
+    int m_depth = 0;
+    bool m_started = false;
+    bool m_built = false; // every widget exists: render() may run
+    int m_fontPixels = 0;
+    ravik::FolderEnvironment m_environment;
+    std::string m_version = "1.0.0.0";
+
+    QWidget* m_client = nullptr;
+    QWidget* m_leftPanel = nullptr;
+    QTabWidget* m_modelTabs = nullptr;
+    QTabWidget* m_secondTabs = nullptr;
+    QMenu* m_areaMenu = nullptr;
+    std::vector<QMenu*> m_countyMenus;
+    std::vector<std::size_t> m_countyEntryCounts;
+
+    std::array<QLabel*, ravik::LabelCount> m_labels{};
+    std::array<QWidget*, ravik::WidgetCount> m_widgets{};
+    std::array<QWidget*, ravik::ControlCount> m_controls{};
+    std::array<QLabel*, ravik::ControlCount> m_captions{};
+    std::array<ChartView*, ravik::ChartCount> m_charts{};
+    std::array<QAction*, ravik::MenuCount> m_actions{};
+    std::vector<std::pair<ravik::WidgetId, TextGridView*>> m_grids;
+    std::vector<ravik::WidgetId> m_buttons;
+};
+
+} // namespace ravik::ui

@@ -1,0 +1,144 @@
+#include "ui/QtHost.h"
+
+#include "ui/InfoDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ravik::ui {
+
+namespace {
+
+QString q(const std::string& s)
+{
+    QString t = QString::fromStdString(s);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+struct ButtonText
+{
+    ravik::Answer answer;
+    QMessageBox::StandardButton button;
+    const char* text;
+};
+
+constexpr ButtonText Buttons[] = {
+    {ravik::Answer::Ok, QMessageBox::Ok, "OK"},          {ravik::Answer::Cancel, QMessageBox::Cancel, "Avbryt"},
+    {ravik::Answer::Yes, QMessageBox::Yes, "Ja"},        {ravik::Answer::No, QMessageBox::No, "Nej"},
+    {ravik::Answer::Abort, QMessageBox::Abort, "Avbryt"}, {ravik::Answer::Ignore, QMessageBox::Ignore, "Ignorera"},
+};
+
+const ButtonText& buttonFor(ravik::Answer a)
+{
+    for (const ButtonText& b : Buttons)
+        if (b.answer == a)
+            return b;
+    return Buttons[0];
+}
+
+} // namespace
+
+void QtHost::showMessage(const std::string& text, const std::string& caption)
+{
+    QMessageBox box(QMessageBox::Information, q(caption), q(text), QMessageBox::Ok, m_window);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+}
+
+ravik::Answer QtHost::ask(const std::string& text, const std::string& caption,
+                          const std::vector<ravik::Answer>& buttons)
+{
+    if (buttons.empty())
+        return ravik::Answer::Ok;
+    const bool warning =
+        std::find(buttons.begin(), buttons.end(), ravik::Answer::Abort) != buttons.end();
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, q(caption), q(text),
+                    QMessageBox::NoButton, m_window);
+    for (ravik::Answer a : buttons) {
+        const ButtonText& b = buttonFor(a);
+        box.addButton(b.button)->setText(QString::fromUtf8(b.text));
+    }
+    // Closing the window counts as the last button: "Ignorera" after an error (go on rather
+    // than end the program), otherwise the cancelling answer.
+    box.setEscapeButton(box.button(buttonFor(buttons.back()).button));
+    box.setDefaultButton(buttonFor(buttons.front()).button);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (ravik::Answer a : buttons)
+        if (clicked == box.button(buttonFor(a).button))
+            return a;
+    return buttons.back();
+}
+
+std::optional<std::string> QtHost::enterText(const std::string& caption, const std::string& prompt,
+                                             const std::string& initial)
+{
+    QInputDialog dialog(m_window);
+    dialog.setWindowTitle(q(caption));
+    dialog.setLabelText(q(prompt));
+    dialog.setTextValue(q(initial));
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Avbryt"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue().toStdString();
+}
+
+std::optional<std::string> QtHost::chooseOpenFile(const std::string& title, const std::string& folder,
+                                                  const std::string& filter)
+{
+    const QString f = QFileDialog::getOpenFileName(m_window, q(title), q(folder), q(filter));
+    if (f.isEmpty())
+        return std::nullopt;
+    return f.toStdString();
+}
+
+std::optional<std::string> QtHost::chooseSaveFile(const std::string& title, const std::string& folder,
+                                                  const std::string& filter, const std::string& defaultExt)
+{
+    QFileDialog dialog(m_window, q(title), q(folder), q(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(q(defaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+void QtHost::setBusy(bool busy)
+{
+    if (busy) {
+        ++m_busy;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_busy > 0) {
+        --m_busy;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void QtHost::closeProgram()
+{
+    if (m_window)
+        m_window->close();
+    // Leaves every event loop, also a modal one the request came from.
+    QCoreApplication::exit(0);
+}
+
+bool QtHost::showInfoWindow(const ravik::InfoWindowContent& content,
+                            const std::function<void(bool checked)>& checkBoxClicked)
+{
+    auto guarded = [this, checkBoxClicked](bool checked) {
+        if (m_guard)
+            m_guard([&] { checkBoxClicked(checked); });
+        else
+            checkBoxClicked(checked);
+    };
+    InfoDialog dialog(content, guarded, m_window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace ravik::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+
+#include "core/Host.h"
+
+class QWidget;
+
+namespace ravik::ui {
+
+/// The GUI's host: Qt message boxes captioned as the core asks (Swedish buttons), the message
+/// window "Information", number entry, file dialogs, the wait cursor and closing the program.
+class QtHost : public ravik::Host
+{
+public:
+    /// `guard` runs a core call at an event boundary (catching what escapes it); the message
+    /// window's check box goes through it.
+    void setWindow(QWidget* window) { m_window = window; }
+    void setGuard(std::function<void(const std::function<void()>&)> guard) { m_guard = std::move(guard); }
+
+    void showMessage(const std::string& text, const std::string& caption) override;
+    ravik::Answer ask(const std::string& text, const std::string& caption,
+                      const std::vector<ravik::Answer>& buttons) override;
+    std::optional<std::string> enterText(const std::string& caption, const std::string& prompt,
+                                         const std::string& initial) override;
+    std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
+                                              const std::string& filter) override;
+    std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& folder,
+                                              const std::string& filter, const std::string& defaultExt) override;
+    void setBusy(bool busy) override;
+    void closeProgram() override;
+    bool showInfoWindow(const ravik::InfoWindowContent& content,
+                        const std::function<void(bool checked)>& checkBoxClicked) override;
+
+private:
+    QWidget* m_window = nullptr;
+    std::function<void(const std::function<void()>&)> m_guard;
+    int m_busy = 0;
+};
+
+} // namespace ravik::ui

@@ -1,0 +1,53 @@
+// ravik: the desktop program.
+
+#include "app/Workspace.h"
+#include "core/Clock.h"
+#include "storage/FolderSetup.h"
+#include "ui/DarkTheme.h"
+#include "ui/MainWindow.h"
+#include "ui/QtHost.h"
+#include "ui/RavikApplication.h"
+
+#include <QLibraryInfo>
+#include <QMenuBar>
+#include <QLocale>
+#include <QTranslator>
+
+#include <chrono>
+
+#ifndef RAVIK_VERSION
+#define RAVIK_VERSION "1.0.0.0"
+#endif
+
+int main(int argc, char** argv)
+{
+    ravik::ui::RavikApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Ravik"));
+    ravik::ui::applyDarkTheme(app);
+
+    // The toolkit's own dialogs in Swedish.
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qt_sv"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
+
+    ravik::ui::QtHost host;
+    ravik::SystemClock clock;
+    const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    ravik::Workspace ws(host, clock, seed);
+
+    // What a person sees uses the separator of their locale; without one configured (the C
+    // locale), the Swedish comma.
+    const QLocale locale = QLocale::system();
+    const QString point = locale.decimalPoint();
+    ws.view.decimalSeparator =
+        locale.language() == QLocale::C || point.size() != 1 ? ',' : point.at(0).toLatin1();
+
+    ravik::ui::MainWindow window(ws);
+    host.setWindow(&window);
+    host.setGuard([&window](const std::function<void()>& call) { window.dispatch(call); });
+    app.setFailureHandler([&window](const std::string& message) { window.unhandledFailure(message); });
+    window.setStartup(ravik::currentFolderEnvironment(), RAVIK_VERSION);
+    window.resize(1105, 779 + window.menuBar()->sizeHint().height());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,429 @@
+// The handlers of the page "Jaga" (targets grid, spin buttons, "Kvotering", targets from
+// history) and of the page "Mål och Regler", and the season procedure, on a whole workspace.
+#include "app/HuntHandlers.h"
+#include "core/Win1252.h"
+#include "hunt/BiodataLog.h"
+#include "support/TestWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
+
+using namespace ravik;
+using ravik::test::TestWorkspace;
+
+namespace {
+
+const char* const CellsWarning = "Fyll i jakt på tjur, ko och kalv eller lämna alla tre tomma!";
+
+struct JagaPage : TestWorkspace
+{
+    JagaPage() { firstStart(); }
+
+    std::string& cell(int column, int row)
+    {
+        return ws.targets.TargetsGrid[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+    }
+    std::vector<std::string> column(int c, int fromRow, int toRow)
+    {
+        std::vector<std::string> texts;
+        for (int r = fromRow; r <= toRow; ++r)
+            texts.push_back(cell(c, r));
+        return texts;
+    }
+    const std::string& label(LabelId id) { return ws.view.label(id); }
+    // Hunting is under way in season `season`: the target column is season + 1.
+    void hunting(int season)
+    {
+        ws.model.HuntMode = true;
+        ws.hunt.SeasonIndex = season;
+        ws.view.widget(WidgetId::SpinButton1).enabled = true;
+    }
+    std::vector<std::string> messages()
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : host.messages())
+            texts.push_back(m.text);
+        return texts;
+    }
+};
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(TargetsGrid, StartsWithItsRowTitles)
+{
+    JagaPage p;
+    EXPECT_EQ(p.column(0, 0, 12), (std::vector<std::string>{"Avskjutningsmål", "Tjur", "Hondjur", "Kalv", "Total",
+                                                            "per 1000 ha", "", "Vinterstam", "Tjur", "Hondjur", "Kalv",
+                                                            "Total", "Per 1000 ha"}));
+    const TargetSet created;
+    EXPECT_EQ(created.TargetsGrid[1][0], "0");
+    EXPECT_EQ(created.TargetsGrid[2][0], "1");
+    EXPECT_FALSE(p.ws.view.widget(WidgetId::SpinButton1).enabled);
+}
+
+TEST(TargetsGrid, AdjusttargetShowsTheSplitInWholeAnimals)
+{
+    JagaPage p;
+    p.ws.model.HuntingAreaKha = 10;
+    p.ws.model.CalfShareTarget = 50;
+    p.ws.targets.BullShareTarget = 0.54f;
+    p.ws.targets.QuotaPerKha = 3.0f;
+    Adjusttarget(p.ws);
+    EXPECT_EQ(p.column(1, 1, 5), (std::vector<std::string>{"8", "7", "15", "30", "3,0"}));
+    EXPECT_FLOAT_EQ(p.ws.targets.QuotaBulls, 8.1f);
+    EXPECT_FLOAT_EQ(p.ws.targets.QuotaCows, 6.9f);
+    EXPECT_FLOAT_EQ(p.ws.targets.QuotaCalves, 15.0f);
+    EXPECT_EQ(p.label(LabelId::LSpinn_Avskjutning), "3,0");
+    EXPECT_DOUBLE_EQ(p.ws.model.HarvestTotal, 30);
+    EXPECT_DOUBLE_EQ(p.ws.model.HarvestPerKha, 3);
+}
+
+TEST(TargetsGrid, QuotaSpinButtonStepsByATenthAndNeverGoesBelowZero)
+{
+    JagaPage p;
+    p.ws.targets.QuotaPerKha = 3.0f;
+    SpinButton1Click(p.ws, SpinDirection::Up); // disabled before hunting
+    EXPECT_EQ(p.ws.targets.QuotaPerKha, 3.0f);
+
+    p.hunting(2);
+    SpinButton1Click(p.ws, SpinDirection::Up);
+    EXPECT_FLOAT_EQ(p.ws.targets.QuotaPerKha, 3.1f);
+    EXPECT_EQ(p.cell(3, 5), "3,1");
+    EXPECT_EQ(p.label(LabelId::LSpinn_Avskjutning), "3,1");
+    p.ws.targets.QuotaPerKha = 0.05f;
+    SpinButton1Click(p.ws, SpinDirection::Down);
+    EXPECT_EQ(p.ws.targets.QuotaPerKha, 0.0f);
+    SpinButton1Click(p.ws, SpinDirection::Down);
+    EXPECT_EQ(p.ws.targets.QuotaPerKha, 0.0f);
+    EXPECT_EQ(p.cell(3, 4), "0");
+}
+
+TEST(TargetsGrid, BeforeHuntingTheShareButtonsMoveTheStrategyBars)
+{
+    JagaPage p;
+    struct Case
+    {
+        void (*click)(Workspace&, SpinDirection);
+        ControlId bar;
+        SpinDirection direction;
+        int from, to;
+    };
+    const Case cases[] = {
+        {SpinButton2Click, ControlId::Trk_tjurandel, SpinDirection::Up, 40, 39},
+        {SpinButton2Click, ControlId::Trk_tjurandel, SpinDirection::Down, 40, 41},
+        {SpinButton2Click, ControlId::Trk_tjurandel, SpinDirection::Up, 15, 15},
+        {SpinButton2Click, ControlId::Trk_tjurandel, SpinDirection::Down, 60, 60},
+        {SpinButton3Click, ControlId::Trk_Kalvskytte, SpinDirection::Up, 50, 51},
+        {SpinButton3Click, ControlId::Trk_Kalvskytte, SpinDirection::Down, 0, 0},
+        {SpinButton3Click, ControlId::Trk_Kalvskytte, SpinDirection::Up, 99, 99},
+    };
+    for (const Case& c : cases) {
+        p.ws.controls.set(c.bar, c.from);
+        ASSERT_TRUE(p.ws.runUntilSettled());
+        const float share = p.ws.targets.BullShareTarget;
+        c.click(p.ws, c.direction);
+        EXPECT_EQ(p.ws.controls[c.bar], c.to);
+        // A moved bar starts a new model run; the target set itself is not touched.
+        EXPECT_EQ(p.ws.timers.enabled(p.ws.runTimer), c.from != c.to);
+        EXPECT_EQ(p.ws.targets.BullShareTarget, share);
+    }
+}
+
+TEST(TargetsGrid, ShareButtonsReSplitTheColumnWhileHunting)
+{
+    JagaPage p;
+    p.hunting(1);
+    p.ws.model.HuntingAreaKha = 10;
+    p.cell(2, 1) = "10";
+    p.cell(2, 2) = "10";
+    p.cell(2, 3) = "10";
+    p.ws.model.CalfShareTarget = 26;
+    p.ws.targets.BullShareTarget = 0.5f;
+    SpinButton3Click(p.ws, SpinDirection::Down); // 25 %: calves round(7.5) = 8, bulls round(11.0) = 11
+    EXPECT_EQ(p.ws.model.CalfShareTarget, 25u);
+    EXPECT_EQ(p.column(2, 1, 5), (std::vector<std::string>{"11", "11", "8", "30", "3,0"}));
+    EXPECT_EQ(p.label(LabelId::LSpinn_Kalvandel), "25 %");
+    EXPECT_EQ(p.label(LabelId::LSpinn_Tjurandel), "50 %");
+
+    SpinButton2Click(p.ws, SpinDirection::Up);
+    EXPECT_FLOAT_EQ(p.ws.targets.BullShareTarget, 0.51f);
+    EXPECT_EQ(p.label(LabelId::LSpinn_Tjurandel), "51 %");
+
+    // The calf share stays within 0 to 99, the bull share is never below 0 but may pass 1.
+    p.ws.model.CalfShareTarget = 99;
+    SpinButton3Click(p.ws, SpinDirection::Up);
+    EXPECT_EQ(p.ws.model.CalfShareTarget, 99u);
+    p.ws.model.CalfShareTarget = 0;
+    SpinButton3Click(p.ws, SpinDirection::Down);
+    EXPECT_EQ(p.ws.model.CalfShareTarget, 0u);
+    p.ws.targets.BullShareTarget = 0.005f;
+    SpinButton2Click(p.ws, SpinDirection::Down);
+    EXPECT_EQ(p.ws.targets.BullShareTarget, 0.0f);
+    p.ws.targets.BullShareTarget = 1.0f;
+    SpinButton2Click(p.ws, SpinDirection::Up);
+    EXPECT_FLOAT_EQ(p.ws.targets.BullShareTarget, 1.01f);
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST(TargetsGrid, AColumnThatIsNotWholeNumbersIsLeftAsItIs)
+{
+    JagaPage p;
+    p.hunting(1);
+    p.cell(2, 1) = "10";
+    p.cell(2, 2) = "";
+    p.cell(2, 3) = "10";
+    p.cell(2, 4) = "20";
+    const auto before = p.ws.targets.TargetsGrid;
+    SpinButton3Click(p.ws, SpinDirection::Up);
+    EXPECT_EQ(p.ws.targets.TargetsGrid, before);
+    EXPECT_EQ(p.messages(), std::vector<std::string>{CellsWarning});
+    EXPECT_EQ(p.label(LabelId::LSpinn_Kalvandel), "51 %"); // the share itself did change
+}
+
+TEST(TargetsGrid, TypedTargetsBecomeTheSeasonsTarget)
+{
+    JagaPage p;
+    p.hunting(1);
+    p.ws.model.HuntingAreaKha = 10;
+    const float share = p.ws.targets.BullShareTarget;
+    p.cell(2, 1) = "0";
+    p.cell(2, 2) = "0";
+    StringGrid2SetEditText(p.ws, 2, 3, "12");
+    EXPECT_EQ(p.cell(2, 3), "12");
+    EXPECT_EQ(p.ws.targets.BullShareTarget, share); // no adults: the bull share stays
+    EXPECT_EQ(p.ws.model.CalfShareTarget, 100u);
+    EXPECT_FLOAT_EQ(p.ws.targets.QuotaPerKha, 1.2f);
+    EXPECT_EQ(p.ws.targets.QuotaCalves, 12.0f);
+    EXPECT_EQ(p.column(2, 4, 5), (std::vector<std::string>{"12", "1,2"}));
+    EXPECT_EQ(p.label(LabelId::LSpinn_Avskjutning), "1,2");
+
+    StringGrid2SetEditText(p.ws, 2, 1, "6");
+    StringGrid2SetEditText(p.ws, 2, 2, "2");
+    EXPECT_FLOAT_EQ(p.ws.targets.BullShareTarget, 0.75f);
+    EXPECT_EQ(p.ws.model.CalfShareTarget, 60u); // 12 of 20
+    EXPECT_EQ(p.cell(2, 4), "20");
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST(TargetsGrid, BadOrMisplacedEditsChangeNoTarget)
+{
+    JagaPage p;
+    p.hunting(1);
+    p.cell(2, 1) = "5";
+    p.cell(2, 2) = "5";
+    p.cell(2, 3) = "5";
+    const TargetSet before = p.ws.targets;
+    const std::uint32_t calves = p.ws.model.CalfShareTarget;
+    const auto same = [&] {
+        return p.ws.targets.QuotaPerKha == before.QuotaPerKha && p.ws.targets.BullShareTarget == before.BullShareTarget
+               && p.ws.targets.QuotaBulls == before.QuotaBulls && p.ws.model.CalfShareTarget == calves;
+    };
+
+    StringGrid2SetEditText(p.ws, 2, 2, ""); // emptied while typing: not yet handled
+    EXPECT_TRUE(same());
+    EXPECT_TRUE(p.messages().empty());
+    StringGrid2SetEditText(p.ws, 2, 1, "7"); // the females' cell is empty
+    EXPECT_TRUE(same());
+    EXPECT_EQ(p.messages(), std::vector<std::string>{CellsWarning});
+    EXPECT_EQ(p.cell(2, 1), "7");
+
+    // Cells outside the coming season's targets, and any cell before hunting, take no text.
+    p.cell(2, 2) = "5";
+    for (auto [column, row] : {std::pair{1, 1}, {3, 1}, {2, 0}, {2, 4}, {2, 9}}) {
+        StringGrid2SetEditText(p.ws, column, row, "40");
+        EXPECT_NE(p.cell(column, row), "40") << column << "," << row;
+    }
+    p.ws.model.HuntMode = false;
+    StringGrid2SetEditText(p.ws, 2, 1, "40");
+    EXPECT_EQ(p.cell(2, 1), "7");
+    EXPECT_TRUE(same());
+}
+
+TEST(TargetsGrid, KeysAndSelection)
+{
+    JagaPage p;
+    for (char32_t key : {U'0', U'5', U'9', char32_t{8}, char32_t{13}})
+        EXPECT_TRUE(StringGrid2KeyAllowed(key));
+    for (char32_t key : {U',', U'-', U'a', U' ', U'.'})
+        EXPECT_FALSE(StringGrid2KeyAllowed(key));
+    p.hunting(3); // edit column 4
+    EXPECT_TRUE(StringGrid2SelectCell(p.ws, 4, 0));
+    EXPECT_TRUE(StringGrid2SelectCell(p.ws, 4, 3));
+    EXPECT_TRUE(StringGrid2SelectCell(p.ws, 3, 8));
+    EXPECT_FALSE(StringGrid2SelectCell(p.ws, 3, 0));
+    EXPECT_FALSE(StringGrid2SelectCell(p.ws, 1, 2)); // the two fixed columns
+    EXPECT_FALSE(StringGrid2SelectCell(p.ws, 0, 2));
+    EXPECT_FALSE(StringGrid2SelectCell(p.ws, 8, 2));
+    p.hunting(9);
+    EXPECT_EQ(TargetsEditColumn(p.ws), 7);
+}
+
+TEST(Kvotering, TogglesTheBullShareButtonAndTheCowSparingControl)
+{
+    JagaPage p;
+    p.hunting(1);
+    p.ws.targets.BullShareTarget = 0.6f;
+    p.ws.controls.userSet(ControlId::chk_kvotering, 0);
+    EXPECT_FALSE(p.ws.view.widget(WidgetId::SpinButton2).enabled);
+    EXPECT_TRUE(p.ws.view.control(ControlId::trk_korisk).enabled);
+    EXPECT_EQ(p.label(LabelId::LSpinn_Tjurandel), "---");
+    const float share = p.ws.targets.BullShareTarget;
+    SpinButton2Click(p.ws, SpinDirection::Up);
+    EXPECT_EQ(p.ws.targets.BullShareTarget, share);
+
+    p.ws.controls.set(ControlId::chk_kvotering, 1); // checked by code, as leaving advanced mode does
+    EXPECT_TRUE(p.ws.view.widget(WidgetId::SpinButton2).enabled);
+    EXPECT_FALSE(p.ws.view.control(ControlId::trk_korisk).enabled);
+    EXPECT_EQ(p.label(LabelId::LSpinn_Tjurandel), "60 %");
+}
+
+TEST(Runstats, TakesAHistoricalYearsHarvestAsItsSeasonsTarget)
+{
+    JagaPage p;
+    std::vector<HistoricalYear> years(14);
+    for (int i = 1; i < 14; ++i)
+        years[static_cast<std::size_t>(i)] = {2011 + i, 30 + i, 20, 40, 12500, 3, 4, 5, 1.5 + i, 7};
+    p.ws.area.AreaHeader.YearsWithHarvest = 12;
+    p.ws.area.StartYearIndex = 2;
+    p.ws.model.HuntingAreaKha = 25;
+    p.ws.model.LandAreaHa = 250000;
+
+    Runstats(p.ws, 3, years); // the second season: column 2
+    EXPECT_EQ(p.column(2, 0, 5), (std::vector<std::string>{"2014", "33", "20", "40", "93", "3,7"}));
+    EXPECT_EQ(p.ws.targets.QuotaBulls, 33.0f);
+    EXPECT_FLOAT_EQ(p.ws.targets.QuotaPerKha, 93.0f / 25);
+    EXPECT_FLOAT_EQ(p.ws.targets.BullShareTarget, 33.0f / 53);
+    EXPECT_EQ(p.ws.model.CalfShareTarget, 43u); // 40 of 93
+    EXPECT_EQ(p.ws.hunt.TrafficBulls, 3);
+    EXPECT_EQ(p.ws.hunt.TrafficCows, 4);
+    EXPECT_EQ(p.ws.hunt.TrafficCalves, 5);
+    ASSERT_GE(p.ws.model.Rov.Vargrevir.size(), 3u);
+    EXPECT_EQ(p.ws.model.Rov.Vargrevir[2], 4.5);
+    EXPECT_EQ(p.ws.model.Rov.Bjornpop[2], 7);
+    EXPECT_DOUBLE_EQ(p.ws.model.YoungForestShare, 5.0);
+    EXPECT_EQ(p.label(LabelId::LSpinn_Avskjutning), "3,7");
+    EXPECT_EQ(p.label(LabelId::LSpinn_Kalvandel), "43 %");
+    EXPECT_EQ(p.label(LabelId::LSpinn_Tjurandel), "62 %");
+
+    Runstats(p.ws, 11, years); // from the seventh season on, the last column
+    EXPECT_EQ(p.cell(7, 0), "2022");
+
+    // No such year with harvest, or a year before the start year: nothing changes.
+    const auto grid = p.ws.targets.TargetsGrid;
+    const float quota = p.ws.targets.QuotaPerKha;
+    for (std::uint32_t i : {13u, 1u, 0u, 40u})
+        Runstats(p.ws, i, years);
+    EXPECT_EQ(p.ws.targets.TargetsGrid, grid);
+    EXPECT_EQ(p.ws.targets.QuotaPerKha, quota);
+}
+
+TEST(SeasonProcedure, WritesTheOpportunityLogIntoTheOutputFolder)
+{
+    JagaPage p;
+    p.ws.hunt.SeasonIndex = 1;
+    p.ws.hunt.SeasonChances = 600;
+    p.ws.controls.set(ControlId::chk_biodata, 1);
+    const SeasonOutcome outcome = Planering(p.ws);
+    ASSERT_TRUE(outcome.hunted);
+    EXPECT_FALSE(outcome.biodataFailed);
+    EXPECT_TRUE(p.ws.ageCharts.drawn);
+    EXPECT_GE(p.ws.ageCharts.winterAxisMax, 5);
+    EXPECT_EQ(p.ws.ageCharts.harvestAxisMin, -p.ws.ageCharts.harvestAxisMax);
+
+    const std::string bytes = readFile(std::filesystem::path(p.ws.paths.MyDocs) / "Biodata.csv");
+    const std::string header = utf8ToWin1252(BiodataLog::Header) + "\r\n";
+    ASSERT_EQ(bytes.substr(0, header.size()), header);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[25]), 0xE4); // the 'ä' of "Fälld", one byte
+    std::size_t lines = 0;
+    for (std::size_t i = bytes.find("\r\n"); i != std::string::npos; i = bytes.find("\r\n", i + 2))
+        ++lines;
+    EXPECT_EQ(lines, static_cast<std::size_t>(p.ws.hunt.ChanceNo) + 1);
+    EXPECT_EQ(bytes.find('\n', 0), bytes.find("\r\n") + 1);
+
+    // The next season replaces the file.
+    p.ws.hunt.SeasonIndex = 2;
+    p.ws.hunt.SeasonChances = 1;
+    Planering(p.ws);
+    const std::string replaced = readFile(std::filesystem::path(p.ws.paths.MyDocs) / "Biodata.csv");
+    EXPECT_EQ(std::count(replaced.begin(), replaced.end(), '\n'), 2);
+}
+
+TEST(SeasonProcedure, ALogThatCannotBeWrittenIsReportedAndTheSeasonGoesOn)
+{
+    JagaPage p;
+    std::filesystem::create_directory(std::filesystem::path(p.ws.paths.MyDocs) / "Biodata.csv");
+    p.ws.hunt.SeasonIndex = 1;
+    p.ws.hunt.SeasonChances = 300;
+    p.ws.controls.set(ControlId::chk_biodata, 1);
+    const double before = p.ws.model.WinterTotal;
+    const SeasonOutcome outcome = Planering(p.ws);
+    EXPECT_TRUE(outcome.biodataFailed);
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(p.messages(),
+              std::vector<std::string>{"Kan inte skriva till fil. Kontrollera om filen Biodata.csv är öppen i annat program"});
+    EXPECT_GT(p.ws.model.HarvestTotal, 0);
+    EXPECT_NE(p.ws.model.WinterTotal, before); // the winter phase ran
+}
+
+TEST(SeasonProcedure, ReadsTheWindowsSettings)
+{
+    JagaPage p;
+    p.ws.controls.userSet(ControlId::trk_korisk, 30);
+    ASSERT_TRUE(p.ws.runUntilSettled());
+    p.ws.controls.set(ControlId::chk_kvotering, 0);
+    p.ws.controls.set(ControlId::chk_stats, 1);
+    p.ws.area.AreaHeader.YearsWithHarvest = 9;
+    p.ws.area.StartYearIndex = 3;
+    const SeasonSettings s = ReadSeasonSettings(p.ws);
+    EXPECT_FALSE(s.Kvotering);
+    EXPECT_TRUE(s.HistoricalData);
+    EXPECT_EQ(s.YearsWithHarvest, 9);
+    EXPECT_EQ(s.StartYearIndex, 3);
+    EXPECT_TRUE(s.BiodataPath.empty());
+    EXPECT_DOUBLE_EQ(p.ws.hunt.CowSparing, 0.3);
+}
+
+TEST(RulesPage, RulesAreLockedWhileTheHistoryIsReplayed)
+{
+    JagaPage p;
+    p.ws.area.AreaHeader.YearsWithHarvest = 12;
+    p.ws.controls.set(ControlId::chk_stats, 1);
+    StringGrid3SelectCell(p.ws, 1, 1);
+    EXPECT_EQ(p.ws.rules.RulesGrid[1][1], "Nej");
+    EXPECT_EQ(p.messages().size(), 1u);
+
+    p.ws.controls.set(ControlId::chk_stats, 0);
+    StringGrid3SelectCell(p.ws, 1, 1);
+    StringGrid3SelectCell(p.ws, 2, 1);
+    RegelformFromChange(p.ws, 3);
+    RegelformToChange(p.ws, 2);
+    RegelformSave(p.ws);
+    EXPECT_EQ(p.ws.rules.RulesGrid[2][1], "Från jaktvecka 3 t.o.m. jaktvecka 3");
+}
+
+TEST(GoalsPage, EnterReadsTheGoalsAndRefreshesTheCurrentValues)
+{
+    JagaPage p;
+    p.ws.goals.GoalsGrid[1][2] = "45";
+    p.ws.goals.GoalsGrid[2][1] = "";
+    Stringgrid5KeyEnter(p.ws);
+    EXPECT_FLOAT_EQ(p.ws.targets.GoalBullShare, 45);
+    EXPECT_FALSE(p.ws.goals.GoalsGrid[2][1].empty()); // "Nuläge" written by the indicator refresh
+
+    p.ws.goals.GoalsGrid[1][2] = "4,,5";
+    p.ws.goals.GoalsGrid[2][1] = "";
+    Stringgrid5KeyEnter(p.ws);
+    EXPECT_FLOAT_EQ(p.ws.targets.GoalBullShare, 45);
+    EXPECT_TRUE(p.ws.goals.GoalsGrid[2][1].empty());
+    EXPECT_EQ(p.messages().size(), 1u);
+}

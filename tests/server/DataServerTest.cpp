@@ -1,0 +1,194 @@
+#include "CsvImport.h"
+#include "ServerTestSupport.h"
+#include "areadata/ServerClient.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <map>
+#include <thread>
+
+using namespace ravik::server;
+using ravik::ServerClient;
+using ravik::ServerError;
+
+namespace {
+
+std::vector<std::string> split(const std::string& s, char sep)
+{
+    std::vector<std::string> out(1);
+    for (char c : s) {
+        if (c == sep)
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+bool isInteger(const std::string& s)
+{
+    const std::size_t from = !s.empty() && s[0] == '-' ? 1 : 0;
+    return s.size() > from && s.find_first_not_of("0123456789", from) == std::string::npos;
+}
+
+// Three decimals after a decimal comma, as every real the program reads from the server.
+bool isServerReal(const std::string& s)
+{
+    const std::size_t comma = s.find(',');
+    return comma != std::string::npos && s.size() == comma + 4 && isInteger(s.substr(0, comma))
+           && s.find_first_not_of("0123456789", comma + 1) == std::string::npos;
+}
+
+ImportData seedData()
+{
+    ImportData data;
+    std::vector<std::string> errors;
+    for (const char* name : {"/areas.csv", "/statistics.csv"}) {
+        std::ifstream in(test::SeedDataDir() + name, std::ios::binary);
+        EXPECT_TRUE(ReadDataFile(in, name, data, errors)) << (errors.empty() ? "" : errors.front());
+    }
+    return data;
+}
+
+std::string uploadQuery(const std::string& identity, int n)
+{
+    const int fit = 100 + n % 800;
+    return "a=last&b=" + identity + "&c=0," + std::to_string(fit) + "&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500"
+           + "&i=8&j=2&k=2&l=0,400&m=9";
+}
+
+} // namespace
+
+TEST(DataServer, SeedAnswersHaveTheFieldsAndNumberFormatsTheProgramParses)
+{
+    const ImportData seed = seedData();
+    std::map<int, std::vector<std::string>> names;
+    for (const AreaRow& a : seed.areas)
+        names[a.county].push_back(a.name);
+
+    test::RunningServer server(test::SeedDataDir());
+    const ServerClient client(server.base());
+    std::size_t areas = 0;
+    for (int county = 1; county <= 26; ++county) {
+        const std::string list =
+            client.ServerGet("ravikAFOsql.php", "a=" + std::to_string(county) + "&b=dummy&c=dummy&d=tkwjooqio");
+        if (!names.count(county)) {
+            EXPECT_EQ(list, "") << county;
+            continue;
+        }
+        std::vector<std::string> expected = {std::to_string(county)};
+        expected.insert(expected.end(), names[county].begin(), names[county].end());
+        ASSERT_EQ(split(list, '|'), expected);
+        EXPECT_EQ(expected[1], county == 26 ? "Hela landet" : "Län");
+
+        for (std::size_t b = 0; b + 1 < expected.size(); ++b, ++areas) {
+            const std::string answer = client.ServerGet(
+                "raviksql.php", "a=" + std::to_string(county) + "&b=" + std::to_string(b) + "&c=1&d=tkwjooqio&e=8&f=2&g=2");
+            const std::vector<std::string> lines = split(answer, ';');
+            ASSERT_EQ(lines.size(), 15u) << county << "/" << b; // header, 2012..2025, no calibration yet
+            const std::vector<std::string> header = split(lines[0], '|');
+            ASSERT_EQ(header.size(), 19u);
+            for (std::size_t f = 0; f < header.size(); ++f) {
+                if (f != 13 && f != 14) {
+                    EXPECT_TRUE(isInteger(header[f])) << f << ": " << header[f];
+                }
+            }
+            EXPECT_EQ(header[12], std::to_string(county));
+            EXPECT_EQ(header[14], expected[b + 1]);
+            EXPECT_GE(std::stoi(header[3]), 2000); // land area: the program divides by it
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                const std::vector<std::string> f = split(lines[i], '|');
+                ASSERT_EQ(f.size(), 21u);
+                EXPECT_EQ(f[0], std::to_string(2011 + i));
+                for (std::size_t k = 1; k < f.size(); ++k) {
+                    const bool isReal = k == 6 || k == 7 || k == 8 || k == 19 || k == 20;
+                    if (f[k] != "NULL") {
+                        EXPECT_TRUE(isReal ? isServerReal(f[k]) : isInteger(f[k])) << lines[i] << " field " << k;
+                    }
+                }
+                EXPECT_GT(std::stoi(f[5]), 0); // every seeded year has a harvest
+            }
+        }
+    }
+    EXPECT_EQ(areas, seed.areas.size());
+}
+
+TEST(DataServer, RefusalsReachTheClientAsStatusLinesAndTheServerGoesOn)
+{
+    test::RunningServer server(test::SeedDataDir());
+    const ServerClient client(server.base());
+    EXPECT_EQ(client.ServerGet("raviksql.php", "a=14&b=99&c=1&d=tkwjooqio&e=8&f=2&g=2"), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(client.ServerGet("raviksql.php", "a=14&b=1&c=1&d=nyckel&e=8&f=2&g=2"), "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(client.ServerGet("raviksql.php", "a=14&b=x&c=1&d=tkwjooqio&e=8&f=2&g=2"), "HTTP/1.1 400 Bad Request");
+    EXPECT_EQ(client.ServerGet("hr2sql.php", "a=\xFF\xFE&b=x&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2"
+                                             "&l=0,2&m=9"),
+              "HTTP/1.1 400 Bad Request");
+    EXPECT_EQ(client.ServerGet("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2&x=" + std::string(9000, 'x')),
+              "HTTP/1.1 414 URI Too Long");
+    EXPECT_EQ(client.ServerGet("annat.php", "a=1"), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(split(client.ServerGet("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2"), ';').size(), 15u);
+}
+
+TEST(DataServer, ConcurrentUploadsFromEightClientsAreAllKept)
+{
+    test::RunningServer server(test::SeedDataDir());
+    std::atomic<int> acknowledged{0}, other{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 8; ++c) {
+        clients.emplace_back([&, c] {
+            const ServerClient client(server.base());
+            for (int n = 0; n < 200; ++n) {
+                try {
+                    const std::string answer = client.ServerGet("hr2sql.php", uploadQuery("klient" + std::to_string(c), n));
+                    (answer == "Registrerat" ? acknowledged : other)++;
+                    if (answer != "Registrerat")
+                        ADD_FAILURE() << answer;
+                } catch (const ServerError& e) {
+                    other++;
+                    ADD_FAILURE() << e.what();
+                }
+            }
+        });
+    }
+    for (std::thread& t : clients)
+        t.join();
+    EXPECT_EQ(acknowledged.load(), 1600);
+    EXPECT_EQ(other.load(), 0);
+    AreaStore store(server.databasePath(), false);
+    EXPECT_EQ(store.uploadCount(), 1600);
+    const std::optional<Calibration> best = store.bestCalibration({14, 5, 2013, 8, 2, 2});
+    ASSERT_TRUE(best);
+    EXPECT_DOUBLE_EQ(best->fit, 0.299);
+}
+
+TEST(DataServer, ParallelReadersAllGetTheSameAnswers)
+{
+    test::RunningServer server(test::SeedDataDir());
+    const ServerClient reference(server.base());
+    std::vector<std::string> expected;
+    for (int b = 0; b < 8; ++b)
+        expected.push_back(
+            reference.ServerGet("raviksql.php", "a=20&b=" + std::to_string(b) + "&c=1&d=tkwjooqio&e=8&f=2&g=2"));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 32; ++r) {
+        readers.emplace_back([&, r] {
+            const ServerClient client(server.base());
+            for (int n = 0; n < 25; ++n) {
+                const int b = (r + n) % 8;
+                try {
+                    if (client.ServerGet("raviksql.php", "a=20&b=" + std::to_string(b) + "&c=1&d=tkwjooqio&e=8&f=2&g=2")
+                        != expected[static_cast<std::size_t>(b)])
+                        ++wrong;
+                } catch (const ServerError&) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& t : readers)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+}

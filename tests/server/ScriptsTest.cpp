@@ -1,0 +1,255 @@
+#include "CsvImport.h"
+#include "Scripts.h"
+#include "ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+using namespace ravik::server;
+using ravik::test::TempDir;
+
+namespace {
+
+std::vector<std::string> split(const std::string& s, char sep)
+{
+    std::vector<std::string> out;
+    std::string field;
+    for (char c : s) {
+        if (c == sep) {
+            out.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    out.push_back(field);
+    return out;
+}
+
+QueryParams parse(const std::string& query)
+{
+    QueryParams params;
+    for (const std::string& pair : split(query, '&')) {
+        const std::size_t eq = pair.find('=');
+        params.emplace_back(pair.substr(0, eq), eq == std::string::npos ? "" : pair.substr(eq + 1));
+    }
+    return params;
+}
+
+/// A database holding the small data set, and answers from it.
+class Scripts : public ::testing::Test
+{
+protected:
+    Scripts() : store(dir.folder() + "db.sqlite", true)
+    {
+        ImportData data;
+        std::vector<std::string> errors;
+        std::istringstream areas(test::SmallAreasCsv), stats(test::SmallStatisticsCsv);
+        EXPECT_TRUE(ReadDataFile(areas, "areas.csv", data, errors));
+        EXPECT_TRUE(ReadDataFile(stats, "statistics.csv", data, errors));
+        store.importData(data.areas, data.years);
+    }
+
+    ScriptReply ask(const std::string& script, const std::string& query, int year = 2026)
+    {
+        return AnswerScript(script, parse(query), ScriptContext{store, year, &lock});
+    }
+    std::string ok(const std::string& script, const std::string& query, int year = 2026)
+    {
+        const ScriptReply r = ask(script, query, year);
+        EXPECT_EQ(r.status, 200) << script << "?" << query << " -> " << r.body;
+        return r.body;
+    }
+
+    static std::string upload(const std::string& fit, const std::string& density, const std::string& f = "14052013",
+                              const std::string& mortality = "i=8&j=2&k=2", const std::string& ident = "a=inst1&b=dator")
+    {
+        return ident + "&c=" + fit + "&d=230&e=" + density + "&f=" + f + "&g=tkwjooqio&h=1,500&" + mortality
+               + "&l=0,400&m=9";
+    }
+
+    TempDir dir;
+    AreaStore store;
+    std::mutex lock;
+};
+
+} // namespace
+
+TEST_F(Scripts, AreaNamesListTheWholeCountyFirstAndAnswerEmptyForACountyWithoutAreas)
+{
+    EXPECT_EQ(ok("ravikAFOsql.php", "a=14&b=dummy&c=dummy&d=tkwjooqio"), "14|Län|Kullingsberg|Tiveden väst");
+    EXPECT_EQ(ok("ravikAFOsql.php", "a=26&b=dummy&c=dummy&d=tkwjooqio"), "26|Hela landet");
+    for (const char* county : {"2", "9", "11", "15", "16", "25"})
+        EXPECT_EQ(ok("ravikAFOsql.php", std::string("a=") + county + "&b=dummy&c=dummy&d=tkwjooqio"), "") << county;
+}
+
+TEST_F(Scripts, AreaStatisticsHaveAHeaderAndOneLineOfTwentyOneFieldsPerYear)
+{
+    const std::vector<std::string> lines = split(ok("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2"), ';');
+    ASSERT_EQ(lines.size(), 5u); // header, 2012..2015
+    EXPECT_EQ(lines[0], "100000|90000|2012|120000|2015|4|15000|3000|5000|11500|99000|23|14|Västra Götaland|"
+                        "Kullingsberg|5|-125|1667|0");
+    EXPECT_EQ(lines[1], "2012|120|100|90|85|395|0,350|0,520|0,410|12000|98000|190|160|64|60|3|4|2|10|1,500|0,000");
+    // Missing values are NULL, and a year without figures keeps its place.
+    EXPECT_EQ(lines[2], "2013|110|95|80|75|360|NULL|NULL|NULL|-1|98500|NULL|NULL|NULL|NULL|3|4|2|1|1,500|0,000");
+    EXPECT_EQ(lines[3], "2014|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|"
+                        "NULL|NULL");
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(split(lines[i], '|').size(), 21u);
+    EXPECT_EQ(split(lines[0], '|').size(), 19u);
+
+    // Only complete years: in 2015 the answer ends with 2014 (the last stored year before it is 2013).
+    EXPECT_EQ(split(ok("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2", 2015), ';').size(), 3u);
+    // An area without any year has nothing to import.
+    EXPECT_EQ(ask("raviksql.php", "a=14&b=2&c=1&d=tkwjooqio&e=8&f=2&g=2").status, 404);
+    EXPECT_EQ(ask("raviksql.php", "a=14&b=3&c=1&d=tkwjooqio&e=8&f=2&g=2").status, 404);
+}
+
+TEST_F(Scripts, TheBestUploadIsHandedOutForItsAreaStartYearAndMortalitySettings)
+{
+    const std::string r2 = "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2";
+    const std::string stats = "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2";
+    EXPECT_EQ(ok("raviksql_R2.php", r2), "Ingen kalibrering");
+    EXPECT_EQ(split(ok("raviksql.php", stats), ';').size(), 5u);
+
+    EXPECT_EQ(ok("hr2sql.php", upload("0,500", "6,000")), "Registrerat");
+    EXPECT_EQ(ok("hr2sql.php", upload("0,812", "7,200")), "Registrerat");
+    EXPECT_EQ(ok("hr2sql.php", upload("0,700", "8,000", "14052013", "i=8&j=2&k=2", "a=inst2&b=annan")), "Registrerat");
+    // A fit of 0 (the manual upload) is kept but never handed out.
+    EXPECT_EQ(ok("hr2sql.php", upload("0,000", "0")), "Registrerat");
+    // Other mortality settings, another start year: stored apart.
+    EXPECT_EQ(ok("hr2sql.php", upload("0,950", "5,000", "14052013", "i=6&j=2&k=2")), "Registrerat");
+    EXPECT_EQ(ok("hr2sql.php", upload("0,990", "5,000", "14052014")), "Registrerat");
+    EXPECT_EQ(store.uploadCount(), 6);
+
+    EXPECT_EQ(ok("raviksql_R2.php", r2), "R2;0,812;7,200;230;1,500;0,400");
+    EXPECT_EQ(ok("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=6&f=2&g=2"), "R2;0,950;5,000;230;1,500;0,400");
+    EXPECT_EQ(ok("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=3&g=2"), "Ingen kalibrering");
+    // The area answer carries the calibration of its first start year (2013) as its last line.
+    const std::vector<std::string> lines = split(ok("raviksql.php", stats), ';');
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines.back(), "R2|0,812|7,200|230|1,500");
+}
+
+TEST_F(Scripts, BadRequestsAreRefusedWithAOneLineReason)
+{
+    const std::string key = "d=tkwjooqio";
+    const struct
+    {
+        const char* script;
+        std::string query;
+        int status;
+    } cases[] = {
+        {"ravikAFOsql.php", "a=14&b=dummy&c=dummy", 400},                  // no key
+        {"ravikAFOsql.php", "a=14&d=tkwjooqiO", 403},                      // wrong key
+        {"ravikAFOsql.php", "a=14&d=", 403},
+        {"ravikAFOsql.php", key, 400},                                      // no county
+        {"ravikAFOsql.php", "a=&" + key, 400},
+        {"ravikAFOsql.php", "a=fjorton&" + key, 400},
+        {"ravikAFOsql.php", "a=0&" + key, 400},
+        {"ravikAFOsql.php", "a=27&" + key, 400},
+        {"ravikAFOsql.php", "a=14,0&" + key, 400},
+        {"ravikAFOsql.php", "a= 14&" + key, 400},
+        {"ravikAFOsql.php", "a=99999999999999999999&" + key, 400},
+        {"ravikAFOsql.php", "a=14&a=15&" + key, 400},                      // twice
+        {"raviksql.php", "a=14&b=1&c=1&" + key + "&e=8&f=2", 400},         // no g
+        {"raviksql.php", "a=14&b=-1&c=1&" + key + "&e=8&f=2&g=2", 400},
+        {"raviksql.php", "a=14&b=1&c=2&" + key + "&e=8&f=2&g=2", 400},
+        {"raviksql.php", "a=14&b=1&c=1&" + key + "&e=201&f=2&g=2", 400},
+        {"raviksql.php", "a=14&b=1&c=1&" + key + "&e=8&f=11&g=2", 400},
+        {"raviksql.php", "a=14&b=1&c=1&" + key + "&e=8&f=2&g=7", 400},
+        {"raviksql.php", "a=14&b=1&c=1&" + key + "&e=8&f=2&g=2.0", 400},
+        {"raviksql.php", "a=14&b=9&c=1&" + key + "&e=8&f=2&g=2", 404},    // no such position
+        {"raviksql_R2.php", "a=14&b=5&c=2011&" + key + "&e=8&f=2&g=2", 400},
+        {"raviksql_R2.php", "a=14&b=5&c=2027&" + key + "&e=8&f=2&g=2", 400},
+        {"raviksql_R2.php", "a=14&b=100&c=2013&" + key + "&e=8&f=2&g=2", 400},
+        {"raviksql_R2.php", "a=14&b=6&c=2013&" + key + "&e=8&f=2&g=2", 404},
+        {"hr2sql.php", upload("1,001", "7,200"), 400},                     // fit above 1
+        {"hr2sql.php", upload("-0,100", "7,200"), 400},
+        {"hr2sql.php", upload("0.812", "7,200"), 400},                     // decimal point
+        {"hr2sql.php", upload("NaN", "7,200"), 400},
+        {"hr2sql.php", upload("0,812", "50,001"), 400},                    // density
+        {"hr2sql.php", upload("0,812", "-1,000"), 400},
+        {"hr2sql.php", upload("0,812", "0"), 400},                         // a fit without a density
+        {"hr2sql.php", upload("0,812", "7,200", "1405201"), 400},          // short code
+        {"hr2sql.php", upload("0,812", "7,200", "27052013"), 400},         // county
+        {"hr2sql.php", upload("0,812", "7,200", "14052011"), 400},         // start year
+        {"hr2sql.php", upload("0,812", "7,200", "14992013"), 404},         // area
+        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=9"), 400},
+        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=tiotecken!&b=dator"), 400},
+        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=x&b=arton-tecken-långa"), 400},
+        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=x\ny&b=z"), 400},
+        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "b=z"), 400},
+        {"hr2sql.php", "a=x&b=y&c=0,5&d=1001&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2&l=0,2&m=9", 400},
+        {"hr2sql.php", "a=x&b=y&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=100,5&i=8&j=2&k=2&l=0,2&m=9", 400},
+        {"hr2sql.php", "a=x&b=y&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2&l=0,2&m=201", 400},
+        {"hr2sql.php", "a=x&b=y&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqiox&h=0&i=8&j=2&k=2&l=0,2&m=9", 403},
+        {"nosuch.php", key, 404},
+        {"", key, 404},
+    };
+    for (const auto& c : cases) {
+        const ScriptReply r = ask(c.script, c.query);
+        EXPECT_EQ(r.status, c.status) << c.script << "?" << c.query << " -> " << r.body;
+        ASSERT_FALSE(r.body.empty()) << c.script << "?" << c.query;
+        EXPECT_EQ(r.body.find('\n'), r.body.size() - 1) << r.body;
+    }
+    EXPECT_EQ(store.uploadCount(), 0);
+}
+
+TEST_F(Scripts, TextThatIsNotUtf8IsRefused)
+{
+    QueryParams p = parse("a=14&b=dummy&c=dummy&d=tkwjooqio");
+    p.emplace_back("b\xFF", "x");
+    EXPECT_EQ(AnswerScript("ravikAFOsql.php", p, ScriptContext{store, 2026, &lock}).status, 400);
+    for (const char* bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80", "ok\x80"}) {
+        QueryParams q = parse(upload("0,812", "7,200"));
+        q[0].second = bad;
+        EXPECT_EQ(AnswerScript("hr2sql.php", q, ScriptContext{store, 2026, &lock}).status, 400);
+    }
+    EXPECT_EQ(store.uploadCount(), 0);
+}
+
+TEST_F(Scripts, RandomInputNeverCrashesNeverChangesTheDataAndIsAnsweredCleanly)
+{
+    // Every parameter of every script gets random bytes, SQL or a huge number in turn, the
+    // others stay valid; the answer must be a clean refusal or a proper answer.
+    const std::vector<std::pair<std::string, std::string>> scripts = {
+        {"ravikAFOsql.php", "a=14&b=dummy&c=dummy&d=tkwjooqio"},
+        {"raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2"},
+        {"raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"},
+        {"hr2sql.php", upload("0,812", "7,200")},
+    };
+    const std::vector<std::string> nasty = {"1; DROP TABLE areas; --", "' OR '1'='1", "14 OR 1=1", "1e9", "0x10",
+                                            "١٤", std::string(10000, '9'), "-0", "+14", "%00", std::string("1\0", 2)};
+    std::mt19937 random(20240611);
+    std::size_t accepted = 0;
+    for (const auto& [script, query] : scripts) {
+        const QueryParams valid = parse(query);
+        for (std::size_t p = 0; p < valid.size(); ++p) {
+            for (int round = 0; round < 60; ++round) {
+                QueryParams q = valid;
+                if (round < static_cast<int>(nasty.size())) {
+                    q[p].second = nasty[static_cast<std::size_t>(round)];
+                } else {
+                    std::string junk(random() % 24, ' ');
+                    for (char& c : junk)
+                        c = static_cast<char>(random() % 256);
+                    q[p].second = junk;
+                }
+                const ScriptReply r = AnswerScript(script, q, ScriptContext{store, 2026, &lock});
+                ASSERT_TRUE(r.status == 200 || r.status == 400 || r.status == 403 || r.status == 404)
+                    << script << " " << q[p].first << " -> " << r.status;
+                if (r.status == 200)
+                    ++accepted;
+                else
+                    EXPECT_EQ(r.body.find('\n'), r.body.size() - 1);
+            }
+        }
+    }
+    EXPECT_GT(accepted, 0u); // the identity texts take any short text
+    EXPECT_EQ(ok("ravikAFOsql.php", "a=14&b=dummy&c=dummy&d=tkwjooqio"), "14|Län|Kullingsberg|Tiveden väst");
+    EXPECT_EQ(split(ok("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2"), ';').size(), 6u);
+}

@@ -1,0 +1,162 @@
+#include "AreaStore.h"
+#include "CsvImport.h"
+#include "ServerTestSupport.h"
+#include "Sqlite.h"
+#include "areadata/ServerClient.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <thread>
+
+using namespace ravik::server;
+using ravik::ServerClient;
+using ravik::ServerError;
+using ravik::test::TempDir;
+
+namespace {
+
+std::vector<std::string> serverArgs(const std::string& db)
+{
+    return {"--port", "0", "--db", db, "--seed-data", test::SeedDataDir()};
+}
+
+} // namespace
+
+TEST(ServerProcess, StartsOnAFreePortAndStopsCleanlyOnSigtermAndSigint)
+{
+    for (int sig : {SIGTERM, SIGINT}) {
+        TempDir dir;
+        test::ServerProcess server(serverArgs(dir.folder() + "db.sqlite"));
+        ASSERT_TRUE(server.waitUntilListening());
+        const ServerClient client(server.base());
+        EXPECT_EQ(client.ServerGet("ravikAFOsql.php", "a=26&b=dummy&c=dummy&d=tkwjooqio"), "26|Hela landet");
+        server.signal(sig);
+        EXPECT_EQ(server.wait(std::chrono::seconds(10)), 0) << sig;
+    }
+}
+
+TEST(ServerProcess, KillingTheServerDuringUploadsLosesNoAcknowledgedUpload)
+{
+    TempDir dir;
+    const std::string db = dir.folder() + "db.sqlite";
+    std::mutex lock;
+    std::set<std::string> acknowledged;
+    {
+        test::ServerProcess server(serverArgs(db));
+        ASSERT_TRUE(server.waitUntilListening());
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> clients;
+        for (int c = 0; c < 8; ++c) {
+            clients.emplace_back([&, c] {
+                const ServerClient client(server.base(), {std::chrono::seconds(2), std::chrono::seconds(5)});
+                for (int n = 0; !stop; ++n) {
+                    const std::string identity = "k" + std::to_string(c) + "-" + std::to_string(n);
+                    try {
+                        const std::string answer = client.ServerGet(
+                            "hr2sql.php", "a=krasch&b=" + identity
+                                              + "&c=0,500&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500&i=8&j=2&k=2"
+                                                "&l=0,400&m=9");
+                        if (answer == "Registrerat") {
+                            std::lock_guard<std::mutex> g(lock);
+                            acknowledged.insert(identity);
+                        }
+                    } catch (const ServerError&) {
+                        return; // the server is gone
+                    }
+                }
+            });
+        }
+        // Kill it once uploads are flowing.
+        for (int i = 0; i < 200; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::lock_guard<std::mutex> g(lock);
+            if (acknowledged.size() >= 100)
+                break;
+        }
+        server.signal(SIGKILL);
+        EXPECT_EQ(server.wait(std::chrono::seconds(10)), 128 + SIGKILL);
+        stop = true;
+        for (std::thread& t : clients)
+            t.join();
+    }
+    ASSERT_GE(acknowledged.size(), 100u);
+
+    std::set<std::string> stored;
+    {
+        Database database(db, false);
+        Statement s(database.handle(), "SELECT i.identity_b FROM calibrations c JOIN installations i "
+                                       "ON c.installation = i.id WHERE i.identity_a = 'krasch'");
+        while (s.step())
+            stored.insert(s.text(0));
+    }
+    for (const std::string& identity : acknowledged)
+        EXPECT_TRUE(stored.count(identity)) << identity << " was acknowledged but is lost";
+
+    // The database opens again and the server serves from it.
+    test::ServerProcess again(serverArgs(db));
+    ASSERT_TRUE(again.waitUntilListening());
+    EXPECT_EQ(ServerClient(again.base()).ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"),
+              "R2;0,500;7,200;230;1,500;0,400");
+}
+
+TEST(ServerProcess, ImportLoadsAWholeFileOrNothing)
+{
+    TempDir dir;
+    test::WriteSmallData(dir.folder());
+    const std::string db = dir.folder() + "db.sqlite";
+    ASSERT_EQ(test::RunServerCommand({"--db", db, "--import", dir.folder() + "areas.csv", "--import",
+                                      dir.folder() + "statistics.csv"}),
+              0);
+    {
+        AreaStore store(db, false);
+        EXPECT_EQ(store.areasOf(14).size(), 3u);
+        EXPECT_EQ(store.years(14, 5, 2100).size(), 3u);
+    }
+
+    // A file with one bad row changes nothing.
+    const std::string update = dir.folder() + "update.csv";
+    const std::string header = StatisticsCsvHeader;
+    std::ofstream(update) << header << "\n"
+                          << "14;5;2016;1;1;1;1;4;0,3;0,5;0,4;11000;99000;190;160;64;60;1;1;1;1;0;0\n"
+                          << "14;5;2017;1;1;1;1;4;1,3;0,5;0,4;11000;99000;190;160;64;60;1;1;1;1;0;0\n";
+    EXPECT_EQ(test::RunServerCommand({"--db", db, "--import", update}), 1);
+    // A year of an area nobody has listed changes nothing either.
+    std::ofstream(update) << header << "\n" << "14;8;2016;1;1;1;1;4;0,3;0,5;0,4;11000;99000;190;160;64;60;1;1;1;1;0;0\n";
+    EXPECT_EQ(test::RunServerCommand({"--db", db, "--import", update}), 1);
+    {
+        AreaStore store(db, false);
+        EXPECT_EQ(store.years(14, 5, 2100).size(), 3u);
+    }
+
+    // A good file adds its years and replaces the ones it repeats.
+    std::ofstream(update) << header << "\r\n"
+                          << "14;5;2016;1;1;1;1;4;0.3;0,5;0,4;11000;99000;190;160;64;60;1;1;1;1;0;0\r\n"
+                          << "14;5;2015;7;7;7;7;28;;;;11000;99000;;;;;1;1;1;1;0;0\r\n";
+    EXPECT_EQ(test::RunServerCommand({"--db", db, "--import", update}), 0);
+    AreaStore store(db, false);
+    const std::vector<YearRow> years = store.years(14, 5, 2100);
+    ASSERT_EQ(years.size(), 4u);
+    EXPECT_EQ(years[2].year, 2015);
+    EXPECT_EQ(years[2].values[4], 28.0);
+    EXPECT_FALSE(years[2].values[5]);
+    EXPECT_EQ(years[3].values[5], 0.3);
+}
+
+TEST(ServerProcess, RefusesBadOptionsAndMissingSeedData)
+{
+    TempDir dir;
+    EXPECT_EQ(test::RunServerCommand({"--port", "abc"}), 2);
+    EXPECT_EQ(test::RunServerCommand({"--port", "70000"}), 2);
+    EXPECT_EQ(test::RunServerCommand({"--nonsense", "1"}), 2);
+    EXPECT_EQ(test::RunServerCommand({"--port"}), 2);
+    EXPECT_EQ(test::RunServerCommand({"--port", "0", "--db", dir.folder() + "new.sqlite", "--seed-data",
+                                      dir.folder() + "saknas"}),
+              1);
+    EXPECT_EQ(test::RunServerCommand({"--port", "0", "--db", dir.folder() + "ingen/mapp/db.sqlite"}), 1);
+}

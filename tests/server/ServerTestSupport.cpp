@@ -1,0 +1,150 @@
+#include "ServerTestSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace ravik::server::test {
+
+const char* const SmallAreasCsv =
+    "lan;afo;namn;lansnamn;jaktareal_ha;landareal_ha;skogsmark_ha;oppen_mark_a_ha;oppen_mark_b_ha;bebyggd_mark_ha;"
+    "barkraft;barkraft_trend\n"
+    "14;0;Län;Västra Götaland;300000;340000;250000;50000;10000;20000;22;0\n"
+    "14;5;Kullingsberg;Västra Götaland;100000;120000;90000;15000;3000;5000;23;-1,25\n"
+    "14;7;Tiveden väst;Västra Götaland;200000;220000;160000;35000;7000;15000;21;0\n"
+    "26;0;Hela landet;Nationellt;300000;340000;250000;50000;10000;20000;22;0\n";
+
+const char* const SmallStatisticsCsv =
+    "lan;afo;ar;tjur;ko;tjurkalv;kvigkalv;totalt;tjurobs;reprod;obs;ungskog_ha;regareal_ha;slaktvikt_tjur;"
+    "slaktvikt_ko;slaktvikt_tjurkalv;slaktvikt_kvigkalv;trafik_tjur;trafik_hondjur;trafik_kalv;trafik_okand;"
+    "vargrevir;bjornar\n"
+    "14;5;2012;120;100;90;85;395;0,35;0,52;0,41;12000;98000;190,4;160;64;60;3;4;2;10;1,5;0\n"
+    "14;5;2013;110;95;80;75;360;;;;-1;98500;;;;;3;4;2;1;1,5;0\n"
+    "14;5;2015;100;90;70;70;330;0,38;0,5;0,4;11500;99000;192;158;65;61;2;3;2;0;2;0\n"
+    "14;0;2012;300;250;230;220;1000;0,34;0,51;0,4;30000;290000;191;159;64;60;8;9;6;20;3;0\n"
+    "14;0;2013;280;240;220;210;950;0,33;0,50;0,39;29800;291000;190;160;64;60;8;9;6;20;3;0\n"
+    "26;0;2012;300;250;230;220;1000;0,34;0,51;0,4;30000;290000;191;159;64;60;8;9;6;20;3;0\n";
+
+void WriteSmallData(const std::string& folder)
+{
+    std::ofstream(folder + "areas.csv", std::ios::binary) << SmallAreasCsv;
+    std::ofstream(folder + "statistics.csv", std::ios::binary) << SmallStatisticsCsv;
+}
+
+std::string SeedDataDir()
+{
+    return RAVIK_SERVER_DATA_DIR;
+}
+
+RunningServer::RunningServer(const std::string& seedDir, int currentYear) : m_dbPath(m_dir.folder() + "server.sqlite")
+{
+    DataServerOptions options;
+    options.port = 0;
+    options.databasePath = m_dbPath;
+    options.seedDirectory = seedDir;
+    options.threads = 40;
+    options.currentYear = [currentYear] { return currentYear; };
+    options.log = [](const std::string& text) { fprintf(stderr, "%s\n", text.c_str()); };
+    m_server = std::make_unique<DataServer>(options);
+    std::string error;
+    if (!m_server->open(error))
+        throw std::runtime_error(error);
+    m_thread = std::thread([this] { m_server->serve(); });
+}
+
+RunningServer::~RunningServer()
+{
+    m_server->stop();
+    m_thread.join();
+}
+
+ServerProcess::ServerProcess(const std::vector<std::string>& args)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> all = {RAVIK_DATASERVER_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    m_out = pipeFds[0];
+    if (rc != 0)
+        throw std::runtime_error("ravik-dataserver kunde inte startas");
+}
+
+ServerProcess::~ServerProcess()
+{
+    if (!m_ended) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    close(m_out);
+}
+
+bool ServerProcess::waitUntilListening(std::chrono::milliseconds limit)
+{
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{m_out, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0)
+            continue;
+        char c = 0;
+        if (read(m_out, &c, 1) != 1)
+            return false;
+        if (c == '\n')
+            break;
+        line += c;
+    }
+    const std::size_t at = line.find("http://");
+    if (at == std::string::npos)
+        return false;
+    m_base = line.substr(at);
+    return true;
+}
+
+void ServerProcess::signal(int sig)
+{
+    kill(m_pid, sig);
+}
+
+int ServerProcess::wait(std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_ended = true;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return -1;
+}
+
+int RunServerCommand(const std::vector<std::string>& args)
+{
+    ServerProcess p(args);
+    return p.wait(std::chrono::seconds(60));
+}
+
+} // namespace ravik::server::test
