@@ -2,6 +2,7 @@
 
 #include "ModelJson.h"
 #include "HuntCommand.h"
+#include "SeasonsCommand.h"
 #include "SeedGenerator.h"
 #include "app/Startup.h"
 #include "app/Workspace.h"
@@ -25,7 +26,9 @@ const char* const Usage =
     "       ravik-cli generate-seed [--areas FIL] [--out MAPP] [--seed N]\n"
     "  generate-seed  simulerar förvaltningsområdenas statistik 2012-2025 till dataserverns startdata.\n"
     "       ravik-cli hunt [--seed N] [ALTERNATIV]... [--json]\n"
-    "  hunt    jagar en säsong efter första start; ravik-cli hunt --help visar alternativen.\n";
+    "  hunt    jagar en säsong efter första start; ravik-cli hunt --help visar alternativen.\n"
+    "       ravik-cli seasons --count K [--seed N] [--statistics FIL] [ALTERNATIV]...\n"
+    "  seasons jagar K säsonger i följd; ravik-cli seasons --help visar alternativen.\n";
 
 struct ControlChange
 {
@@ -136,6 +139,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return runGenerateSeed(args, out, err);
     if (args[0] == "hunt")
         return runHunt(args, out, err);
+    if (args[0] == "seasons")
+        return runSeasons(args, out, err);
     if (args[0] != "run") {
         err << "Okänt kommando: " << args[0] << "\n" << Usage;
         return ExitUsage;

@@ -1,8 +1,11 @@
 #include "HuntCommand.h"
 
+#include "app/SeasonDriver.h"
+
 #include "CliRun.h"
 
 #include "app/HuntHandlers.h"
+#include "app/SeasonDriver.h"
 #include "app/Startup.h"
 #include "app/Workspace.h"
 #include "core/Clock.h"
@@ -248,62 +251,28 @@ bool applyHuntOptions(Workspace& ws, const HuntOptions& options, std::ostream& e
     return true;
 }
 
-std::optional<std::string> runFirstSeason(Workspace& ws, const HuntOptions& options)
+std::optional<std::string> runSeasonPress(Workspace& ws, const HuntOptions& options)
 {
-    ModelState& m = ws.model;
-    TargetSet& t = ws.targets;
-    HuntState& h = ws.hunt;
-
-    ws.random.seed(ws.fixedSeed ? ws.seedValue : ws.clock.milliseconds());
-    h.ManualSeasons = !(m.AreaLoaded && ws.controls[ControlId::chk_stats] != 0);
-    m.HuntMode = true;
-
-    try {
-        m.TickCount = 0;
-        m.FecundityFactor = Multifecund(m, FoodHistoryReset{m.AreaLoaded && h.SeasonIndex == 0});
-
-        // The last modelled year's harvest is the first season's target.
-        t.QuotaBulls = static_cast<float>(m.HarvestBulls);
-        t.QuotaCows = static_cast<float>(m.HarvestCows);
-        t.QuotaCalves = static_cast<float>(m.HarvestCalves);
-        const double T = m.HarvestBulls + m.HarvestCows + m.HarvestCalves;
-        if (T > 0)
-            m.CalfShareTarget = static_cast<std::uint32_t>(Round(100 * m.HarvestCalves / T));
-        t.QuotaPerKha = static_cast<float>(checkedDiv(T, m.HuntingAreaKha));
-        if (m.HarvestBulls + m.HarvestCows > 0)
-            t.BullShareTarget = static_cast<float>(m.HarvestBulls / (m.HarvestBulls + m.HarvestCows));
-
-        // A target given on the command line replaces it, split as the spin buttons split it.
-        if (options.quotaPerKha || options.calfSharePct || options.bullShare) {
-            if (options.quotaPerKha)
-                t.QuotaPerKha = *options.quotaPerKha;
-            if (options.calfSharePct)
-                m.CalfShareTarget = *options.calfSharePct;
-            if (options.bullShare)
-                t.BullShareTarget = *options.bullShare;
-            Adjusttarget(ws);
-        }
-
-        h.SeasonChances = static_cast<std::int32_t>(
-            std::max<std::int64_t>(1, Round(2.5 * (static_cast<double>(t.QuotaBulls) + t.QuotaCows + t.QuotaCalves))));
-        m.Rov.Vargdodade = static_cast<std::int32_t>(
-            Round((m.Rov.Vargrevir.empty() ? 0.0 : m.Rov.Vargrevir[0]) * m.Rov.Vargmortalitet));
-        m.Rov.Bjorndodade = static_cast<std::int32_t>(
-            Round((m.Rov.Bjornpop.empty() ? 0.0 : m.Rov.Bjornpop[0]) * m.Rov.Bjornmortalitet * 0.5));
-        if (m.WinterTotal > 0 && m.SummerTotal > 0)
-            h.ChancesPerAnimal = h.SeasonChances / m.SummerTotal;
-
-        h.SeasonIndex += 1;
-        SeasonSettings settings = ReadSeasonSettings(ws);
-        if (options.biodataPath)
-            settings.BiodataPath = *options.biodataPath;
-        const SeasonOutcome outcome = Planering(ws, settings);
-        if (outcome.failed)
-            return std::string(HuntFailureMessage);
-    } catch (const ArithmeticFault&) {
-        return std::string("Något blev galet!");
-    }
-    return std::nullopt;
+    // A target given on the command line replaces the one taken from the last modelled year,
+    // split as the spin buttons split it.
+    auto overrideTargets = [&options](Workspace& w) {
+        if (!options.quotaPerKha && !options.calfSharePct && !options.bullShare)
+            return;
+        if (options.quotaPerKha)
+            w.targets.QuotaPerKha = *options.quotaPerKha;
+        if (options.calfSharePct)
+            w.model.CalfShareTarget = *options.calfSharePct;
+        if (options.bullShare)
+            w.targets.BullShareTarget = *options.bullShare;
+        Adjusttarget(w);
+    };
+    ws.lastFailure.clear();
+    if (options.biodataPath)
+        ws.biodataFile = *options.biodataPath;
+    SpeedButton1Click(ws, overrideTargets);
+    if (ws.lastFailure.empty())
+        return std::nullopt;
+    return ws.lastFailure;
 }
 
 std::string seasonJson(const Workspace& ws, const std::vector<std::string>& messages,
@@ -424,7 +393,7 @@ int runHunt(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     const std::size_t shownBefore = host.messages().size();
-    const std::optional<std::string> failure = runFirstSeason(ws, options);
+    const std::optional<std::string> failure = runSeasonPress(ws, options);
     std::vector<std::string> messages;
     for (std::size_t i = shownBefore; i < host.messages().size(); ++i)
         messages.push_back(host.messages()[i].text);

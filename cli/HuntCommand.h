@@ -52,11 +52,11 @@ OptionResult parseHuntOption(const std::vector<std::string>& args, std::size_t& 
 /// "Spara biodata". Returns false when a run does not settle.
 bool applyHuntOptions(Workspace& ws, const HuntOptions& options, std::ostream& err);
 
-/// Starts hunting as the first press of the next-season button does with no area loaded: the
-/// generator seeded, the target set taken from the last modelled year's harvest (the target
-/// options override it), the season sized at 2.5 opportunities per animal of the quota, and
-/// season 1 run with `Planering`. Returns the failure message, or nothing.
-std::optional<std::string> runFirstSeason(Workspace& ws, const HuntOptions& options);
+/// One press of the next-season button: the first starts hunting as it does with no area
+/// loaded (the generator seeded, the target set taken from the last modelled year's harvest,
+/// which the target options override, the season sized at 2.5 opportunities per animal of the
+/// quota); every further press runs the next season. Returns the failure message, or nothing.
+std::optional<std::string> runSeasonPress(Workspace& ws, const HuntOptions& options);
 
 /// The season's results as one JSON object, under their names: harvest, counters, first-week
 /// values, quotas, the summer and winter totals, the population and harvest arrays, the

@@ -14,7 +14,7 @@ SeasonSettings ReadSeasonSettings(Workspace& ws)
     settings.StartYearIndex = ws.area.StartYearIndex;
     settings.YearsWithHarvest = ws.area.AreaHeader.YearsWithHarvest;
     if (c[ControlId::chk_biodata] != 0)
-        settings.BiodataPath = ws.paths.MyDocs + "Biodata.csv";
+        settings.BiodataPath = ws.biodataFile.empty() ? ws.paths.MyDocs + "Biodata.csv" : ws.biodataFile;
     return settings;
 }
 

@@ -3,6 +3,7 @@
 #include "app/BarEditors.h"
 #include "app/HuntHandlers.h"
 #include "app/ModelHandlers.h"
+#include "app/SeasonDriver.h"
 
 namespace ravik {
 
@@ -11,6 +12,7 @@ Workspace::Workspace(Host& h, Clock& c, std::uint64_t randomSeed)
 {
     wireControls();
     wireTimers();
+    WireSeasonDriver(*this);
 }
 
 void Workspace::wireControls()

@@ -73,6 +73,11 @@ public:
     /// ravik-cli and tests repeat a session exactly.
     bool fixedSeed = false;
     std::uint64_t seedValue = 5489u;
+    /// Where "Spara biodata" writes the opportunity log; empty: "Biodata.csv" in the output
+    /// folder (ravik-cli names a file of its own).
+    std::string biodataFile;
+    /// Where "Spara statistik" writes; empty: "Jaktstat.csv" in the output folder.
+    std::string statisticsFile;
     /// A scenario file is loaded.
     bool ScenarioLoaded = false;
     /// The menu check "Avancerat läge" (F8).
@@ -84,6 +89,7 @@ public:
     TimerService::Id runTimer = -1;       // 1 ms, periodic: the ticks of a model run
     TimerService::Id recoveryTimer = -1;  // 50 ms, one shot: re-initialise after a failed tick
     TimerService::Id huntResetTimer = -1; // 1 s, one shot: the hunt reset after initialisation
+    TimerService::Id timer6 = -1;         // 400 ms, periodic: restarts a replay after a change
     /// The estimation's periodic timer, once the estimation registers it (-1 until then).
     TimerService::Id estimationTimer = -1;
 

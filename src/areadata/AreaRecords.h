@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ravik {
 
@@ -29,9 +30,53 @@ struct AreaHeaderRecord
     double HeaderValue17 = 0;            // kept
 };
 
+/// One calendar year of a management area's statistics: the harvest, the hunters'
+/// observations, land use, mortality settings, predators, traffic kills, and the calibration
+/// results stored for the year as a start year. Area files store it as 208 bytes.
+struct TStatistics
+{
+    std::int32_t year = 0;
+    std::int32_t tjur = 0;     // adult bulls shot
+    std::int32_t ko = 0;       // adult cows shot
+    std::int32_t vuxna = 0;    // adults shot
+    std::int32_t tjurkalv = 0; // bull calves shot
+    std::int32_t kvigkalv = 0; // heifer calves shot
+    std::int32_t kalv = 0;     // calves shot
+    std::int32_t totalt = 0;   // all shot
+    std::int32_t ungskog = 0;  // young forest (ha)
+    std::int32_t regarea = 0;  // registered hunting area (ha)
+    std::int32_t CC = 0;       // carrying capacity of a stored calibration
+    std::int32_t kalvmort = 0;
+    std::int32_t tjurmort = 0;
+    std::int32_t komort = 0;
+    std::int32_t TrafikTjur = 0;
+    std::int32_t TrafikHondjur = 0;
+    std::int32_t TrafikKalv = 0;
+    std::int32_t TrafikOkand = 0;
+    double obs = 0;       // moose seen per hunter hour
+    double tjurobs = 0;   // bull share of the adults seen
+    double kalvandel = 0; // calf share of the harvest
+    double reprod = 0;    // calves per cow seen
+    double sexratio = 0;
+    double tjurvikt = 0;
+    double kovikt = 0;
+    double tjurkalvvikt = 0;
+    double kvigkalvvikt = 0;
+    double varg = 0;      // wolf territories
+    double bjorn = 0;     // bears
+    double StartDens = 0; // start density of a stored calibration
+    double R2 = 0;        // fit of a stored calibration
+    double Ravikdens = 0; // density estimated by the start-year sweep
+    double Stddens = 0;   // spread of Ravikdens
+    double CCSlope = 0;   // stored yearly change of the carrying capacity
+    double Error = 0;     // stored spread of the density estimate
+};
+
 /// The loaded area: its header and the flags of the area path.
 struct AreaState
 {
+    /// The yearly records, year Y at index Y - 2011 (index 0 is unused); empty without an area.
+    std::vector<TStatistics> AreaYears;
     AreaHeaderRecord AreaHeader;
     std::int32_t HuntingAreaHa = 250000; // the hunting area the model uses (ha)
     std::int32_t StartYearIndex = 2;

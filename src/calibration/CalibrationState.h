@@ -11,6 +11,7 @@ struct CalibrationState
     std::int32_t DensityAdjust = 0;        // adjustment of the starting density
     double CapacityTrend = 0;
     double FitSimulatedSum = 0; // sum of the simulated summer densities over the fit window
+    double Modelfit = 0;        // combined fit of the latest replay to the area's statistics
 };
 
 } // namespace ravik

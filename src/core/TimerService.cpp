@@ -27,6 +27,11 @@ void TimerService::setEnabled(Id id, bool enabled)
     }
 }
 
+void TimerService::setHandler(Id id, Handler handler)
+{
+    m_timers.at(static_cast<std::size_t>(id)).handler = std::move(handler);
+}
+
 bool TimerService::enabled(Id id) const
 {
     return m_timers.at(static_cast<std::size_t>(id)).enabled;

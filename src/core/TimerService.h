@@ -24,6 +24,8 @@ public:
     Id add(std::string name, std::int64_t intervalMs, bool oneShot, Handler handler);
 
     void setEnabled(Id id, bool enabled);
+    /// Gives a registered timer its handler (a subsystem that arrives later wires its own).
+    void setHandler(Id id, Handler handler);
     bool enabled(Id id) const;
     void setInterval(Id id, std::int64_t intervalMs);
     const std::string& name(Id id) const;

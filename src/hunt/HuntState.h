@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "model/ModelState.h"
 
@@ -57,6 +58,16 @@ struct HuntState
     double ChancesPerAnimal = 0;   // opportunities per animal of the summer population
     std::int32_t ChanceNo = 0;     // opportunities taken so far; after the season, those used
     std::int32_t SeasonChances = 0;
+
+    // Taken when hunting starts: the capacity setting and young forest (read by the year chart
+    // and the calibration upload), and the target density of a hunt on historical data.
+    double HuntStartCapacity = 0;
+    double HuntStartYoungForest = 0;
+    double HuntStartTargetDensity = 0;
+
+    /// Columns 1 to 7, rows 0 to 12 of the targets grid before the latest forward step, so a
+    /// step back can put the targets back.
+    std::array<std::array<std::string, 13>, 7> GridBackup{};
 
     // Carrying capacities taken when a hunt on historical data starts (0 when none started).
     double HuntStartCurrentCapacity = 0;

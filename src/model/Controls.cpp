@@ -40,6 +40,7 @@ constexpr std::array<ControlInfo, ControlCount> Table{{
     {"chk_fekunditet", K::CheckBox, 0, 1, 1},
     {"chk_simbonitet", K::CheckBox, 0, 1, 0},
     {"chk_trimming", K::CheckBox, 0, 1, 0},
+    {"UD_Lutning", K::UpDown, -100, 100, 0},
 }};
 
 } // namespace

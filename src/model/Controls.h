@@ -47,6 +47,7 @@ enum class ControlId : int {
     chk_fekunditet, ///< "Visa aktuell fekunditet": the fecundity chart shows the density-scaled values
     chk_simbonitet, ///< "Använd simulerad älgbonitet" (page "Område", shown with F11)
     chk_trimming,  ///< the start-year sweep (page "Område", shown with F11)
+    UD_Lutning,    ///< extra yearly slope of the carrying capacity in a replay (hidden)
     Count
 };
 

@@ -20,12 +20,27 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path)
 
 bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.is_open())
+    // Write beside the file and rename over it, so a failure half-way never leaves a truncated
+    // file where the old one was.
+    const std::string temporary = path + ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out.is_open())
+            return false;
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (out.fail()) {
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
         return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+    }
+    return true;
 }
 
 bool writeFileAt(const std::string& path, std::uint64_t offset, const std::vector<std::uint8_t>& bytes)

@@ -13,7 +13,8 @@ namespace ravik {
 /// The bytes of a file, or nothing when it does not exist or cannot be read.
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path);
 
-/// Creates the file, replacing any old one, and writes `bytes` as its whole content.
+/// Creates the file, replacing any old one, and writes `bytes` as its whole content. The old
+/// file stays as it was when the new one cannot be written.
 bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 /// Writes `bytes` at `offset` of the file without truncating it, creating the file when it does

@@ -180,7 +180,9 @@ TEST(Window, KeysReachTheWindowFirst)
     windowStart(t);
     MainWindowState& v = t.ws.view;
 
-    // Without the season driver the arrows stay with the focused control.
+    // Without the season buttons the arrows stay with the focused control.
+    v.hooks.nextSeason = nullptr;
+    v.hooks.previousSeason = nullptr;
     EXPECT_FALSE(FormKeyDown(t.ws, Key::Right, false));
     EXPECT_FALSE(FormKeyDown(t.ws, Key::Left, false));
     EXPECT_FALSE(FormKeyDown(t.ws, Key::Other, false));

@@ -161,6 +161,16 @@ TEST(DataServer, ConcurrentUploadsFromEightClientsAreAllKept)
     const std::optional<Calibration> best = store.bestCalibration({14, 5, 2013, 8, 2, 2});
     ASSERT_TRUE(best);
     EXPECT_DOUBLE_EQ(best->fit, 0.299);
+
+    // The program sees the best one in both answers that carry a calibration.
+    const ServerClient client(server.base());
+    EXPECT_EQ(client.ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"),
+              "R2;0,299;7,200;230;1,500;0,400");
+    const std::vector<std::string> lines =
+        split(client.ServerGet("raviksql.php", "a=14&b=5&c=1&d=tkwjooqio&e=8&f=2&g=2"), ';');
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines.back(), "R2|0,299|7,200|230|1,500");
+    EXPECT_EQ(split(lines[0], '|')[15], "5");
 }
 
 TEST(DataServer, ParallelReadersAllGetTheSameAnswers)

@@ -148,6 +148,16 @@ TEST(ServerProcess, ImportLoadsAWholeFileOrNothing)
     EXPECT_EQ(years[3].values[5], 0.3);
 }
 
+TEST(ServerProcess, TheLoadToolGetsAnAnswerToEveryRequestFromThirtyTwoConnections)
+{
+    TempDir dir;
+    test::ServerProcess server(serverArgs(dir.folder() + "db.sqlite"));
+    ASSERT_TRUE(server.waitUntilListening());
+    test::ServerProcess load({"--port", std::to_string(server.port()), "--connections", "32", "--seconds", "2"},
+                             RAVIK_DATASERVER_LOAD_EXE);
+    EXPECT_EQ(load.wait(std::chrono::seconds(30)), 0); // 1 when any request failed
+}
+
 TEST(ServerProcess, RefusesBadOptionsAndMissingSeedData)
 {
     TempDir dir;

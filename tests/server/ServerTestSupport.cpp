@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -67,7 +68,7 @@ RunningServer::~RunningServer()
     m_thread.join();
 }
 
-ServerProcess::ServerProcess(const std::vector<std::string>& args)
+ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::string& program)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -77,7 +78,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args)
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> all = {RAVIK_DATASERVER_EXE};
+    std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all)
@@ -120,6 +121,12 @@ bool ServerProcess::waitUntilListening(std::chrono::milliseconds limit)
         return false;
     m_base = line.substr(at);
     return true;
+}
+
+int ServerProcess::port() const
+{
+    const std::size_t colon = m_base.rfind(':');
+    return colon == std::string::npos ? 0 : std::atoi(m_base.c_str() + colon + 1);
 }
 
 void ServerProcess::signal(int sig)

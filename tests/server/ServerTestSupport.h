@@ -41,16 +41,18 @@ private:
     std::thread m_thread;
 };
 
-/// ravik-dataserver run as a child process with `args`; its first line of output gives the
-/// address it listens on. Killed when the object goes, if still running.
+/// A program run as a child process with `args`, by default ravik-dataserver, whose first line of
+/// output gives the address it listens on. Killed when the object goes, if still running.
 class ServerProcess
 {
 public:
-    explicit ServerProcess(const std::vector<std::string>& args);
+    explicit ServerProcess(const std::vector<std::string>& args, const std::string& program = RAVIK_DATASERVER_EXE);
     ~ServerProcess();
     /// Waits for the line that tells the address; false if the process ended or said nothing.
     bool waitUntilListening(std::chrono::milliseconds limit = std::chrono::seconds(20));
     std::string base() const { return m_base; }
+    /// The port of base().
+    int port() const;
     void signal(int sig);
     /// Waits for the process to end; returns its exit status, or -1 when it is still running.
     int wait(std::chrono::milliseconds limit);

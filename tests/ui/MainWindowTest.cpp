@@ -215,11 +215,14 @@ TEST_F(MainWindowView, KeysReachTheWindowBeforeTheFocusedControl)
     density->setFocus();
     ASSERT_TRUE(waitFor([&] { return density->hasFocus(); }));
 
-    // F2 is the window's, whatever has the focus; the arrows stay with the track bar while no
-    // season driver takes them.
+    // F2 is the window's, whatever has the focus; the arrows stay with the track bar while the
+    // season buttons are not there.
     QTest::keyClick(density, Qt::Key_F2);
     EXPECT_TRUE(view().LargeText);
     EXPECT_TRUE(window->action(MenuId::mnu_stortext)->isChecked());
+    view().hooks.nextSeason = nullptr;
+    view().hooks.previousSeason = nullptr;
+    window->render();
     const int before = density->value();
     QTest::keyClick(density, Qt::Key_Right);
     EXPECT_EQ(density->value(), before + 1);

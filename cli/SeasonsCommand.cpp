@@ -1,0 +1,99 @@
+#include "SeasonsCommand.h"
+
+#include "CliRun.h"
+#include "HuntCommand.h"
+#include "app/Startup.h"
+#include "app/Workspace.h"
+#include "core/Clock.h"
+#include "core/Host.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace ravik::cli {
+
+namespace {
+
+const char* const Usage =
+    "Användning: ravik-cli seasons --count K [--seed N] [--statistics FIL] [ALTERNATIV FÖR hunt]...\n"
+    "  Trycker K gånger på knappen för nästa säsong efter första start (den första startar jakten)\n"
+    "  och skriver efter varje säsong ett JSON-objekt på en rad.\n"
+    "  --statistics FIL  kryssar i \"Spara statistik\" och skriver säsongerna till FIL (som \"Jaktstat.csv\").\n"
+    "  Övriga alternativ som för ravik-cli hunt (ravik-cli hunt --help).\n";
+
+constexpr long long MaxSeasons = 10000;
+
+} // namespace
+
+int runSeasons(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    HuntOptions options;
+    long long count = -1;
+    std::string statistics;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << Usage;
+            return ExitOk;
+        }
+        if (a == "--count" || a == "--statistics") {
+            if (i + 1 >= args.size()) {
+                err << "Värde saknas efter " << a << "\n";
+                return ExitUsage;
+            }
+            const std::string& value = args[++i];
+            if (a == "--statistics") {
+                statistics = value;
+                continue;
+            }
+            const char* end = value.data() + value.size();
+            auto [ptr, ec] = std::from_chars(value.data(), end, count);
+            if (ec != std::errc() || ptr != end || count < 1 || count > MaxSeasons) {
+                err << "Antalet säsonger ska vara ett heltal 1.." << MaxSeasons << ": " << value << "\n";
+                return ExitUsage;
+            }
+            continue;
+        }
+        const OptionResult r = parseHuntOption(args, i, options, err);
+        if (r == OptionResult::NotMine)
+            err << "Okänt argument: " << a << "\n" << Usage;
+        if (r != OptionResult::Taken)
+            return ExitUsage;
+    }
+    if (count < 0) {
+        err << "Ange antalet säsonger med --count\n" << Usage;
+        return ExitUsage;
+    }
+
+    ScriptedHost host;
+    SystemClock clock;
+    Workspace ws(host, clock, options.seed);
+    ws.fixedSeed = true;
+    ws.seedValue = options.seed;
+    FirstStart(ws, currentFolderEnvironment());
+    if (!ws.runUntilSettled() || !applyHuntOptions(ws, options, err)) {
+        err << "Modellen blev inte klar.\n";
+        return ExitFailure;
+    }
+    if (!statistics.empty()) {
+        ws.statisticsFile = statistics;
+        ws.controls.set(ControlId::chk_save, 1);
+    }
+
+    bool failed = false;
+    for (long long season = 0; season < count; ++season) {
+        const std::size_t shownBefore = host.messages().size();
+        const std::optional<std::string> failure = runSeasonPress(ws, options);
+        std::vector<std::string> messages;
+        for (std::size_t i = shownBefore; i < host.messages().size(); ++i)
+            messages.push_back(host.messages()[i].text);
+        out << seasonJson(ws, messages, failure, true);
+        if (failure) {
+            failed = true;
+            break;
+        }
+    }
+    return failed ? ExitFailure : ExitOk;
+}
+
+} // namespace ravik::cli

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ravik {
+
+class Workspace;
+struct MainWindowState;
+
+/// What the year charts keep between seasons.
+struct YearChartState
+{
+    /// The largest rounded summer density drawn since hunting started; the density view's
+    /// left axis grows with it. The season driver sets it to 0 when hunting starts.
+    std::int32_t MaxSummerDensity = 0;
+};
+
+/// The series, colours, axes and legends of the year charts: the population chart (upper
+/// right), the reproduction and bull-share chart and the mean-age and harvest chart (upper
+/// left, views of "Visa"). Called once when the window state is made.
+void SetUpYearCharts(MainWindowState& view);
+
+/// Adds the points of season `n` to the year charts (the population chart and the
+/// reproduction and bull-share chart) and rescales their axes; while hunting, the predator
+/// series grow by one year. A season's point replaces one drawn before for the same year, so
+/// redrawing the current season (F9, a view of "Visa") adds nothing twice. Ends by rebuilding
+/// the land-use pie.
+void PopGraph(Workspace& ws, int n);
+
+/// Empties the year charts and gives them the axes of a new series of seasons. A failure is
+/// reported as "Fel när diagrammet skulle rensas.".
+void Cleargraph(Workspace& ws);
+
+/// The mean ages and the harvest of the latest year as bars (the chart of the views
+/// "Medelålder" and "Avskjutning").
+void MeanAgeGraph(Workspace& ws);
+
+/// The views of the menu "Visa". The first group chooses what the upper left shows: the age
+/// pyramids ("Demografi"), mean ages or harvest (both on the bar chart), or reproduction and
+/// bull share. The second group chooses the series of the population chart; its left axis
+/// follows at once.
+void ApplyFirstGroupView(Workspace& ws);
+void ApplySecondGroupView(Workspace& ws);
+
+/// A click on a box of the legend of the reproduction and bull-share chart: shows or hides
+/// that series.
+void YearChartLegendClick(Workspace& ws, int series, bool shown);
+
+/// Wires the year charts into the window: the handlers of the menu "Visa" and the redraw of
+/// the current season (F9).
+void InstallYearCharts(Workspace& ws);
+
+/// The message shown when the year charts cannot be cleared.
+inline constexpr const char* CleargraphFailureMessage = "Fel när diagrammet skulle rensas.";
+
+} // namespace ravik
