@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ravik {
@@ -23,6 +24,10 @@ constexpr Rgb Red{255, 0, 0};
 constexpr Rgb Yellow{255, 255, 0};
 constexpr Rgb YellowGreen{154, 205, 50};
 constexpr Rgb DarkGreen{0, 100, 0};
+constexpr Rgb Lime{0, 255, 0};
+constexpr Rgb Gold{255, 215, 0};
+constexpr Rgb Aqua{0, 255, 255};
+constexpr Rgb Maroon{128, 0, 0};
 } // namespace colours
 
 /// The charts of the main window, by their names.
@@ -45,10 +50,18 @@ constexpr int ChartCount = static_cast<int>(ChartId::Count);
 /// females as negative values).
 enum class BarLayout { Grouped, Stacked };
 
+/// How a series is drawn: bars, a line through its points, or the points alone.
+enum class SeriesKind { Bar, Line, Points };
+
 struct ChartPoint
 {
+    ChartPoint() = default;
+    ChartPoint(double px, double py, std::string name = {}) : x(px), y(py), label(std::move(name)) {}
+
     double x = 0;
     double y = 0;
+    /// The name of a labelled bar ("Vinterstam"); bars with names stand in named categories.
+    std::string label;
     bool operator==(const ChartPoint&) const = default;
 };
 
@@ -57,6 +70,16 @@ struct ChartSeries
     std::string title;
     Rgb colour;
     std::vector<ChartPoint> points;
+    SeriesKind kind = SeriesKind::Bar;
+    /// Shown in the chart and its legend (the views of "Visa" switch series on and off).
+    bool active = true;
+    /// Drawn against the right axis instead of the left one.
+    bool rightAxis = false;
+    /// Line width in pixels and whether each point carries a square marker (lines only).
+    int lineWidth = 3;
+    bool markers = false;
+    /// Decimals of the value written on each bar; -1 writes none.
+    int markDecimals = -1;
     bool operator==(const ChartSeries&) const = default;
 };
 
@@ -70,6 +93,7 @@ struct ChartAxis
     double tickAnchor = 0;
     /// Decimals of the tick labels.
     int decimals = 0;
+    bool visible = true;
     bool operator==(const ChartAxis&) const = default;
 };
 
@@ -99,7 +123,14 @@ struct ChartState
     Rgb background = colours::DarkGrey;
     ChartAxis bottom;
     ChartAxis left;
+    /// The right axis, for series drawn against it (hidden when `rightAxis.visible` is false).
+    ChartAxis right{"", 0, 10, 0, 0, 0, false};
     bool axesVisible = true;
+    /// A legend of the active series laid out in this many columns under the plot (0: the
+    /// toolkit's own legend, shown for two or more bar series). With `legendCheckBoxes` each
+    /// entry is a box that switches its series on and off.
+    int legendColumns = 0;
+    bool legendCheckBoxes = false;
     bool horizontalBars = false;
     BarLayout barLayout = BarLayout::Grouped;
     std::vector<ChartSeries> series;

@@ -52,6 +52,9 @@ bool StringGrid2SelectCell(const Workspace& ws, int column, int row);
 /// Only the targets of the coming season (rows 1 to 3 of the edit column) can be typed into,
 /// and only while hunting.
 bool StringGrid2CellEditable(const Workspace& ws, int column, int row);
+/// A click on a cell of the targets grid while the grid is enabled: the cell becomes the
+/// selected one when it may be selected; otherwise the selection stays where it was.
+void StringGrid2Click(Workspace& ws, int column, int row);
 /// Text typed into a cell of the targets grid. While hunting, a non-empty text in a target cell
 /// makes the column's three targets the season's target: the quota, the bull share and the
 /// calf share follow, and the column's total and density are rewritten. When one of the three
@@ -75,6 +78,9 @@ void RegelformToChange(Workspace& ws, int to);
 void RegelformSave(Workspace& ws);
 void RegelformClose(Workspace& ws);
 
+/// A click on a cell of the goals table: only a goal cell (column 1, rows 1 to 7) becomes the
+/// selected one.
+void Stringgrid5Click(Workspace& ws, int column, int row);
 /// Enter in the goals table: reads the seven goals and refreshes the indicators, which
 /// rewrites the "Nuläge" column.
 void Stringgrid5KeyEnter(Workspace& ws);

@@ -1,6 +1,7 @@
 #include "app/ModelHandlers.h"
 
 #include "app/WindowHandlers.h"
+#include "app/YearCharts.h"
 #include "core/Rounding.h"
 #include "model/Eulerunit.h"
 #include "model/Rates.h"
@@ -140,6 +141,7 @@ void Initiate(Workspace& ws)
 
     std::fill(m.Rov.Vargrevir.begin(), m.Rov.Vargrevir.end(), 0.0);
     std::fill(m.Rov.Bjornpop.begin(), m.Rov.Bjornpop.end(), 0.0);
+    InitiateCharts(ws);
 
     readGoalsFromControls(ws);
     m.FemaleCalfShare = c[ControlId::trk_sexratio] / 100.0;

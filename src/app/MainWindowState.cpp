@@ -1,5 +1,8 @@
 #include "app/MainWindowState.h"
 
+#include "app/PredatorChart.h"
+#include "app/YearCharts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -228,18 +231,8 @@ void setUpCharts(MainWindowState& v)
     mortality.bottom = {"Ålder", -1, 21, 2, -1, 0};
     mortality.series = {{"Hondjur", colours::Grey, {}}, {"Tjur", colours::SkyBlue, {}}};
 
-    ChartState& predators = v.chart(ChartId::Chart10);
-    predators.title = {"Rovdjursförekomst", "Använd vänster och höger musknapp"};
-    predators.bottom = {"År", 0, 10, 1, 0, 0};
-    predators.left = {"Antal vargrevir", 0, 10, 2, 0, 0};
-
-    ChartState& years = v.chart(ChartId::Chart5);
-    years.bottom = {"", 0, 10, 1, 0, 0};
-    years.left = {"", 0, 6, 1, 0, 0};
-
-    // The year views of "Visa" arrive with their charts; until then the pyramids fill the panel.
-    v.chart(ChartId::Chart8).visible = false;
-    v.chart(ChartId::Chart9).visible = false;
+    SetUpYearCharts(v);
+    SetUpPredatorChart(v);
 }
 
 void hide(WidgetState& s)

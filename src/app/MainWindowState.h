@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ChartState.h"
+#include "app/HelpWindows.h"
 #include "app/TextGrid.h"
 #include "core/Host.h"
 #include "model/Controls.h"
@@ -299,11 +300,15 @@ struct MainWindowState
     TextGrid areaGrid{4, 6};        ///< StringGrid6, the area's statistics
     /// The selected cell of the harvest-targets grid (its texts are TargetSet::TargetsGrid).
     GridSelection targetsSelection;
+    /// The selected goal cell of the goals table (its texts are GoalsTable::GoalsGrid).
+    GridSelection goalsSelection;
 
     ChartStates charts;
     WindowFonts fonts;
     WindowLayout layout;
     InfoWindowState infoWindow;
+    /// The help windows and the about window.
+    HelpWindows help;
     WindowHooks hooks;
 
     std::string& label(LabelId id) { return labels[static_cast<std::size_t>(id)]; }

@@ -1,5 +1,6 @@
 #include "app/RateCharts.h"
 
+#include "app/YearCharts.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
 
@@ -45,6 +46,11 @@ void Graph(Workspace& ws, int J)
     harvest.series[0].points.push_back({RoundTenth(-m.HarvestFemalesByAge[j]), position});
     touch(winter);
     touch(harvest);
+    // Once per drawing, with the first adult age: the mean ages and the harvest, and the pie.
+    if (J == 1) {
+        MeanAgeGraph(ws);
+        PieGraph(ws);
+    }
 }
 
 void DrawAgeCharts(Workspace& ws)
@@ -58,7 +64,6 @@ void DrawAgeCharts(Workspace& ws)
     ClearAgeCharts(ws);
     for (int J = 0; J <= 19; ++J)
         Graph(ws, J);
-    PieGraph(ws);
 }
 
 void PieGraph(Workspace& ws)

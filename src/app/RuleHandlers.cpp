@@ -33,6 +33,12 @@ void RegelformClose(Workspace& ws)
     RuleDialogClose(ws.rules);
 }
 
+void Stringgrid5Click(Workspace& ws, int column, int row)
+{
+    if (Stringgrid5CanSelect(column, row))
+        ws.view.goalsSelection = {column, row};
+}
+
 void Stringgrid5KeyEnter(Workspace& ws)
 {
     if (Stringgrid5Enter(ws.goals, ws.targets, ws.host, ws.view.decimalSeparator) == GoalsEnterResult::Read)

@@ -3,6 +3,7 @@
 #include "app/HuntHandlers.h"
 #include "app/InfoWindow.h"
 #include "app/Labels.h"
+#include "app/PredatorChart.h"
 #include "app/ModelHandlers.h"
 #include "app/RateCharts.h"
 #include "app/SeasonStatistics.h"
@@ -61,15 +62,11 @@ void seedForPress(Workspace& ws)
 }
 
 // The predators of the season: the wolf territories and bears the predator chart shows for it.
-// Beyond the drawn years there are none.
 void seasonPredators(Workspace& ws, int index)
 {
     TRov& rov = ws.model.Rov;
-    auto at = [index](const std::vector<double>& series) {
-        return index >= 0 && index < static_cast<int>(series.size()) ? series[static_cast<std::size_t>(index)] : 0.0;
-    };
-    rov.Vargdodade = static_cast<std::int32_t>(Round(at(rov.Vargrevir) * rov.Vargmortalitet));
-    rov.Bjorndodade = static_cast<std::int32_t>(Round(at(rov.Bjornpop) * rov.Bjornmortalitet * 0.5));
+    rov.Vargdodade = static_cast<std::int32_t>(Round(PredatorChartValue(ws, 0, index) * rov.Vargmortalitet));
+    rov.Bjorndodade = static_cast<std::int32_t>(Round(PredatorChartValue(ws, 1, index) * rov.Bjornmortalitet * 0.5));
 }
 
 void runstats(Workspace& ws, std::int64_t index)
@@ -190,6 +187,7 @@ void Initierajakt(Workspace& ws, const std::function<void(Workspace&)>& override
     TargetSet& t = ws.targets;
 
     m.TickCount = 0;
+    ws.yearCharts.MaxSummerDensity = 0;
     Rensatabell(ws);
     m.FecundityFactor = Multifecund(
         m, FoodHistoryReset{m.AreaLoaded && h.SeasonIndex == 0 && !ws.timers.enabled(ws.runTimer)});

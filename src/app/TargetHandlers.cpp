@@ -196,6 +196,12 @@ bool StringGrid2CellEditable(const Workspace& ws, int column, int row)
     return hunting(ws) && column == TargetsEditColumn(ws) && row >= 1 && row <= 3;
 }
 
+void StringGrid2Click(Workspace& ws, int column, int row)
+{
+    if (ws.view.widget(WidgetId::StringGrid2).enabled && StringGrid2SelectCell(ws, column, row))
+        ws.view.targetsSelection = {column, row};
+}
+
 void StringGrid2SetEditText(Workspace& ws, int column, int row, const std::string& text)
 {
     // Typing elsewhere would make a past season's numbers the coming target.

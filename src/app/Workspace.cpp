@@ -1,6 +1,7 @@
 #include "app/Workspace.h"
 
 #include "app/BarEditors.h"
+#include "app/Guidance.h"
 #include "app/HuntHandlers.h"
 #include "app/ModelHandlers.h"
 #include "app/SeasonDriver.h"
@@ -13,6 +14,8 @@ Workspace::Workspace(Host& h, Clock& c, std::uint64_t randomSeed)
     wireControls();
     wireTimers();
     WireSeasonDriver(*this);
+    InstallYearCharts(*this);
+    InstallGuidance(*this);
 }
 
 void Workspace::wireControls()

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/MainWindowState.h"
+#include "app/PredatorChart.h"
+#include "app/YearCharts.h"
 #include "areadata/AreaRecords.h"
 #include "calibration/CalibrationState.h"
 #include "core/Clock.h"
@@ -64,6 +66,8 @@ public:
     TPaths paths;
     InfoFlags infoFlags = defaultInfoFlags();
     AgeChartState ageCharts;
+    YearChartState yearCharts;
+    PredatorEditState predatorEditing;
     /// What the main window shows: captions, labels, grids, charts, pages, menus, modes.
     MainWindowState view;
 

@@ -50,6 +50,10 @@ void YearChartLegendClick(Workspace& ws, int series, bool shown);
 /// the current season (F9).
 void InstallYearCharts(Workspace& ws);
 
+/// The charts as an initialisation leaves them: the predator chart with its ten empty years and
+/// the year charts emptied on axes that start last year.
+void InitiateCharts(Workspace& ws);
+
 /// The message shown when the year charts cannot be cleared.
 inline constexpr const char* CleargraphFailureMessage = "Fel när diagrammet skulle rensas.";
 

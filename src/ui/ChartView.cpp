@@ -1,21 +1,31 @@
 #include "ui/ChartView.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QBarSet>
 #include <QChart>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
+#include <QGridLayout>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLegend>
+#include <QLineSeries>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPixmap>
+#include <QScatterSeries>
+#include <QSignalBlocker>
+#include <QStackedBarSeries>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ravik::ui {
@@ -36,7 +46,23 @@ QString joined(const std::vector<std::string>& lines)
     return list.join(QStringLiteral("<br>"));
 }
 
-void applyAxis(QValueAxis* a, const ravik::ChartAxis& s)
+// The distance between labelled ticks: the chart's own, or a multiple of it (2, 5, 10, 20, ...)
+// when its labels would not fit beside each other along `lengthPixels`.
+double readableInterval(const ravik::ChartAxis& s, double lengthPixels, double labelPixels)
+{
+    if (s.tickInterval <= 0 || lengthPixels <= 0 || labelPixels <= 0 || s.max <= s.min)
+        return s.tickInterval;
+    const double fit = std::max(2.0, std::floor(lengthPixels / labelPixels));
+    for (double scale = 1; scale < 1e9; scale *= 10)
+        for (double f : {1.0, 2.0, 5.0}) {
+            const double interval = s.tickInterval * f * scale;
+            if ((s.max - s.min) / interval <= fit)
+                return interval;
+        }
+    return s.tickInterval;
+}
+
+void applyAxis(QValueAxis* a, const ravik::ChartAxis& s, double interval)
 {
     const QString title = QString::fromStdString(s.title);
     if (a->titleText() != title)
@@ -46,10 +72,13 @@ void applyAxis(QValueAxis* a, const ravik::ChartAxis& s)
     const QString format = QStringLiteral("%.%1f").arg(s.decimals);
     if (a->labelFormat() != format)
         a->setLabelFormat(format);
-    if (s.tickInterval > 0) {
-        a->setTickType(QValueAxis::TicksDynamic);
-        a->setTickAnchor(s.tickAnchor);
-        a->setTickInterval(s.tickInterval);
+    if (interval > 0) {
+        if (a->tickType() != QValueAxis::TicksDynamic)
+            a->setTickType(QValueAxis::TicksDynamic);
+        if (a->tickAnchor() != s.tickAnchor)
+            a->setTickAnchor(s.tickAnchor);
+        if (a->tickInterval() != interval)
+            a->setTickInterval(interval);
     } else {
         a->setTickType(QValueAxis::TicksFixed);
         a->setTickCount(5);
@@ -58,6 +87,51 @@ void applyAxis(QValueAxis* a, const ravik::ChartAxis& s)
 
 const QColor AxisText(205, 205, 205);
 const QColor GridLine(72, 72, 76);
+
+// Numbers as a person reads them, without a group separator: years stay "2025".
+QLocale chartLocale(char separator)
+{
+    QLocale locale = separator == ',' ? QLocale(QLocale::Swedish, QLocale::Sweden) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+bool hasLabels(const ravik::ChartState& s)
+{
+    for (const ravik::ChartSeries& cs : s.series)
+        for (const ravik::ChartPoint& p : cs.points)
+            if (!p.label.empty())
+                return true;
+    return false;
+}
+
+bool hasLines(const ravik::ChartState& s)
+{
+    return std::any_of(s.series.begin(), s.series.end(),
+                       [](const ravik::ChartSeries& cs) { return cs.kind != ravik::SeriesKind::Bar; });
+}
+
+// A small square of the series' colour, as the legend shows it.
+QPixmap swatch(const QColor& c, int size)
+{
+    QPixmap p(size, size);
+    p.fill(c);
+    return p;
+}
+
+void styleValueAxis(QAbstractAxis* a)
+{
+    a->setLabelsColor(AxisText);
+    a->setTitleBrush(QBrush(AxisText));
+    a->setGridLineColor(GridLine);
+    a->setLinePenColor(GridLine);
+    QFont labels = a->labelsFont();
+    labels.setPixelSize(10);
+    a->setLabelsFont(labels);
+    QFont title = a->titleFont();
+    title.setPixelSize(12);
+    a->setTitleFont(title);
+}
 
 } // namespace
 
@@ -72,7 +146,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent)
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->setLocalizeNumbers(true);
-    m_chart->setLocale(QLocale(QLocale::Swedish, QLocale::Sweden));
+    m_chart->setLocale(chartLocale(m_separator));
     QFont titleFont = m_chart->titleFont();
     titleFont.setPixelSize(12);
     titleFont.setBold(true);
@@ -81,17 +155,8 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent)
     m_bottom = new QValueAxis;
     m_left = new QValueAxis;
     for (QValueAxis* a : {m_bottom, m_left}) {
-        a->setLabelsColor(AxisText);
-        a->setTitleBrush(QBrush(AxisText));
-        a->setGridLineColor(GridLine);
-        a->setLinePenColor(GridLine);
+        styleValueAxis(a);
         a->setLabelFormat(QStringLiteral("%g"));
-        QFont labels = a->labelsFont();
-        labels.setPixelSize(10);
-        a->setLabelsFont(labels);
-        QFont title = a->titleFont();
-        title.setPixelSize(12);
-        a->setTitleFont(title);
     }
     m_chart->addAxis(m_bottom, Qt::AlignBottom);
     m_chart->addAxis(m_left, Qt::AlignLeft);
@@ -109,34 +174,62 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent)
         l->setAutoFillBackground(true);
         l->hide();
     }
+    // The legend in columns, under the plot; it shows once a chart asks for it.
+    m_legend = new QWidget(this);
+    m_legend->setAutoFillBackground(true);
+    m_legendLayout = new QGridLayout(m_legend);
+    m_legendLayout->setContentsMargins(8, 0, 8, 4);
+    m_legendLayout->setHorizontalSpacing(14);
+    m_legendLayout->setVerticalSpacing(1);
+    m_legend->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_view, 1);
+    layout->addWidget(m_legend);
     layout->addWidget(m_subFoot);
     layout->addWidget(m_foot);
+
+    connect(m_chart, &QChart::plotAreaChanged, this, [this] {
+        applyAxes();
+        placeValueMarks();
+    });
 }
 
 void ChartView::setFontSizes(int axisPixels, int legendPixels)
 {
     if (axisPixels > 0) {
-        for (QValueAxis* a : {m_bottom, m_left}) {
+        for (QAbstractAxis* a : std::initializer_list<QAbstractAxis*>{m_bottom, m_left, m_right, m_categories}) {
+            if (!a)
+                continue;
             QFont f = a->labelsFont();
-            f.setPixelSize(axisPixels);
-            a->setLabelsFont(f);
+            if (f.pixelSize() != axisPixels) {
+                f.setPixelSize(axisPixels);
+                a->setLabelsFont(f);
+            }
         }
     }
     if (legendPixels > 0) {
         QFont f = m_chart->legend()->font();
-        f.setPixelSize(legendPixels);
-        m_chart->legend()->setFont(f);
+        if (f.pixelSize() != legendPixels) {
+            f.setPixelSize(legendPixels);
+            m_chart->legend()->setFont(f);
+        }
+        if (m_legendPixels != legendPixels) {
+            m_legendPixels = legendPixels;
+            QFont lf = m_legend->font();
+            lf.setPixelSize(legendPixels);
+            m_legend->setFont(lf);
+        }
     }
 }
 
 void ChartView::setDecimalSeparator(char separator)
 {
-    const QLocale locale = separator == ',' ? QLocale(QLocale::Swedish, QLocale::Sweden) : QLocale::c();
-    if (m_chart->locale() != locale)
+    m_separator = separator;
+    const QLocale locale = chartLocale(separator);
+    if (m_chart->locale() != locale || m_chart->locale().numberOptions() != locale.numberOptions())
         m_chart->setLocale(locale);
 }
 
@@ -155,10 +248,24 @@ void ChartView::render(const ravik::ChartState& s)
     if (m_chart->title() != title)
         m_chart->setTitle(title);
 
-    m_bottom->setVisible(s.axesVisible);
-    m_left->setVisible(s.axesVisible);
-    applyAxis(m_bottom, s.bottom);
-    applyAxis(m_left, s.left);
+    const bool categories = hasLabels(s);
+    m_bottom->setVisible(s.axesVisible && s.bottom.visible && !categories);
+    m_left->setVisible(s.axesVisible && s.left.visible);
+    if (s.right.visible && !m_right) {
+        m_right = new QValueAxis;
+        styleValueAxis(m_right);
+        m_right->setGridLineVisible(false);
+        m_chart->addAxis(m_right, Qt::AlignRight);
+    }
+    if (m_right)
+        m_right->setVisible(s.axesVisible && s.right.visible);
+    m_axes = {s.bottom, s.left, s.right};
+    applyAxes();
+    if (m_categories) {
+        m_categories->setVisible(s.axesVisible && s.bottom.visible && categories);
+        if (m_categories->titleText() != QString::fromStdString(s.bottom.title))
+            m_categories->setTitleText(QString::fromStdString(s.bottom.title));
+    }
 
     const QString foot = QString::fromStdString(s.foot);
     const QString subFoot = QString::fromStdString(s.subFoot);
@@ -181,6 +288,7 @@ void ChartView::render(const ravik::ChartState& s)
         m_revision = s.revision;
         rebuildSeries(s);
         rebuildPie(s);
+        rebuildLegend(s);
     }
     setEnabled(s.enabled);
 }
@@ -188,6 +296,18 @@ void ChartView::render(const ravik::ChartState& s)
 void ChartView::rebuildSeries(const ravik::ChartState& s)
 {
     if (s.series.empty())
+        return;
+    if (hasLabels(s)) {
+        rebuildCategories(s);
+        return;
+    }
+    if (hasLines(s)) {
+        rebuildLines(s);
+        return;
+    }
+    const bool empty = std::all_of(s.series.begin(), s.series.end(),
+                                   [](const ravik::ChartSeries& cs) { return cs.points.empty(); });
+    if (!m_series && empty)
         return;
     if (!m_series) {
         m_horizontal = s.horizontalBars;
@@ -230,6 +350,223 @@ void ChartView::rebuildSeries(const ravik::ChartState& s)
             set->append(values);
         }
     }
+}
+
+void ChartView::rebuildCategories(const ravik::ChartState& s)
+{
+    // Few bars, rebuilt whole: the views switch series on and off and change the layout.
+    for (const ValueMark& m : m_marks)
+        delete m.item;
+    m_marks.clear();
+    if (m_series) {
+        m_chart->removeSeries(m_series);
+        delete m_series;
+        m_series = nullptr;
+        m_sets.clear();
+    }
+    if (!m_categories) {
+        m_categories = new QBarCategoryAxis;
+        styleValueAxis(m_categories);
+        QFont f = m_bottom->labelsFont();
+        m_categories->setLabelsFont(f);
+        m_chart->addAxis(m_categories, Qt::AlignBottom);
+    }
+
+    // The categories of the active series, in the order of their positions.
+    std::vector<std::pair<double, std::string>> named;
+    for (const ravik::ChartSeries& cs : s.series)
+        if (cs.active)
+            for (const ravik::ChartPoint& p : cs.points)
+                if (std::none_of(named.begin(), named.end(), [&](const auto& n) { return n.second == p.label; }))
+                    named.emplace_back(p.x, p.label);
+    std::sort(named.begin(), named.end());
+    QStringList categories;
+    for (const auto& n : named)
+        categories << QString::fromStdString(n.second);
+    m_categories->clear();
+    m_categories->append(categories);
+
+    const bool stacked = s.barLayout == ravik::BarLayout::Stacked;
+    m_series = stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries) : new QBarSeries;
+    std::vector<const ravik::ChartSeries*> active;
+    for (const ravik::ChartSeries& cs : s.series)
+        if (cs.active)
+            active.push_back(&cs);
+    constexpr double BarWidth = 0.7;
+    m_series->setBarWidth(BarWidth);
+    const auto count = static_cast<int>(active.size());
+    for (int i = 0; i < count; ++i) {
+        const ravik::ChartSeries& cs = *active[static_cast<std::size_t>(i)];
+        auto* set = new QBarSet(QString::fromStdString(cs.title));
+        set->setColor(colour(cs.colour));
+        set->setBorderColor(colour(cs.colour).darker(130));
+        QList<qreal> values(categories.size(), 0.0);
+        for (const ravik::ChartPoint& p : cs.points) {
+            const int c = static_cast<int>(categories.indexOf(QString::fromStdString(p.label)));
+            if (c < 0)
+                continue;
+            values[c] = p.y;
+            if (cs.markDecimals >= 0) {
+                // Side by side, each bar takes its share of the category's width.
+                const double centre =
+                    stacked ? c : c - BarWidth / 2 + (i + 0.5) * BarWidth / std::max(1, count);
+                auto* item = new QGraphicsSimpleTextItem(m_chart);
+                item->setText(m_chart->locale().toString(p.y, 'f', cs.markDecimals));
+                item->setBrush(AxisText);
+                QFont f = m_bottom->labelsFont();
+                f.setBold(true);
+                item->setFont(f);
+                item->setZValue(10);
+                m_marks.push_back({item, centre, p.y});
+            }
+        }
+        set->append(values);
+        m_series->append(set);
+        m_sets.push_back(set);
+    }
+    m_chart->addSeries(m_series);
+    m_series->attachAxis(m_categories);
+    m_series->attachAxis(m_left);
+    m_chart->legend()->setVisible(false);
+    placeValueMarks();
+}
+
+void ChartView::placeValueMarks()
+{
+    if (!m_series || m_marks.empty())
+        return;
+    // Category c runs from c - 0.5 to c + 0.5 across the plot.
+    const QRectF plot = m_chart->plotArea();
+    const double categoryCount = m_categories ? std::max<qsizetype>(1, m_categories->count()) : 1;
+    const double lo = m_left->min();
+    const double hi = m_left->max();
+    for (const ValueMark& m : m_marks) {
+        const double x = plot.left() + (m.category + 0.5) / categoryCount * plot.width();
+        const double fraction = hi > lo ? (std::clamp(m.value, lo, hi) - lo) / (hi - lo) : 0;
+        const double y = plot.bottom() - fraction * plot.height();
+        const QRectF box = m.item->boundingRect();
+        m.item->setPos(x - box.width() / 2, y - box.height() - 2);
+    }
+}
+
+void ChartView::rebuildLines(const ravik::ChartState& s)
+{
+    if (m_lines.empty()) {
+        for (const ravik::ChartSeries& cs : s.series) {
+            const QColor c = colour(cs.colour);
+            // Square markers, their edge lighter so that dark colours still show on the dark plot.
+            auto square = [&](int size) {
+                auto* marker = new QScatterSeries;
+                marker->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+                marker->setMarkerSize(size);
+                marker->setColor(c);
+                marker->setBorderColor(c.lighter(170));
+                return marker;
+            };
+            QXYSeries* series = nullptr;
+            QScatterSeries* marker = nullptr;
+            if (cs.kind == ravik::SeriesKind::Points) {
+                series = square(8);
+            } else {
+                auto* line = new QLineSeries;
+                QPen pen(c);
+                pen.setWidth(cs.lineWidth);
+                line->setPen(pen);
+                series = line;
+                if (cs.markers)
+                    marker = square(cs.lineWidth + 5);
+            }
+            series->setName(QString::fromStdString(cs.title));
+            QValueAxis* vertical = cs.rightAxis && m_right ? m_right : m_left;
+            for (QXYSeries* x : {series, static_cast<QXYSeries*>(marker)}) {
+                if (!x)
+                    continue;
+                m_chart->addSeries(x);
+                x->attachAxis(m_bottom);
+                x->attachAxis(vertical);
+            }
+            m_lines.push_back(series);
+            m_markers.push_back(marker);
+        }
+        m_chart->legend()->setVisible(false);
+    }
+    for (std::size_t i = 0; i < s.series.size() && i < m_lines.size(); ++i) {
+        const ravik::ChartSeries& cs = s.series[i];
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(cs.points.size()));
+        for (const ravik::ChartPoint& p : cs.points)
+            points.append(QPointF(p.x, p.y));
+        for (QXYSeries* x : {m_lines[i], static_cast<QXYSeries*>(m_markers[i])}) {
+            if (!x)
+                continue;
+            if (x->points() != points)
+                x->replace(points);
+            x->setVisible(cs.active);
+        }
+    }
+}
+
+void ChartView::rebuildLegend(const ravik::ChartState& s)
+{
+    if (s.legendColumns <= 0) {
+        m_legend->hide();
+        return;
+    }
+    // Active series with points; with boxes every series, so a hidden one can be shown again.
+    std::vector<int> shown;
+    for (std::size_t i = 0; i < s.series.size(); ++i) {
+        const ravik::ChartSeries& cs = s.series[i];
+        if (s.legendCheckBoxes || (cs.active && !cs.points.empty()))
+            shown.push_back(static_cast<int>(i));
+    }
+    if (shown != m_legendSeries) {
+        for (QWidget* w : m_legendEntries)
+            delete w;
+        m_legendEntries.clear();
+        m_legendSeries = shown;
+        const int swatchSize = std::max(8, QFontMetrics(m_legend->font()).height() - 4);
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            const int i = shown[k];
+            const ravik::ChartSeries& cs = s.series[static_cast<std::size_t>(i)];
+            const QString title = QString::fromStdString(cs.title);
+            QWidget* entry = nullptr;
+            if (s.legendCheckBoxes) {
+                auto* box = new QCheckBox(title, m_legend);
+                box->setIcon(QIcon(swatch(colour(cs.colour), swatchSize)));
+                connect(box, &QCheckBox::toggled, this, [this, i](bool on) { emit legendToggled(i, on); });
+                entry = box;
+            } else {
+                auto* label = new QLabel(m_legend);
+                const QColor c = colour(cs.colour);
+                label->setText(QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2")
+                                   .arg(c.lighter(c.value() < 160 ? 140 : 100).name(), title.toHtmlEscaped()));
+                entry = label;
+            }
+            QPalette p = entry->palette();
+            p.setColor(QPalette::WindowText, AxisText);
+            entry->setPalette(p);
+            m_legendLayout->addWidget(entry, static_cast<int>(k) / s.legendColumns,
+                                      static_cast<int>(k) % s.legendColumns, Qt::AlignLeft);
+            m_legendEntries.push_back(entry);
+        }
+    }
+    for (std::size_t k = 0; k < m_legendSeries.size() && k < m_legendEntries.size(); ++k)
+        if (auto* box = qobject_cast<QCheckBox*>(m_legendEntries[k])) {
+            const QSignalBlocker block(box);
+            box->setChecked(s.series[static_cast<std::size_t>(m_legendSeries[k])].active);
+        }
+    QPalette p = m_legend->palette();
+    p.setColor(QPalette::Window, colour(s.background));
+    m_legend->setPalette(p);
+    m_legend->setVisible(!m_legendEntries.empty());
+}
+
+QWidget* ChartView::legendEntry(int series) const
+{
+    for (std::size_t k = 0; k < m_legendSeries.size() && k < m_legendEntries.size(); ++k)
+        if (m_legendSeries[k] == series)
+            return m_legendEntries[k];
+    return nullptr;
 }
 
 void ChartView::rebuildPie(const ravik::ChartState& s)
@@ -277,8 +614,71 @@ QPoint ChartView::barCentre(int series, double position, double value) const
     return m_view->mapTo(const_cast<ChartView*>(this), inView);
 }
 
+void ChartView::applyAxes()
+{
+    // Label spacing depends on the plot's size, which depends on the labels: one pass at a time.
+    if (m_applyingAxes)
+        return;
+    m_applyingAxes = true;
+    const QRectF plot = m_chart->plotArea();
+    auto along = [&](QValueAxis* a, const ravik::ChartAxis& s, bool horizontal) {
+        const QFontMetrics metrics(a->labelsFont());
+        double label = metrics.height() * 1.6;
+        if (horizontal) {
+            const QString widest = QString::number(std::max(std::abs(s.min), std::abs(s.max)), 'f', s.decimals);
+            label = metrics.horizontalAdvance(widest) + metrics.horizontalAdvance(QLatin1Char('0')) + 4;
+        }
+        applyAxis(a, s, readableInterval(s, horizontal ? plot.width() : plot.height(), label));
+    };
+    along(m_bottom, m_axes[0], true);
+    along(m_left, m_axes[1], false);
+    if (m_right)
+        along(m_right, m_axes[2], false);
+    m_applyingAxes = false;
+}
+
+QPoint ChartView::valuePosition(double x, double y, bool rightAxis) const
+{
+    const QRectF plot = m_chart->plotArea();
+    const QValueAxis* vertical = rightAxis && m_right ? m_right : m_left;
+    const double px = plot.left() + (x - m_bottom->min()) / (m_bottom->max() - m_bottom->min()) * plot.width();
+    const double py = plot.bottom() - (y - vertical->min()) / (vertical->max() - vertical->min()) * plot.height();
+    const QPoint inView = m_view->mapFromScene(m_chart->mapToScene(QPointF(px, py)));
+    return m_view->mapTo(const_cast<ChartView*>(this), inView);
+}
+
+void ChartView::pointerValues(const QPoint& viewportPos, double& x, double& yLeft, double& yRight) const
+{
+    // Linear in the plot area, so a pointer above the plot reads more than the axis shows.
+    const QPointF inChart = m_chart->mapFromScene(m_view->mapToScene(viewportPos));
+    const QRectF plot = m_chart->plotArea();
+    const double fx = plot.width() > 0 ? (inChart.x() - plot.left()) / plot.width() : 0;
+    const double fy = plot.height() > 0 ? (plot.bottom() - inChart.y()) / plot.height() : 0;
+    x = m_bottom->min() + fx * (m_bottom->max() - m_bottom->min());
+    yLeft = m_left->min() + fy * (m_left->max() - m_left->min());
+    const QValueAxis* right = m_right ? m_right : m_left;
+    yRight = right->min() + fy * (right->max() - right->min());
+}
+
 bool ChartView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_drawing && watched == m_view->viewport()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            double x = 0, yLeft = 0, yRight = 0;
+            pointerValues(me->position().toPoint(), x, yLeft, yRight);
+            const bool left = me->button() == Qt::LeftButton;
+            const bool right = me->button() == Qt::RightButton;
+            if (type == QEvent::MouseButtonPress && (left || right) && isEnabled())
+                emit drawPressed(left, x, yLeft, yRight);
+            else if (type == QEvent::MouseMove && (me->buttons() & (Qt::LeftButton | Qt::RightButton)))
+                emit drawMoved(x, yLeft, yRight);
+            else if (type == QEvent::MouseButtonRelease && (left || right))
+                emit drawReleased(left);
+            return true;
+        }
+    }
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress && isEnabled()) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton || me->button() == Qt::RightButton) {

@@ -2,22 +2,29 @@
 
 #include <QChartView>
 
+#include <array>
 #include <vector>
 
 #include "app/ChartState.h"
 
+class QBarCategoryAxis;
 class QBarSet;
+class QGraphicsSimpleTextItem;
+class QGridLayout;
 class QLabel;
 class QValueAxis;
 class QAbstractBarSeries;
 class QPieSeries;
+class QScatterSeries;
+class QXYSeries;
 
 namespace ravik::ui {
 
-/// Draws one chart of the core's state: its title lines, axes with their fixed ranges, its bar
-/// series and, under the plot, its sub-foot and foot lines. It rebuilds its bars only when the
-/// chart's revision changed. A mouse press on the plot is reported as the bar position under the
-/// pointer; which bar and what it means is the core's business.
+/// Draws one chart of the core's state: its title lines, axes with their fixed ranges, its bar,
+/// line or point series, a legend in columns and, under the plot, its sub-foot and foot lines.
+/// It rebuilds its series only when the chart's revision changed. A mouse press on the plot is
+/// reported as the bar position under the pointer; a chart drawn on with the mouse reports
+/// press, moves and release as values of its axes. What they mean is the core's business.
 class ChartView : public QWidget
 {
     Q_OBJECT
@@ -36,18 +43,40 @@ public:
     QPoint barCentre(int series, double position, double value) const;
 
     QChartView* chartView() const { return m_view; }
+    /// The pixel position in the view of the value (x, y) on the bottom axis and the left axis
+    /// (or the right axis), for tests and tools.
+    QPoint valuePosition(double x, double y, bool rightAxis = false) const;
+    /// Whether presses, moves and releases of the mouse are reported as drawing on the chart.
+    void setDrawing(bool drawing) { m_drawing = drawing; }
+    /// The legend's entry of `series` (its check box for a legend of boxes), or null.
+    QWidget* legendEntry(int series) const;
 
 signals:
     /// A mouse press at the value (x, y) of the chart's axes; `offset` is where in its position
     /// the press fell (−0.5 to 0.5), `left` whether it was the left button.
     void pressed(double position, double offset, bool left);
+    /// Drawing on the chart: the pointer's position as a value of the bottom axis and of the
+    /// left and the right axis.
+    void drawPressed(bool left, double x, double yLeft, double yRight);
+    void drawMoved(double x, double yLeft, double yRight);
+    void drawReleased(bool left);
+    /// A box of the legend was ticked or cleared.
+    void legendToggled(int series, bool shown);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildSeries(const ravik::ChartState& state);
+    void rebuildCategories(const ravik::ChartState& state);
+    void rebuildLines(const ravik::ChartState& state);
     void rebuildPie(const ravik::ChartState& state);
+    void rebuildLegend(const ravik::ChartState& state);
+    void placeValueMarks();
+    /// Applies the chart's axes, with label spacing that fits the plot's present size.
+    void applyAxes();
+    /// The pointer's position as values of the bottom, left and right axes.
+    void pointerValues(const QPoint& viewportPos, double& x, double& yLeft, double& yRight) const;
 
     QChartView* m_view = nullptr;
     QChart* m_chart = nullptr;
@@ -60,6 +89,33 @@ private:
     std::vector<QBarSet*> m_sets;
     std::uint64_t m_revision = ~std::uint64_t{0};
     bool m_horizontal = false;
+
+    // Labelled bars in named categories, with their values written above them.
+    QBarCategoryAxis* m_categories = nullptr;
+    struct ValueMark
+    {
+        QGraphicsSimpleTextItem* item;
+        double category; // the bar's centre on the category axis
+        double value;
+    };
+    std::vector<ValueMark> m_marks;
+
+    // Lines and points: one series per series of the state, and the square markers of a line.
+    QValueAxis* m_right = nullptr;
+    std::vector<QXYSeries*> m_lines;
+    std::vector<QScatterSeries*> m_markers;
+
+    // The legend in columns under the plot.
+    QWidget* m_legend = nullptr;
+    QGridLayout* m_legendLayout = nullptr;
+    std::vector<QWidget*> m_legendEntries;
+    std::vector<int> m_legendSeries;
+    int m_legendPixels = 0;
+
+    std::array<ravik::ChartAxis, 3> m_axes; // bottom, left, right as the chart state has them
+    bool m_applyingAxes = false;
+    bool m_drawing = false;
+    char m_separator = ',';
 };
 
 } // namespace ravik::ui

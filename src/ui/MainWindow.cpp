@@ -2,11 +2,14 @@
 
 #include "app/BarEditors.h"
 #include "app/FormShow.h"
+#include "app/Guidance.h"
 #include "app/WindowHandlers.h"
 #include "model/Rates.h"
 #include "ui/ChartView.h"
 #include "ui/DarkTheme.h"
+#include "ui/HelpWindows.h"
 #include "ui/RavikApplication.h"
+#include "ui/RuleDialog.h"
 #include "ui/TextGridView.h"
 #include "ui/TimerDriver.h"
 #include "ui/UpDownButtons.h"
@@ -108,6 +111,9 @@ MainWindow::MainWindow(ravik::Workspace& ws, QWidget* parent) : QMainWindow(pare
     buildMenus();
     buildUpperArea();
     buildPageControls();
+    m_helpWindows = new HelpWindowsView(
+        this, [this](ravik::HelpWindowId id) { dispatch([&] { ravik::CloseHelpWindow(m_ws, id); }); },
+        [this] { dispatch([&] { ravik::CloseAboutWindow(m_ws); }); });
 
     // The window sees every key before the focused control does.
     if (auto* app = dynamic_cast<RavikApplication*>(QCoreApplication::instance()))
@@ -312,9 +318,13 @@ void MainWindow::render()
         }
     }
 
-    for (auto& [id, grid] : m_grids)
-        grid->render(id == WidgetId::StringGrid2 ? v.targetsSelection.column : -1,
-                     id == WidgetId::StringGrid2 ? v.targetsSelection.row : -1);
+    for (auto& [id, grid] : m_grids) {
+        const ravik::GridSelection none;
+        const ravik::GridSelection& selected = id == WidgetId::StringGrid2   ? v.targetsSelection
+                                               : id == WidgetId::Stringgrid5 ? v.goalsSelection
+                                                                             : none;
+        grid->render(selected.column, selected.row);
+    }
 
     for (int i = 0; i < ravik::ChartCount; ++i) {
         ChartView* c = m_charts[static_cast<std::size_t>(i)];
@@ -330,6 +340,8 @@ void MainWindow::render()
 
     renderPages();
     renderMenus();
+    m_helpWindows->render(v.help);
+    m_ruleDialog->render();
 }
 
 void MainWindow::renderPages()

@@ -24,6 +24,8 @@ class QTabWidget;
 namespace ravik::ui {
 
 class ChartView;
+class HelpWindowsView;
+class RuleDialog;
 class TextGridView;
 class TimerDriver;
 class UpDownButtons;
@@ -63,6 +65,8 @@ public:
     ChartView* chart(ravik::ChartId id) const { return m_charts[static_cast<std::size_t>(id)]; }
     QAction* action(ravik::MenuId id) const { return m_actions[static_cast<std::size_t>(id)]; }
     QTabWidget* modelPages() const { return m_modelTabs; }
+    HelpWindowsView* helpWindows() const { return m_helpWindows; }
+    RuleDialog* ruleDialog() const { return m_ruleDialog; }
     QTabWidget* secondPages() const { return m_secondTabs; }
     QWidget* clientArea() const { return m_client; }
     ravik::Workspace& workspace() const { return m_ws; }
@@ -123,6 +127,8 @@ private:
     QTabWidget* m_modelTabs = nullptr;
     QTabWidget* m_secondTabs = nullptr;
     QMenu* m_areaMenu = nullptr;
+    HelpWindowsView* m_helpWindows = nullptr;
+    RuleDialog* m_ruleDialog = nullptr;
     std::vector<QMenu*> m_countyMenus;
     std::vector<std::size_t> m_countyEntryCounts;
 

@@ -5,8 +5,14 @@
 #include "ui/MainWindow.h"
 
 #include "app/BarEditors.h"
+#include "app/HuntHandlers.h"
+#include "app/PredatorChart.h"
+#include "app/SeasonStatistics.h"
 #include "app/WindowHandlers.h"
+#include "app/YearCharts.h"
+#include "hunt/GoalsTable.h"
 #include "ui/ChartView.h"
+#include "ui/RuleDialog.h"
 #include "ui/TextGridView.h"
 #include "ui/UpDownButtons.h"
 
@@ -16,6 +22,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -55,6 +63,57 @@ QVBoxLayout* vbox(QWidget* w, int margin = 4)
     l->setSpacing(3);
     return l;
 }
+
+// The image of a season button: a filled arrow, light when the button can be pressed and grey
+// when it cannot.
+QIcon seasonArrow(bool forward)
+{
+    QIcon icon;
+    for (auto [mode, colour] : {std::pair{QIcon::Normal, QColor(235, 235, 235)},
+                                std::pair{QIcon::Disabled, QColor(115, 115, 118)}}) {
+        QPixmap image(18, 18);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        const QPolygonF arrow = forward ? QPolygonF{{4, 2}, {16, 9}, {4, 16}} : QPolygonF{{14, 2}, {2, 9}, {14, 16}};
+        p.drawPolygon(arrow);
+        p.end();
+        icon.addPixmap(image, mode);
+    }
+    return icon;
+}
+
+// Takes the left button's presses on a widget and calls `pressed` in their place, before the
+// widget changes: a message shown there cannot swallow the click, and the widget changes only
+// as the core sets it.
+class PressHook : public QObject
+{
+public:
+    PressHook(QWidget* widget, std::function<void()> pressed) : QObject(widget), m_pressed(std::move(pressed))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
+            return false;
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton ||
+            !static_cast<QWidget*>(watched)->isEnabled())
+            return false;
+        if (type != QEvent::MouseButtonRelease)
+            m_pressed();
+        return true;
+    }
+
+private:
+    std::function<void()> m_pressed;
+};
 
 } // namespace
 
@@ -194,6 +253,9 @@ void MainWindow::buildUpperArea()
     for (ChartId id : {ChartId::Chart1, ChartId::Chart2, ChartId::Chart8, ChartId::Chart9})
         makeChart(id)->setParent(m_leftPanel);
     makeChart(ChartId::Chart5)->setParent(m_client);
+    connect(chart(ChartId::Chart8), &ChartView::legendToggled, this, [this](int series, bool shown) {
+        dispatch([&] { ravik::YearChartLegendClick(m_ws, series, shown); });
+    });
     QWidget* progress = makePanel(WidgetId::ProgressPanel);
     progress->setParent(m_client);
     progress->setAutoFillBackground(true);
@@ -240,6 +302,13 @@ QWidget* MainWindow::buildJaga()
     for (ControlId id : {ControlId::chk_stats, ControlId::chk_save, ControlId::chk_biodata})
         boxes->addWidget(makeCheckBox(id));
     boxes->addStretch(1);
+    // "Historiska data" warns when the mouse goes down on it, before it changes.
+    new PressHook(checkBox(ControlId::chk_stats), [this] {
+        dispatch([this] {
+            ravik::chk_statsMouseDown(m_ws);
+            m_ws.controls.userSet(ControlId::chk_stats, m_ws.controls[ControlId::chk_stats] != 0 ? 0 : 1);
+        });
+    });
     layout->addLayout(boxes);
 
     auto* body = new QHBoxLayout;
@@ -264,6 +333,10 @@ QWidget* MainWindow::buildJaga()
     auto* seasons = new QHBoxLayout;
     for (WidgetId id : {WidgetId::SpeedButton2, WidgetId::SpeedButton1}) {
         QPushButton* b = makeButton(id);
+        b->setAccessibleName(b->text());
+        b->setText(QString());
+        b->setIcon(seasonArrow(id == WidgetId::SpeedButton1));
+        b->setIconSize(QSize(18, 18));
         b->setMinimumWidth(40);
         seasons->addWidget(b);
     }
@@ -281,6 +354,13 @@ QWidget* MainWindow::buildJaga()
         return m_ws.targets.TargetsGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
     });
     grid->setFixedTitles(true, true);
+    grid->setEditing([this](int c, int r) { return ravik::StringGrid2CellEditable(m_ws, c, r); },
+                     [](char32_t key) { return ravik::StringGrid2KeyAllowed(key); });
+    connect(grid, &TextGridView::cellChosen, this,
+            [this](int c, int r) { dispatch([&] { ravik::StringGrid2Click(m_ws, c, r); }); });
+    connect(grid, &TextGridView::textEdited, this, [this](int c, int r, const QString& typed) {
+        dispatch([&] { ravik::StringGrid2SetEditText(m_ws, c, r, typed.toStdString()); });
+    });
     body->addWidget(grid, 1);
     layout->addLayout(body, 1);
     return scrolled(page);
@@ -415,7 +495,19 @@ QWidget* MainWindow::buildRovdjur()
     auto* page = new QWidget;
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(makeChart(ChartId::Chart10), 3);
+    // Wolves are drawn with the left button, bears with the right.
+    ChartView* predators = makeChart(ChartId::Chart10);
+    predators->setDrawing(true);
+    auto button = [](bool left) { return left ? ravik::MouseButton::Left : ravik::MouseButton::Right; };
+    connect(predators, &ChartView::drawPressed, this, [this, button](bool left, double x, double wolves, double bears) {
+        dispatch([&] { ravik::PredatorChartMouseDown(m_ws, button(left), x, wolves, bears); });
+    });
+    connect(predators, &ChartView::drawMoved, this, [this](double x, double wolves, double bears) {
+        dispatch([&] { ravik::PredatorChartMouseMove(m_ws, x, wolves, bears); });
+    });
+    connect(predators, &ChartView::drawReleased, this,
+            [this, button](bool left) { dispatch([&] { ravik::PredatorChartMouseUp(m_ws, button(left)); }); });
+    layout->addWidget(predators, 3);
 
     QWidget* panel = makePanel(WidgetId::PanelRovdjur);
     auto* column = vbox(panel, 0);
@@ -545,13 +637,30 @@ QWidget* MainWindow::buildMalOchRegler()
         return m_ws.goals.GoalsGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
     });
     goals->setFixedTitles(true, true);
+    goals->setEditing([](int c, int r) { return ravik::Stringgrid5CanSelect(c, r); }, [this](char32_t key) {
+        return ravik::Stringgrid5KeyAllowed(key, m_ws.view.decimalSeparator);
+    });
+    // The "Nuläge" cell of a goal that is not met.
+    goals->setMarked([this](int c, int r) {
+        return c == 2 && ravik::goalUnmet(m_ws.goals, r, m_ws.view.decimalSeparator);
+    });
+    connect(goals, &TextGridView::cellChosen, this,
+            [this](int c, int r) { dispatch([&] { ravik::Stringgrid5Click(m_ws, c, r); }); });
+    connect(goals, &TextGridView::textEdited, this, [this](int c, int r, const QString& typed) {
+        dispatch([&] { ravik::Stringgrid5SetEditText(m_ws.goals, c, r, typed.toStdString()); });
+    });
+    connect(goals, &TextGridView::enterPressed, this,
+            [this](int, int) { dispatch([&] { ravik::Stringgrid5KeyEnter(m_ws); }); });
     layout->addWidget(goals);
     TextGridView* rules = makeGrid(WidgetId::StringGrid3, 3, 5);
     rules->setCellSource([this](int c, int r) {
         return m_ws.rules.RulesGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
     });
     rules->setFixedTitles(true, true);
+    connect(rules, &QTableWidget::cellPressed, this,
+            [this](int row, int column) { dispatch([&] { ravik::StringGrid3SelectCell(m_ws, column, row); }); });
     layout->addWidget(rules, 1);
+    m_ruleDialog = new RuleDialog(m_ws, [this](const std::function<void()>& call) { dispatch(call); }, this);
     return page;
 }
 
@@ -562,6 +671,8 @@ QWidget* MainWindow::buildResultat()
     TextGridView* table = makeGrid(WidgetId::Tabell_utv, 5, 11);
     table->setCellSource([this](int c, int r) { return m_ws.view.evaluationGrid.cell(c, r); });
     table->setFixedTitles(true, true);
+    // The longest row titles take two lines rather than being cut.
+    table->setWordWrap(true);
     layout->addWidget(table);
     return page;
 }

@@ -3,8 +3,71 @@
 #include "app/MainWindowState.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 
 namespace ravik::ui {
+
+namespace {
+
+const QColor TitleBackground(58, 58, 62);
+const QColor SelectedBackground(60, 90, 130);
+const QColor MarkedBackground(185, 35, 35);
+
+// The editor of a cell: reports every keystroke's text and Enter, lets through only the keys
+// the core allows, and never writes the cell itself (the core holds the texts).
+class CellEditor : public QStyledItemDelegate
+{
+public:
+    explicit CellEditor(TextGridView* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        TextGridView* grid = m_grid;
+        const int column = index.column();
+        const int row = index.row();
+        connect(editor, &QLineEdit::textEdited, grid,
+                [grid, column, row](const QString& text) { emit grid->textEdited(column, row, text); });
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        // The core's text comes back after every keystroke: keep the cursor where it is when
+        // nothing changed.
+        auto* line = static_cast<QLineEdit*>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        if (line->text() != text)
+            line->setText(text);
+    }
+
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!m_grid->keyReaches(key))
+                return true;
+            if (TextGridView::typedKey(key) == 13) {
+                const QModelIndex at = m_grid->currentIndex();
+                const bool used = QStyledItemDelegate::eventFilter(editor, event);
+                emit m_grid->enterPressed(at.column(), at.row());
+                return used;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    TextGridView* m_grid;
+};
+
+} // namespace
 
 TextGridView::TextGridView(int columns, int rows, QWidget* parent) : QTableWidget(rows, columns, parent)
 {
@@ -40,12 +103,69 @@ void TextGridView::paintCell(int column, int row)
     QTableWidgetItem* it = item(row, column);
     if (!it)
         return;
+    const bool marked = m_marked && m_marked(column, row);
     if (column == m_selectedColumn && row == m_selectedRow)
-        it->setBackground(QColor(60, 90, 130));
+        it->setBackground(SelectedBackground);
+    else if (marked)
+        it->setBackground(MarkedBackground);
     else if ((m_titleRow && row == 0) || (m_titleColumn && column == 0))
-        it->setBackground(QColor(58, 58, 62));
+        it->setBackground(TitleBackground);
     else
         it->setBackground(QBrush());
+    it->setForeground(marked ? QBrush(Qt::white) : QBrush());
+}
+
+void TextGridView::setEditing(CellTest editable, KeyTest keyAllowed)
+{
+    m_editable = std::move(editable);
+    m_keyAllowed = std::move(keyAllowed);
+    setItemDelegate(new CellEditor(this));
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (!m_following && row >= 0 && column >= 0)
+            emit cellChosen(column, row);
+    });
+}
+
+char32_t TextGridView::typedKey(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
+        return 0;
+    return text.toUcs4().value(0);
+}
+
+bool TextGridView::keyReaches(const QKeyEvent* event) const
+{
+    const char32_t key = typedKey(event);
+    return key == 0 || !m_keyAllowed || m_keyAllowed(key);
+}
+
+void TextGridView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_keyAllowed) {
+        if (!keyReaches(event)) {
+            event->accept(); // discarded, as the core's key filter says
+            return;
+        }
+        if (typedKey(event) == 13) {
+            if (currentIndex().isValid())
+                emit enterPressed(currentColumn(), currentRow());
+            event->accept();
+            return;
+        }
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 void TextGridView::render(int selectedColumn, int selectedRow)
@@ -59,12 +179,27 @@ void TextGridView::render(int selectedColumn, int selectedRow)
             if (it->text() != text)
                 it->setText(text);
         }
-    if (selectedColumn != m_selectedColumn || selectedRow != m_selectedRow) {
-        const int oldColumn = m_selectedColumn, oldRow = m_selectedRow;
-        m_selectedColumn = selectedColumn;
-        m_selectedRow = selectedRow;
-        paintCell(oldColumn, oldRow);
-        paintCell(selectedColumn, selectedRow);
+    m_selectedColumn = selectedColumn;
+    m_selectedRow = selectedRow;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            paintCell(c, r);
+    if (!m_keyAllowed)
+        return;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c) {
+            QTableWidgetItem* it = item(r, c);
+            const Qt::ItemFlags flags =
+                m_editable && m_editable(c, r) ? Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::ItemIsEnabled;
+            if (it->flags() != flags)
+                it->setFlags(flags);
+        }
+    // Typing goes to the cell the core has selected.
+    const QModelIndex selected = model()->index(selectedRow, selectedColumn);
+    if (currentIndex() != selected) {
+        m_following = true;
+        selectionModel()->setCurrentIndex(selected, QItemSelectionModel::NoUpdate);
+        m_following = false;
     }
 }
 

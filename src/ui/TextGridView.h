@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
+
 namespace ravik::ui {
 
 /// A read-only string grid: shows the cells the core holds, spreads its columns over its width
@@ -17,17 +19,43 @@ class TextGridView : public QTableWidget
 public:
     using Cell = std::function<std::string(int column, int row)>;
     using Widths = std::function<std::vector<int>(int width)>;
+    using CellTest = std::function<bool(int column, int row)>;
+    using KeyTest = std::function<bool(char32_t key)>;
 
     TextGridView(int columns, int rows, QWidget* parent = nullptr);
 
     void setCellSource(Cell cell) { m_cell = std::move(cell); }
     void setColumnWidths(Widths widths) { m_widths = std::move(widths); }
     void setFixedTitles(bool firstRow, bool firstColumn);
-    /// Shows the core's texts; `selected` is the cell to mark (column, row), or (-1, -1).
+    /// Shows the core's texts; `selected` is the cell to mark (column, row), or (-1, -1). In a
+    /// grid that takes typing it is also the cell that typing goes to.
     void render(int selectedColumn = -1, int selectedRow = -1);
+
+    /// Makes the grid take typing: `editable` tells which cells open an editor, `keyAllowed`
+    /// which typed characters reach a cell. The grid then reports the cell a person moves to
+    /// (cellChosen), every keystroke's text (textEdited) and Enter (enterPressed); it keeps no
+    /// text of its own: render() shows what the core made of it.
+    void setEditing(CellTest editable, KeyTest keyAllowed);
+    /// Cells painted with the warning background.
+    void setMarked(CellTest marked) { m_marked = std::move(marked); }
+
+    /// The character a key press types as a code point (backspace 8, Enter 13), or 0 for a key
+    /// that types nothing (arrows, Delete, Escape, Tab).
+    static char32_t typedKey(const QKeyEvent* event);
+    /// Whether a key press may reach a cell.
+    bool keyReaches(const QKeyEvent* event) const;
+
+signals:
+    /// The person moved to cell (column, row), by mouse or keyboard.
+    void cellChosen(int column, int row);
+    /// The text of cell (column, row) after a keystroke in its editor.
+    void textEdited(int column, int row, const QString& text);
+    /// Enter, in cell (column, row).
+    void enterPressed(int column, int row);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void spread();
@@ -39,6 +67,10 @@ private:
     bool m_titleColumn = false;
     int m_selectedColumn = -1;
     int m_selectedRow = -1;
+    CellTest m_editable;
+    KeyTest m_keyAllowed;
+    CellTest m_marked;
+    bool m_following = false; // the current cell is being set to the core's selection
 };
 
 } // namespace ravik::ui

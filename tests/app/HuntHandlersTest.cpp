@@ -268,6 +268,34 @@ TEST(TargetsGrid, KeysAndSelection)
     EXPECT_EQ(TargetsEditColumn(p.ws), 7);
 }
 
+TEST(TargetsGrid, AClickSelectsOnlyACellThatMayBeSelected)
+{
+    JagaPage p;
+    p.hunting(3); // edit column 4
+    p.ws.view.widget(WidgetId::StringGrid2).enabled = true;
+    p.ws.view.targetsSelection = {4, 0};
+    struct Click
+    {
+        int column, row;
+        GridSelection after;
+    };
+    const Click clicks[] = {
+        {4, 2, {4, 2}}, // a target of the coming season
+        {3, 0, {4, 2}}, // a past season's year: refused, the selection stays
+        {1, 5, {4, 2}}, // a fixed column
+        {5, 9, {5, 9}}, // the winter rows of any season
+        {4, 0, {4, 0}},
+    };
+    for (const Click& c : clicks) {
+        StringGrid2Click(p.ws, c.column, c.row);
+        EXPECT_EQ(p.ws.view.targetsSelection, c.after) << c.column << "," << c.row;
+    }
+    // A grid that is not yet enabled takes no clicks.
+    p.ws.view.widget(WidgetId::StringGrid2).enabled = false;
+    StringGrid2Click(p.ws, 4, 1);
+    EXPECT_EQ(p.ws.view.targetsSelection, (GridSelection{4, 0}));
+}
+
 TEST(Kvotering, TogglesTheBullShareButtonAndTheCowSparingControl)
 {
     JagaPage p;
@@ -409,6 +437,16 @@ TEST(RulesPage, RulesAreLockedWhileTheHistoryIsReplayed)
     RegelformToChange(p.ws, 2);
     RegelformSave(p.ws);
     EXPECT_EQ(p.ws.rules.RulesGrid[2][1], "Från jaktvecka 3 t.o.m. jaktvecka 3");
+}
+
+TEST(GoalsPage, AClickSelectsOnlyAGoalCell)
+{
+    JagaPage p;
+    for (auto [column, row] : {std::pair{1, 3}, {0, 3}, {2, 3}, {1, 0}, {1, 8}, {1, 7}}) {
+        Stringgrid5Click(p.ws, column, row);
+        EXPECT_EQ(p.ws.view.goalsSelection, (GridSelection{1, column == 1 && row == 7 ? 7 : 3}))
+            << column << "," << row;
+    }
 }
 
 TEST(GoalsPage, EnterReadsTheGoalsAndRefreshesTheCurrentValues)

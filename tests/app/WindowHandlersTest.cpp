@@ -219,10 +219,9 @@ TEST(Window, MenuItemsActOnlyWhenTheirSubsystemIsThere)
     windowStart(t);
     MainWindowState& v = t.ws.view;
     for (MenuId id : {MenuId::mnu_avancerat, MenuId::mnu_aterstall, MenuId::mnu_stortext, MenuId::mnu_avsluta,
-                      MenuId::mnu_arkiv, MenuId::mnu_omrade})
+                      MenuId::mnu_arkiv, MenuId::mnu_omrade, MenuId::mnu_demografi, MenuId::mnu_hjalp, MenuId::mnu_om})
         EXPECT_TRUE(MenuItemAvailable(t.ws, id)) << v.menuItem(id).caption;
-    for (MenuId id : {MenuId::mnu_oppnaomrade, MenuId::mnu_sparascenario, MenuId::mnu_demografi, MenuId::mnu_hjalp,
-                      MenuId::mnu_om})
+    for (MenuId id : {MenuId::mnu_oppnaomrade, MenuId::mnu_sparascenario})
         EXPECT_FALSE(MenuItemAvailable(t.ws, id)) << v.menuItem(id).caption;
 
     // A radio item of "Visa" checks itself and unchecks its group once it has a view.

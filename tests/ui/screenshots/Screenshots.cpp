@@ -1,17 +1,24 @@
 // ravik-screenshots: renders the main window offscreen to PNG files, so a person can look at
 // what users see: the start window, every page in advanced mode (at the designed size), the
-// pages at the smallest size, large text, and the message window. It also reports how long the
-// start-up takes until the first run has finished and the window has drawn it.
+// pages at the smallest size, large text, the charts with drawn predators and eight seasons in
+// every view of "Visa", the help and about windows, and the message window. It also reports how
+// long the start-up takes until the first run has finished and the window has drawn it.
 //
 //   ravik-screenshots OUTPUT_FOLDER
 
+#include "app/BarEditors.h"
+#include "app/Guidance.h"
+#include "app/HuntHandlers.h"
+#include "app/PredatorChart.h"
 #include "app/WindowHandlers.h"
 #include "storage/FolderSetup.h"
 #include "support/TempDir.h"
 #include "ui/DarkTheme.h"
+#include "ui/HelpWindows.h"
 #include "ui/InfoDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/RavikApplication.h"
+#include "ui/RuleDialog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -132,6 +139,100 @@ int main(int argc, char** argv)
         ravik::mnu_stortextClick(ws);
     });
     ok &= save(window, folder, QStringLiteral("stor-text"));
+
+    // The charts: the predators drawn on their chart, eight seasons, then every view of "Visa".
+    window.dispatch([&] {
+        ravik::mnu_stortextClick(ws);
+        const double wolves[] = {0.5, 1, 1, 1.5, 2, 2, 2.5, 3, 3, 3.5};
+        const double bears[] = {6, 6, 7, 8, 8, 9, 10, 10, 11, 12};
+        for (int i = 0; i < 10; ++i) {
+            const double year = ws.CurrentYear - 1 + i;
+            ravik::PredatorChartMouseDown(ws, ravik::MouseButton::Left, year, wolves[i], 0);
+            ravik::PredatorChartMouseUp(ws, ravik::MouseButton::Left);
+            ravik::PredatorChartMouseDown(ws, ravik::MouseButton::Right, year, 0, bears[i]);
+            ravik::PredatorChartMouseUp(ws, ravik::MouseButton::Right);
+        }
+        ravik::SelectModelPage(ws, ravik::ModelPage::Rovdjur);
+        ravik::SelectSecondPage(ws, ravik::SecondPage::Omrade);
+    });
+    limit.restart();
+    while (!settled(ws, window) && limit.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    ok &= save(window, folder, QStringLiteral("rovdjur-ritade"));
+
+    // Seasons come from the next-season button, when the season driver is there.
+    for (int season = 0; season < 8; ++season)
+        window.dispatch([&] { ravik::ButtonClick(ws, ravik::WidgetId::SpeedButton1); });
+    std::printf("säsonger: %d\n", static_cast<int>(ws.hunt.SeasonIndex));
+    window.dispatch([&] { ravik::SelectModelPage(ws, ravik::ModelPage::Jaga); });
+    // "Foder och älgbonitet" waits for an area; here it is shown as an area would leave it.
+    ws.view.menuItem(ravik::MenuId::mnu_foder).enabled = true;
+    const std::pair<ravik::MenuId, const char*> views[] = {
+        {ravik::MenuId::mnu_reproduktion, "visa-reproduktion-tathet"},
+        {ravik::MenuId::mnu_medelalder, "visa-medelalder"},
+        {ravik::MenuId::mnu_avskjutning, "visa-avskjutning"},
+        {ravik::MenuId::mnu_dodlighet, "visa-dodlighet"},
+        {ravik::MenuId::mnu_foder, "visa-foder"},
+        {ravik::MenuId::mnu_demografi, "visa-demografi"},
+    };
+    for (auto [item, name] : views) {
+        window.dispatch([&] { ravik::MenuClick(ws, item); });
+        ok &= save(window, folder, QString::fromLatin1(name));
+    }
+    window.dispatch([&] {
+        ravik::MenuClick(ws, ravik::MenuId::mnu_tathet);
+        ravik::SelectModelPage(ws, ravik::ModelPage::Rovdjur);
+        ravik::mnu_stortextClick(ws);
+    });
+    ok &= save(window, folder, QStringLiteral("rovdjur-efter-sasonger-stor-text"));
+    window.dispatch([&] { ravik::mnu_stortextClick(ws); });
+
+    // The help windows and the about window.
+    const std::pair<ravik::HelpWindowId, const char*> helps[] = {
+        {ravik::HelpWindowId::Hjalp, "hjalp"},
+        {ravik::HelpWindowId::HalsaOchDodlighet, "halsa-och-dodlighet"},
+        {ravik::HelpWindowId::Kvalitet, "kvalitet"},
+        {ravik::HelpWindowId::Ekosystemet, "ekosystemet"},
+    };
+    for (auto [id, name] : helps) {
+        window.dispatch([&] { ravik::ShowHelpWindow(ws, id); });
+        ok &= save(*window.helpWindows()->window(id), folder, QString::fromLatin1(name));
+        window.dispatch([&] { ravik::CloseHelpWindow(ws, id); });
+    }
+    window.dispatch([&] { ravik::ShowAboutWindow(ws); });
+    ok &= save(*window.helpWindows()->about(), folder, QStringLiteral("om-ravik"));
+    window.dispatch([&] { ravik::CloseAboutWindow(ws); });
+
+    // The hunting pages after five seasons from a fresh start ("Återställ"), and the rule dialog.
+    window.dispatch([&] { ravik::ButtonClick(ws, ravik::WidgetId::btn_rensa); });
+    limit.restart();
+    while (!settled(ws, window) && limit.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    for (int season = 0; season < 5; ++season)
+        window.dispatch([&] { ravik::ButtonClick(ws, ravik::WidgetId::SpeedButton1); });
+    std::printf("säsonger efter Återställ: %d\n", static_cast<int>(ws.hunt.SeasonIndex));
+    window.dispatch([&] {
+        ravik::SelectModelPage(ws, ravik::ModelPage::Jaga);
+        ravik::StringGrid3SelectCell(ws, 1, 1);
+        ravik::StringGrid3SelectCell(ws, 1, 3);
+        ravik::StringGrid3SelectCell(ws, 2, 3);
+        ravik::RegelformFromChange(ws, 2);
+        ravik::RegelformToChange(ws, 4);
+        ravik::RegelformSave(ws);
+        ravik::StringGrid2Click(ws, ravik::TargetsEditColumn(ws), 1);
+        ravik::Stringgrid5Click(ws, 1, 2);
+    });
+    for (auto [page, name] : {std::pair{ravik::SecondPage::MalOchRegler, "fem-sasonger-jaga-mal-och-regler"},
+                              std::pair{ravik::SecondPage::Resultat, "fem-sasonger-jaga-resultat-och-utvardering"}}) {
+        window.dispatch([&] { ravik::SelectSecondPage(ws, page); });
+        ok &= save(window, folder, QString::fromLatin1(name));
+    }
+    window.dispatch([&] {
+        ravik::SelectSecondPage(ws, ravik::SecondPage::MalOchRegler);
+        ravik::StringGrid3SelectCell(ws, 2, 1);
+    });
+    ok &= save(*window.ruleDialog(), folder, QStringLiteral("regeldialog"));
+    window.dispatch([&] { ravik::RegelformClose(ws); });
 
     // The message window with a numbered message and with a question.
     ravik::InfoWindowContent message;

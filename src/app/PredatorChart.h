@@ -1,0 +1,57 @@
+#pragma once
+
+namespace ravik {
+
+class Workspace;
+struct MainWindowState;
+enum class MouseButton;
+
+/// Which series of the predator chart a held mouse button is drawing: the left button the
+/// wolves, the right button the bears, both when both are held.
+struct PredatorEditState
+{
+    bool wolves = false;
+    bool bears = false;
+};
+
+/// The predator chart "Rovdjursförekomst": wolf territories per year in red against the left
+/// axis, the whole bear population in sky blue against the right axis. Called once when the
+/// window state is made.
+void SetUpPredatorChart(MainWindowState& view);
+
+/// The chart as an initialisation leaves it: ten years from last year on, all 0, both value
+/// axes from 0 to 10. The predator arrays keep their lengths; setting them to 0 is Initiate's.
+void InitPredatorChart(Workspace& ws);
+
+/// The loaded area's wolves and bears, one point per year with a harvest, from the first year
+/// of its statistics on (the area import calls it).
+void Rovdjursgraf(Workspace& ws);
+
+/// A mouse button pressed on the chart at the year `year`, with `wolves` and `bears` the
+/// pointer's height on the left and the right axis: the left button starts drawing the wolves,
+/// the right button the bears, and the press sets the point under the pointer. Nothing happens
+/// while the chart is disabled.
+void PredatorChartMouseDown(Workspace& ws, MouseButton button, double year, double wolves, double bears);
+
+/// The pointer moved while a button is held: the point of the year under the pointer takes the
+/// height, rounded to the nearest half and never below 0; an axis too short for it grows to the
+/// value + 2. A year outside the chart's points changes nothing.
+void PredatorChartMouseMove(Workspace& ws, double year, double wolves, double bears);
+
+/// The button was released: the value axes fit the data again (at least 0 to 10), the chart's
+/// points become the predator arrays `Rov.Vargrevir` and `Rov.Bjornpop`, a large change of the
+/// first year marks the series as changed for the estimation, and the model runs anew.
+void PredatorChartMouseUp(Workspace& ws, MouseButton button);
+
+/// The value of the predator chart's `series` (0 wolves, 1 bears) at `index`, 0 where there is
+/// no such point.
+double PredatorChartValue(const Workspace& ws, int series, int index);
+
+/// The text of the "?" of the page "Rovdjur".
+inline constexpr const char* PredatorHelpText =
+    "Älgpredation av varg sker året runt. Sommartid sker 90 procent av predationen på kalv. Resten på vuxna. "
+    "Vintertid är kalvpredationen 70 procent, resten är vuxna. Det finns än så länge ingen annan ålders eller "
+    "könsdifferentiering.\r\n\r\nEndast vuxna björnar fäller älg och då endast älgkalvar under sommaren. Hela "
+    "björnstammen ska anges i grafen. Ravik räknar sedan att hälften av björnstammen består av vuxna individer. ";
+
+} // namespace ravik
