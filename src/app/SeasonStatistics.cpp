@@ -176,8 +176,16 @@ void chk_statsMouseDown(Workspace& ws)
 
 void chk_statsClick(Workspace& ws)
 {
-    if (ws.model.AreaLoaded)
-        ws.view.widget(WidgetId::btn_jaktareal).enabled = !ticked(ws, ControlId::chk_stats);
+    if (ws.model.AreaLoaded) {
+        // The area's own series of the population chart shows with its history.
+        const bool history = ticked(ws, ControlId::chk_stats);
+        ChartState& years = ws.view.chart(ChartId::Chart5);
+        if (years.series.size() > 3) {
+            years.series[3].active = history;
+            ++years.revision;
+        }
+        ws.view.widget(WidgetId::btn_jaktareal).enabled = !history;
+    }
     Cleargraph(ws);
 }
 

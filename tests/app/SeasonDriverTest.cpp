@@ -216,3 +216,53 @@ TEST(SeasonDriver, OnePressReplaysTheWholeHistory)
     SpeedButton2Click(t.ws);
     EXPECT_TRUE(t.ws.hunt.ManualSeasons) << "a back step ends the replay";
 }
+
+TEST(SeasonDriver, HistoricalDataBoxWarnsAndShowsTheAreaSeries)
+{
+    const struct { bool areaLoaded; bool ticked; bool hunting; const char* warning; } cases[] = {
+        {false, false, false, "Du måste först läsa in historiska data!"},
+        {true, true, true, "Återställ innan du avaktiverar historiska data!"},
+        {true, false, true, "Återställ innan du aktiverar historiska data!"},
+        {true, false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        TestWorkspace t;
+        t.firstStart();
+        t.ws.model.AreaLoaded = c.areaLoaded;
+        t.ws.controls.set(ControlId::chk_stats, c.ticked ? 1 : 0);
+        t.ws.model.HuntMode = c.hunting;
+        t.host.clear();
+        chk_statsMouseDown(t.ws);
+        if (c.warning) {
+            ASSERT_EQ(t.host.messages().size(), 1u);
+            EXPECT_EQ(t.host.messages()[0].text, c.warning);
+        } else {
+            EXPECT_TRUE(t.host.messages().empty());
+        }
+    }
+
+    TestWorkspace t;
+    t.firstStart();
+    t.ws.model.AreaLoaded = true;
+    t.ws.controls.userSet(ControlId::chk_stats, 1);
+    EXPECT_TRUE(t.ws.view.chart(ChartId::Chart5).series[3].active);
+    EXPECT_FALSE(t.ws.view.widget(WidgetId::btn_jaktareal).enabled);
+    t.ws.controls.userSet(ControlId::chk_stats, 0);
+    EXPECT_FALSE(t.ws.view.chart(ChartId::Chart5).series[3].active);
+    EXPECT_TRUE(t.ws.view.widget(WidgetId::btn_jaktareal).enabled);
+}
+
+TEST(SeasonDriver, TickingSparaStatistikNamesTheFolderOfAnExistingFile)
+{
+    TestWorkspace t;
+    t.firstStart();
+    t.ws.controls.userSet(ControlId::chk_save, 1);
+    EXPECT_TRUE(t.host.infoWindows().empty()) << "no file yet, no message";
+    t.ws.controls.userSet(ControlId::chk_save, 0);
+
+    std::ofstream(t.ws.paths.MyDocs + StatisticsFileName) << "x\r\n";
+    t.ws.controls.userSet(ControlId::chk_save, 1);
+    ASSERT_EQ(t.host.infoWindows().size(), 1u);
+    EXPECT_EQ(t.host.infoWindows()[0].text, "Jaktstat.csv kommer att sparas i mappen: " + t.ws.paths.MyDocs);
+    EXPECT_EQ(t.ws.controls[ControlId::chk_save], 1);
+}
