@@ -1,17 +1,12 @@
 #include "CliRun.h"
 
+#include "CliCommon.h"
+
 #include "ModelJson.h"
 #include "HuntCommand.h"
 #include "SeasonsCommand.h"
 #include "SeedGenerator.h"
-#include "app/Startup.h"
-#include "app/Workspace.h"
-#include "core/Clock.h"
-#include "core/Host.h"
-
-#include <charconv>
 #include <ostream>
-#include <utility>
 
 namespace ravik::cli {
 
@@ -30,12 +25,6 @@ const char* const Usage =
     "       ravik-cli seasons --count K [--seed N] [--statistics FIL] [ALTERNATIV]...\n"
     "  seasons jagar K säsonger i följd; ravik-cli seasons --help visar alternativen.\n";
 
-struct ControlChange
-{
-    ControlId id;
-    int position;
-};
-
 struct RunOptions
 {
     std::vector<ControlChange> changes;
@@ -43,17 +32,9 @@ struct RunOptions
     std::uint64_t seed = 5489u;
 };
 
-bool parseInt(const std::string& text, long long& value)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
 // Checks every argument before anything runs, so a mistake costs no simulation.
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::ostream& err)
 {
-    const Controls defaults;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--json") {
@@ -73,28 +54,10 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
                 options.seed = static_cast<std::uint64_t>(s);
                 continue;
             }
-            const auto eq = value.find('=');
-            if (eq == std::string::npos) {
-                err << "Skriv --set KONTROLL=POSITION, inte: " << value << "\n";
+            const auto change = parseControlChange(value, err);
+            if (!change)
                 return false;
-            }
-            const std::string name = value.substr(0, eq);
-            const auto id = Controls::find(name);
-            if (!id || Controls::info(*id).kind == ControlKind::List) {
-                err << "Okänd kontroll: " << name << "\n";
-                return false;
-            }
-            long long pos = 0;
-            if (!parseInt(value.substr(eq + 1), pos)) {
-                err << "Positionen för " << name << " är inget heltal: " << value.substr(eq + 1) << "\n";
-                return false;
-            }
-            if (pos < defaults.min(*id) || pos > defaults.max(*id)) {
-                err << "Positionen " << pos << " ligger utanför " << name << "s intervall " << defaults.min(*id)
-                    << ".." << defaults.max(*id) << "\n";
-                return false;
-            }
-            options.changes.push_back({*id, static_cast<int>(pos)});
+            options.changes.push_back(*change);
         } else {
             err << "Okänt argument: " << a << "\n" << Usage;
             return false;
@@ -105,25 +68,10 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
 
 int runModel(const RunOptions& options, std::ostream& out, std::ostream& err)
 {
-    ScriptedHost host;
-    SystemClock clock;
-    Workspace ws(host, clock, options.seed);
-    ws.fixedSeed = true;
-    ws.seedValue = options.seed;
-
-    FirstStart(ws, currentFolderEnvironment());
-    if (!ws.runUntilSettled()) {
-        err << "Modellen blev inte klar.\n";
+    CliSession session(options.seed);
+    if (!session.start(err) || !session.apply(options.changes, err))
         return ExitFailure;
-    }
-    for (const ControlChange& change : options.changes) {
-        ws.controls.userSet(change.id, change.position);
-        if (!ws.runUntilSettled()) {
-            err << "Modellen blev inte klar.\n";
-            return ExitFailure;
-        }
-    }
-    out << (options.json ? modelJson(ws) : modelSummary(ws));
+    out << (options.json ? modelJson(session.ws) : modelSummary(session.ws));
     return ExitOk;
 }
 

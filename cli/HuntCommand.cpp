@@ -1,21 +1,15 @@
 #include "HuntCommand.h"
 
-#include "app/SeasonDriver.h"
-
 #include "CliRun.h"
 
 #include "app/HuntHandlers.h"
 #include "app/SeasonDriver.h"
-#include "app/Startup.h"
 #include "app/Workspace.h"
-#include "core/Clock.h"
-#include "core/Host.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
 #include "model/Rates.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -39,49 +33,6 @@ const char* const Usage =
     "  --biodata       skriver skottillfällena till FIL (som \"Biodata.csv\").\n"
     "  --json          skriver säsongens resultat som ett JSON-objekt.\n";
 
-bool parseInt(const std::string& text, long long& value)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
-bool parseReal(std::string text, double& value)
-{
-    std::replace(text.begin(), text.end(), ',', '.');
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(value);
-}
-
-bool parseControlChange(const std::string& value, HuntOptions& options, std::ostream& err)
-{
-    const auto eq = value.find('=');
-    if (eq == std::string::npos) {
-        err << "Skriv --set KONTROLL=POSITION, inte: " << value << "\n";
-        return false;
-    }
-    const std::string name = value.substr(0, eq);
-    const auto id = Controls::find(name);
-    if (!id || Controls::info(*id).kind == ControlKind::List) {
-        err << "Okänd kontroll: " << name << "\n";
-        return false;
-    }
-    long long pos = 0;
-    if (!parseInt(value.substr(eq + 1), pos)) {
-        err << "Positionen för " << name << " är inget heltal: " << value.substr(eq + 1) << "\n";
-        return false;
-    }
-    const Controls defaults;
-    if (pos < defaults.min(*id) || pos > defaults.max(*id)) {
-        err << "Positionen " << pos << " ligger utanför " << name << "s intervall " << defaults.min(*id) << ".."
-            << defaults.max(*id) << "\n";
-        return false;
-    }
-    options.changes.push_back({*id, static_cast<int>(pos)});
-    return true;
-}
-
 bool parseRule(const std::string& value, HuntOptions& options, std::ostream& err)
 {
     static const std::pair<const char*, int> Names[] = {{"single", 1}, {"twin", 2}, {"cow", 3}, {"antler", 4}};
@@ -104,60 +55,6 @@ bool parseRule(const std::string& value, HuntOptions& options, std::ostream& err
     return true;
 }
 
-// Full precision for reals, so that a season can be compared bit for bit; null when not finite.
-std::string jsonNumber(double v)
-{
-    if (!std::isfinite(v))
-        return "null";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
-std::string jsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-class JsonObject
-{
-public:
-    explicit JsonObject(bool oneLine) : m_oneLine(oneLine) {}
-    void raw(const char* name, const std::string& value)
-    {
-        m_out << (m_first ? "{" : ",") << (m_oneLine ? (m_first ? "" : " ") : "\n  ") << jsonString(name) << ": "
-              << value;
-        m_first = false;
-    }
-    void number(const char* name, double v) { raw(name, jsonNumber(v)); }
-    template <typename Array>
-    void array(const char* name, const Array& a)
-    {
-        std::string s = "[";
-        for (std::size_t i = 0; i < a.size(); ++i)
-            s += (i ? ", " : "") + jsonNumber(static_cast<double>(a[i]));
-        raw(name, s + "]");
-    }
-    std::string finish() { return m_out.str() + (m_oneLine ? "}\n" : "\n}\n"); }
-
-private:
-    std::ostringstream m_out;
-    bool m_first = true;
-    bool m_oneLine;
-};
 
 // A rule switched on with its interval, as a person does it in the rules table and its dialog.
 void setRule(Workspace& ws, const HuntOptions::Rule& rule)
@@ -201,7 +98,10 @@ OptionResult parseHuntOption(const std::vector<std::string>& args, std::size_t& 
         else
             err << "Ogiltigt frö: " << value << "\n";
     } else if (a == "--set") {
-        ok = parseControlChange(value, options, err);
+        const auto change = parseControlChange(value, err);
+        ok = change.has_value();
+        if (change)
+            options.changes.push_back(*change);
     } else if (a == "--quota") {
         double q = 0;
         ok = parseReal(value, q) && q >= 0 && q <= 1000;
@@ -235,15 +135,11 @@ OptionResult parseHuntOption(const std::vector<std::string>& args, std::size_t& 
     return ok ? OptionResult::Taken : OptionResult::Bad;
 }
 
-bool applyHuntOptions(Workspace& ws, const HuntOptions& options, std::ostream& err)
+bool applyHuntOptions(CliSession& session, const HuntOptions& options, std::ostream& err)
 {
-    for (const HuntOptions::ControlChange& change : options.changes) {
-        ws.controls.userSet(change.id, change.position);
-        if (!ws.runUntilSettled()) {
-            err << "Modellen blev inte klar.\n";
-            return false;
-        }
-    }
+    if (!session.apply(options.changes, err))
+        return false;
+    Workspace& ws = session.ws;
     ws.controls.set(ControlId::chk_kvotering, options.kvotering ? 1 : 0);
     for (const HuntOptions::Rule& rule : options.rules)
         setRule(ws, rule);
@@ -381,22 +277,14 @@ int runHunt(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return ExitUsage;
     }
 
-    ScriptedHost host;
-    SystemClock clock;
-    Workspace ws(host, clock, options.seed);
-    ws.fixedSeed = true;
-    ws.seedValue = options.seed;
-    FirstStart(ws, currentFolderEnvironment());
-    if (!ws.runUntilSettled() || !applyHuntOptions(ws, options, err)) {
-        err << "Modellen blev inte klar.\n";
+    CliSession session(options.seed);
+    if (!session.start(err) || !applyHuntOptions(session, options, err))
         return ExitFailure;
-    }
+    Workspace& ws = session.ws;
 
-    const std::size_t shownBefore = host.messages().size();
+    const std::size_t shownBefore = session.host.messages().size();
     const std::optional<std::string> failure = runSeasonPress(ws, options);
-    std::vector<std::string> messages;
-    for (std::size_t i = shownBefore; i < host.messages().size(); ++i)
-        messages.push_back(host.messages()[i].text);
+    const std::vector<std::string> messages = session.messagesSince(shownBefore);
 
     if (options.json) {
         out << seasonJson(ws, messages, failure, false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CliCommon.h"
 #include "model/Controls.h"
 
 namespace ravik {
@@ -17,11 +18,6 @@ namespace ravik::cli {
 /// The options of `ravik-cli hunt`, shared by the commands that run seasons.
 struct HuntOptions
 {
-    struct ControlChange
-    {
-        ControlId id;
-        int position;
-    };
     struct Rule
     {
         int row;  // row of the rules table: 1 single calves, 2 twins, 3 cows, 4 antlers
@@ -50,7 +46,7 @@ OptionResult parseHuntOption(const std::vector<std::string>& args, std::size_t& 
 /// Applies the options to a started workspace: each control change as a person's, followed by
 /// the run it starts; then "Kvotering", the rules (through the rules table and its dialog) and
 /// "Spara biodata". Returns false when a run does not settle.
-bool applyHuntOptions(Workspace& ws, const HuntOptions& options, std::ostream& err);
+bool applyHuntOptions(CliSession& session, const HuntOptions& options, std::ostream& err);
 
 /// One press of the next-season button: the first starts hunting as it does with no area
 /// loaded (the generator seeded, the target set taken from the last modelled year's harvest,

@@ -1,5 +1,7 @@
 #include "ModelJson.h"
 
+#include "CliCommon.h"
+
 #include "app/Workspace.h"
 #include "core/NumberFormat.h"
 
@@ -9,70 +11,10 @@
 
 namespace ravik::cli {
 
-namespace {
-
-std::string jsonNumber(double v)
-{
-    if (!std::isfinite(v))
-        return "null";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
-std::string jsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
-class ObjectWriter
-{
-public:
-    void raw(const char* name, const std::string& value)
-    {
-        m_out << (m_first ? "{\n  " : ",\n  ") << jsonString(name) << ": " << value;
-        m_first = false;
-    }
-    void number(const char* name, double v) { raw(name, jsonNumber(v)); }
-    template <typename Array>
-    void array(const char* name, const Array& a)
-    {
-        std::string s = "[";
-        for (std::size_t i = 0; i < a.size(); ++i)
-            s += (i ? ", " : "") + jsonNumber(a[i]);
-        raw(name, s + "]");
-    }
-    std::string finish() { return m_out.str() + "\n}\n"; }
-
-private:
-    std::ostringstream m_out;
-    bool m_first = true;
-};
-
-} // namespace
-
 std::string modelJson(const Workspace& ws)
 {
     const ModelState& m = ws.model;
-    ObjectWriter w;
+    JsonObject w;
 #define RAVIK_NUMBER(field) w.number(#field, static_cast<double>(m.field))
     RAVIK_NUMBER(SummerCows);
     RAVIK_NUMBER(SummerBulls);

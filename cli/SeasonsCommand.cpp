@@ -2,12 +2,8 @@
 
 #include "CliRun.h"
 #include "HuntCommand.h"
-#include "app/Startup.h"
 #include "app/Workspace.h"
-#include "core/Clock.h"
-#include "core/Host.h"
 
-#include <charconv>
 #include <ostream>
 
 namespace ravik::cli {
@@ -46,9 +42,7 @@ int runSeasons(const std::vector<std::string>& args, std::ostream& out, std::ost
                 statistics = value;
                 continue;
             }
-            const char* end = value.data() + value.size();
-            auto [ptr, ec] = std::from_chars(value.data(), end, count);
-            if (ec != std::errc() || ptr != end || count < 1 || count > MaxSeasons) {
+            if (!parseInt(value, count) || count < 1 || count > MaxSeasons) {
                 err << "Antalet säsonger ska vara ett heltal 1.." << MaxSeasons << ": " << value << "\n";
                 return ExitUsage;
             }
@@ -65,16 +59,10 @@ int runSeasons(const std::vector<std::string>& args, std::ostream& out, std::ost
         return ExitUsage;
     }
 
-    ScriptedHost host;
-    SystemClock clock;
-    Workspace ws(host, clock, options.seed);
-    ws.fixedSeed = true;
-    ws.seedValue = options.seed;
-    FirstStart(ws, currentFolderEnvironment());
-    if (!ws.runUntilSettled() || !applyHuntOptions(ws, options, err)) {
-        err << "Modellen blev inte klar.\n";
+    CliSession session(options.seed);
+    if (!session.start(err) || !applyHuntOptions(session, options, err))
         return ExitFailure;
-    }
+    Workspace& ws = session.ws;
     if (!statistics.empty()) {
         ws.statisticsFile = statistics;
         ws.controls.set(ControlId::chk_save, 1);
@@ -82,12 +70,9 @@ int runSeasons(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     bool failed = false;
     for (long long season = 0; season < count; ++season) {
-        const std::size_t shownBefore = host.messages().size();
+        const std::size_t shownBefore = session.host.messages().size();
         const std::optional<std::string> failure = runSeasonPress(ws, options);
-        std::vector<std::string> messages;
-        for (std::size_t i = shownBefore; i < host.messages().size(); ++i)
-            messages.push_back(host.messages()[i].text);
-        out << seasonJson(ws, messages, failure, true);
+        out << seasonJson(ws, session.messagesSince(shownBefore), failure, true);
         if (failure) {
             failed = true;
             break;

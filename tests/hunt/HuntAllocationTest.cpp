@@ -1,26 +1,11 @@
 // Counts heap allocations while seasons run: the hunt makes thousands of opportunities per
 // season, and none of them may allocate; the opportunity log reserves its space once.
 #include "SeasonFixture.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n)
-{
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using ravik::test::allocationCount;
 
 using namespace ravik;
 using ravik::test::SeasonFixture;
@@ -30,9 +15,9 @@ TEST(HuntAllocation, OpportunitiesAllocateNothing)
     SeasonFixture f(400);
     f.t.QuotaPerKha = 20; // not filled: the season runs to its week limit
     f.h.SeasonChances = 3000;
-    const long before = allocations.load();
+    const long before = allocationCount();
     ASSERT_TRUE(f.run().hunted);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
     EXPECT_GT(f.h.ChanceNo, 2900);
 
     // With the log, a season of ten times the opportunities allocates no more often.
@@ -44,9 +29,9 @@ TEST(HuntAllocation, OpportunitiesAllocateNothing)
         g.h.SeasonChances = chances;
         std::string log;
         log.reserve(300000);
-        const long start = allocations.load();
+        const long start = allocationCount();
         g.run({}, &log);
-        counts[i++] = allocations.load() - start;
+        counts[i++] = allocationCount() - start;
     }
     EXPECT_EQ(counts[0], counts[1]);
     EXPECT_LE(counts[1], 2);

@@ -2,26 +2,11 @@
 // makes thousands of both per tick, so neither may allocate.
 #include "model/Eulerunit.h"
 #include "model/Processpop.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n)
-{
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using ravik::test::allocationCount;
 
 using namespace ravik;
 
@@ -34,12 +19,12 @@ TEST(Allocation, YearlyStepAndIntegratorAllocateNothing)
     m.Rov.Vargrevir = {1.0};
     m.Rov.Bjornpop = {4.0};
     m.TickCount = 2;
-    const long before = allocations.load();
+    const long before = allocationCount();
     for (int y = 0; y < 1000; ++y) {
         m.SimulatedDensity = std::max(m.WinterTotal, 1.0) / m.HuntingAreaKha;
         IntegrateStocks(m);
         m.HarvestRate = std::max(0.0, m.Stocks[1].Level - 1);
         ASSERT_TRUE(Processpop(m, {}));
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
 }
