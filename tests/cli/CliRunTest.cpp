@@ -1,4 +1,4 @@
-#include "CliRun.h"
+#include "CliTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,31 +7,14 @@
 
 using namespace ravik::cli;
 
+using ravik::cli::test::CliResult;
+using ravik::cli::test::jsonValue;
+
 namespace {
-
-struct CliResult
-{
-    int status;
-    std::string out;
-    std::string err;
-};
-
 CliResult run(const std::vector<std::string>& args)
 {
-    std::ostringstream out, err;
-    const int status = runCli(args, out, err);
-    return {status, out.str(), err.str()};
+    return ravik::cli::test::cli(args);
 }
-
-double jsonValue(const std::string& json, const std::string& name)
-{
-    std::smatch match;
-    const std::regex re("\"" + name + "\": ([-0-9.eE+]+)");
-    if (!std::regex_search(json, match, re))
-        return -1e300;
-    return std::stod(match[1]);
-}
-
 } // namespace
 
 TEST(CliRun, FirstStartAndControlChangesAsJson)

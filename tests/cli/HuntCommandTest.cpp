@@ -1,5 +1,5 @@
 // ravik-cli hunt: one season after the first start, its options and its refusals.
-#include "CliRun.h"
+#include "CliTestSupport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,31 +11,14 @@
 
 using namespace ravik::cli;
 
+using ravik::cli::test::cli;
+using ravik::cli::test::CliResult;
+
 namespace {
-
-struct CliResult
-{
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult cli(std::vector<std::string> args)
-{
-    std::ostringstream out, err;
-    const int status = runCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
 double value(const std::string& json, const std::string& name)
 {
-    std::smatch match;
-    const std::regex re("\"" + name + "\": ([-0-9.eE+]+)");
-    if (!std::regex_search(json, match, re))
-        return -1e300;
-    return std::stod(match[1]);
+    return ravik::cli::test::jsonValue(json, name);
 }
-
 } // namespace
 
 TEST(CliHunt, OneSeasonFromTheLastModelledHarvest)

@@ -1,4 +1,4 @@
-#include "CliRun.h"
+#include "CliTestSupport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +24,7 @@ std::vector<std::string> lines(const std::string& text)
 
 double value(const std::string& json, const std::string& name)
 {
-    std::smatch match;
-    if (!std::regex_search(json, match, std::regex("\"" + name + "\": ([-0-9.eE+]+)")))
-        return -1e300;
-    return std::stod(match[1]);
+    return ravik::cli::test::jsonValue(json, name);
 }
 
 } // namespace
