@@ -1,6 +1,7 @@
 #include "SeedGenerator.h"
 
 #include "CliRun.h"
+#include "core/DelimitedText.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
 #include "model/ModelState.h"
@@ -650,29 +651,7 @@ bool parseNumber(const std::string& text, double& value)
 std::vector<std::string> splitCsvLine(const std::string& line)
 {
     std::vector<std::string> fields;
-    std::string field;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char ch = line[i];
-        if (quoted) {
-            if (ch == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (ch == '"') {
-                quoted = false;
-            } else {
-                field += ch;
-            }
-        } else if (ch == '"' && field.empty()) {
-            quoted = true;
-        } else if (ch == ',') {
-            fields.push_back(field);
-            field.clear();
-        } else {
-            field += ch;
-        }
-    }
-    fields.push_back(field);
+    splitQuoted(line, ',', fields);
     return fields;
 }
 

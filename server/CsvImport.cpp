@@ -1,6 +1,7 @@
 #include "CsvImport.h"
 
 #include "ServerText.h"
+#include "core/DelimitedText.h"
 #include "core/Rounding.h"
 
 #include <charconv>
@@ -25,38 +26,6 @@ namespace {
 constexpr std::size_t MaxErrors = 10;
 constexpr std::size_t AreaFieldCount = 12;
 constexpr std::size_t StatisticsFieldCount = 3 + StatisticsValueCount;
-
-// Splits at semicolons; a field that begins with a double quote runs to its closing quote, and
-// a doubled quote inside it is one quote. Returns false for an unclosed quote.
-bool splitRecord(const std::string& line, std::vector<std::string>& fields)
-{
-    fields.clear();
-    std::string field;
-    bool quoted = false, wasQuoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char ch = line[i];
-        if (quoted) {
-            if (ch == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (ch == '"') {
-                quoted = false;
-            } else {
-                field += ch;
-            }
-        } else if (ch == '"' && field.empty() && !wasQuoted) {
-            quoted = wasQuoted = true;
-        } else if (ch == ';') {
-            fields.push_back(std::move(field));
-            field.clear();
-            wasQuoted = false;
-        } else {
-            field += ch;
-        }
-    }
-    fields.push_back(std::move(field));
-    return !quoted;
-}
 
 std::string trimmed(const std::string& s)
 {
@@ -234,7 +203,7 @@ bool ReadDataFile(std::istream& in, const std::string& fileName, ImportData& out
         if (trimmed(line).empty())
             continue;
         const std::size_t expected = kind == Kind::Areas ? AreaFieldCount : StatisticsFieldCount;
-        if (!splitRecord(line, fields) || fields.size() != expected) {
+        if (!splitQuoted(line, ';', fields) || fields.size() != expected) {
             ok = false;
             if (errors.size() < MaxErrors)
                 errors.push_back(fileName + ", rad " + std::to_string(lineNumber) + ": raden ska ha "
