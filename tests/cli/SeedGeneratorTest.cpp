@@ -1,4 +1,5 @@
 #include "SeedGenerator.h"
+#include "core/DelimitedText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,8 @@ std::string readFile(const std::string& path)
 
 std::vector<std::string> split(const std::string& s, char sep)
 {
-    std::vector<std::string> out(1);
-    for (char c : s) {
-        if (c == sep)
-            out.emplace_back();
-        else
-            out.back() += c;
-    }
+    std::vector<std::string> out;
+    ravik::splitQuoted(s, sep, out);
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "CsvImport.h"
+#include "core/DelimitedText.h"
 #include "ServerTestSupport.h"
 #include "areadata/ServerClient.h"
 
@@ -17,13 +18,8 @@ namespace {
 
 std::vector<std::string> split(const std::string& s, char sep)
 {
-    std::vector<std::string> out(1);
-    for (char c : s) {
-        if (c == sep)
-            out.emplace_back();
-        else
-            out.back() += c;
-    }
+    std::vector<std::string> out;
+    ravik::splitQuoted(s, sep, out);
     return out;
 }
 
