@@ -3,6 +3,7 @@
 #   scripts/setup.sh run    install what is missing, build, start the program (the window ravik)
 #   scripts/setup.sh test   install what is missing, build with warnings as errors, run all tests
 #   scripts/setup.sh cli ARGS...   install, build, run ravik-cli with ARGS
+#   scripts/setup.sh packages       print the Debian packages it installs, one a line
 # The window needs a desktop session; on a machine without one, run it under a virtual display:
 #   xvfb-run -a scripts/setup.sh run
 # Runs as root or through sudo. BUILD_DIR chooses the build folder (default: build).
@@ -12,11 +13,8 @@ mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
-packages=(g++ cmake ninja-build pkg-config
-          qt6-base-dev qt6-charts-dev libgl-dev
-          libcpp-httplib-dev libsqlite3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core)
+# The Debian packages, one a line in scripts/debian-packages.txt (CI checks that they cover the build).
+mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$root/scripts/debian-packages.txt")
 
 install_missing() {
     local missing=()
@@ -70,6 +68,13 @@ stop_dataserver() {
     return 0
 }
 
+case "$mode" in
+    packages)
+        printf '%s\n' "${packages[@]}"
+        exit 0
+        ;;
+esac
+
 install_missing
 case "$mode" in
     run)
@@ -93,7 +98,7 @@ case "$mode" in
         ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
         ;;
     *)
-        echo "Användning: $0 run|test|cli ARGUMENT..." >&2
+        echo "Användning: $0 run|test|cli ARGUMENT...|packages" >&2
         exit 2
         ;;
 esac
