@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sqlite.h"
+#include "Sql.h"
 
 #include <array>
 #include <cstdint>
@@ -82,6 +82,18 @@ struct Calibration
     double densitySpread = 0;
 };
 
+/// What a calibration may hold to be stored and handed out: the ranges of the model's controls
+/// it sets (start density and carrying capacity) and of the capacity trend.
+struct CalibrationBounds
+{
+    double minDensity = 0;
+    double maxDensity = 0;
+    std::int64_t minCapacity = 0;
+    std::int64_t maxCapacity = 0;
+    double minTrend = 0;
+    double maxTrend = 0;
+};
+
 /// One received calibration result with the installation that sent it.
 struct Upload
 {
@@ -92,14 +104,34 @@ struct Upload
     int years = 0;
 };
 
-/// The server's database: the areas, their yearly statistics, the installations that uploaded
-/// and every calibration they sent. One object is one connection, used by one thread at a time.
-/// Every statement is prepared once and only ever gets its values bound.
+/// How a value of a stored table is read and written when a database is copied.
+enum class ColumnType { Integer, Real, Text };
+
+struct TableColumn
+{
+    std::string name;
+    ColumnType type;
+};
+
+struct StoredTable
+{
+    std::string name;
+    std::vector<TableColumn> columns; ///< the first is the order a copy reads the rows in
+};
+
+/// Every table of the data, in an order that keeps the references valid while copying.
+const std::vector<StoredTable>& StoredTables();
+
+/// The server's database, in an SQLite file or on a PostgreSQL server: the areas, their yearly
+/// statistics, the installations that uploaded and the calibrations kept of what they sent. One
+/// object is one connection, used by one thread at a time. Every statement is prepared once and
+/// only ever gets its values bound.
 class AreaStore
 {
 public:
-    /// Opens the file, creating it and its tables when `create` is set. Throws SqliteError.
-    AreaStore(const std::string& path, bool create);
+    /// Opens the database (see OpenDatabase), creating its tables when `create` is set (a
+    /// PostgreSQL database must exist; its tables are created when missing). Throws DatabaseError.
+    AreaStore(const std::string& location, bool create);
     ~AreaStore();
 
     /// No area is stored yet (a new database).
@@ -111,22 +143,30 @@ public:
     std::optional<AreaRow> area(int county, int number);
     /// The stored years of an area from FirstStatisticsYear to `lastYear`, by year.
     std::vector<YearRow> years(int county, int area, int lastYear);
-    /// The stored calibration with the best fit above 0 (the latest among equals).
-    std::optional<Calibration> bestCalibration(const CalibrationKey& key);
-    /// Stores an upload in its own transaction; returns once it is committed.
-    void addUpload(const Upload& upload);
+    /// The last stored year of an area from FirstStatisticsYear to `lastYear`.
+    std::optional<int> lastYear(int county, int area, int lastYear);
+    /// The stored calibration with the best fit in (0, 1] (the latest among equals) of those
+    /// within `bounds` and with a spread of at least 0.
+    std::optional<Calibration> bestCalibration(const CalibrationKey& key, const CalibrationBounds& bounds);
+    /// Stores an upload in its own transaction and keeps, of its key, only the `keep` best and
+    /// the `keep` latest calibrations (an installation left without any goes too); returns once
+    /// it is committed.
+    void addUpload(const Upload& upload, int keep);
     /// Inserts or replaces areas and years, all in one transaction: all or nothing.
     void importData(const std::vector<AreaRow>& areas, const std::vector<YearRow>& years);
     /// Number of stored uploads (for the operator and the tests).
     std::int64_t uploadCount();
+    /// The connection itself, for copying and inspecting the tables.
+    SqlDatabase& database() { return *m_db; }
 
 private:
     struct Statements;
     void createSchema();
-    AreaRow readArea(Statement& s) const;
-    std::optional<AreaRow> single(Statement& s);
+    void storeUpload(const Upload& upload, int keep);
+    AreaRow readArea(SqlStatement& s) const;
+    std::optional<AreaRow> single(SqlStatement& s);
 
-    Database m_db;
+    std::unique_ptr<SqlDatabase> m_db;
     std::unique_ptr<Statements> m_st;
 };
 

@@ -3,22 +3,32 @@
 #include "AreaStore.h"
 #include "CsvImport.h"
 #include "Scripts.h"
+#include "ServerText.h"
 
-#include <httplib.h>
+#include <microhttpd.h>
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace ravik::server {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 int systemYear()
 {
@@ -28,12 +38,12 @@ int systemYear()
     return tm.tm_year + 1900;
 }
 
-/// Database connections for the worker threads: a connection is borrowed for one request and
+/// Database connections for the serving threads: a connection is borrowed for one request and
 /// given back, so each is used by one thread at a time and none is opened per request.
 class StorePool
 {
 public:
-    explicit StorePool(std::string path) : m_path(std::move(path)) {}
+    explicit StorePool(std::string location) : m_location(std::move(location)) {}
 
     class Lease
     {
@@ -65,7 +75,7 @@ public:
                 return Lease(*this, std::move(s));
             }
         }
-        return Lease(*this, std::make_unique<AreaStore>(m_path, false));
+        return Lease(*this, std::make_unique<AreaStore>(m_location, false));
     }
 
 private:
@@ -75,7 +85,7 @@ private:
         m_idle.push_back(std::move(s));
     }
 
-    std::string m_path;
+    std::string m_location;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<AreaStore>> m_idle;
 };
@@ -105,32 +115,263 @@ bool seed(AreaStore& store, const std::string& directory, std::string& error)
     return true;
 }
 
-/// The HTTP server with a listening backlog fit for many clients that each connect anew for every
-/// request: the library listens with a backlog of 5, and when that queue is full new connections
-/// are dropped and retried a second later.
-class HttpServer : public httplib::Server
+/// A listening socket on `host`:`port` (0 for a free port) with the system's largest backlog.
+int listenOn(const std::string& host, int port, int& boundPort)
 {
-public:
-    void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+        return -1;
+    int fd = -1;
+    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+        fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        const int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (bind(fd, a->ai_addr, a->ai_addrlen) != 0 || listen(fd, SOMAXCONN) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    freeaddrinfo(found);
+    if (fd < 0)
+        return -1;
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+    boundPort = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
+                                            : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    return fd;
+}
+
+std::string addressText(const sockaddr* a)
+{
+    char text[INET6_ADDRSTRLEN] = "";
+    if (a && a->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a)->sin_addr, text, sizeof text);
+    else if (a && a->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(a)->sin6_addr, text, sizeof text);
+    return text;
+}
+
+/// What the server keeps of one connection: its socket, since when it has been waiting for a
+/// complete request head, and the raw target of the request being read.
+struct Connection
+{
+    int fd = -1;
+    Clock::time_point headSince;
+    bool answering = false; ///< the head is complete; the request is being answered
+    bool cut = false;       ///< shut down for an overdue head
+    std::string target;
 };
+
+const char* const TextType = "text/plain; charset=utf-8";
 
 } // namespace
 
 struct DataServer::Impl
 {
     DataServerOptions options;
-    HttpServer http;
     std::unique_ptr<StorePool> pool;
+    std::unique_ptr<UploadGate> gate;
     std::mutex writeLock;
+    int listenFd = -1;
     int port = -1;
+    MHD_Daemon* daemon = nullptr;
+
     std::mutex stateLock;
+    std::condition_variable stateChanged;
     bool stopRequested = false;
-    bool serving = false;
+
+    std::mutex connectionsLock;
+    std::unordered_set<Connection*> connections;
 
     void note(const std::string& text) const
     {
         if (options.log)
             options.log(text);
+    }
+
+    // Closes the connections whose request head is overdue. The socket is shut down, not
+    // closed: the serving thread sees the end and closes it, and a connection is removed from
+    // the set (under the same lock) before its socket is closed, so no other socket is hit.
+    void cutOverdueHeads()
+    {
+        const Clock::time_point now = Clock::now();
+        const auto limit = std::chrono::seconds(options.headTimeoutSeconds);
+        std::lock_guard<std::mutex> lock(connectionsLock);
+        for (Connection* c : connections) {
+            if (!c->answering && !c->cut && now - c->headSince > limit) {
+                shutdown(c->fd, SHUT_RDWR);
+                c->cut = true;
+            }
+        }
+    }
+
+    static void onConnection(void* cls, MHD_Connection* connection, void** socketContext,
+                             MHD_ConnectionNotificationCode code)
+    {
+        Impl* self = static_cast<Impl*>(cls);
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            auto* c = new Connection;
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            c->fd = info ? info->connect_fd : -1;
+            c->headSince = Clock::now();
+            *socketContext = c;
+            std::lock_guard<std::mutex> lock(self->connectionsLock);
+            self->connections.insert(c);
+        } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+            auto* c = static_cast<Connection*>(*socketContext);
+            if (!c)
+                return;
+            {
+                std::lock_guard<std::mutex> lock(self->connectionsLock);
+                self->connections.erase(c);
+            }
+            delete c;
+            *socketContext = nullptr;
+        }
+    }
+
+    static Connection* connectionOf(MHD_Connection* connection)
+    {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        return info ? static_cast<Connection*>(info->socket_context) : nullptr;
+    }
+
+    // Called with the raw request target as soon as the request line has arrived.
+    static void* onRequestLine(void*, const char* uri, MHD_Connection* connection)
+    {
+        if (Connection* c = connectionOf(connection))
+            c->target = uri ? uri : "";
+        return nullptr;
+    }
+
+    static void onCompleted(void* cls, MHD_Connection* connection, void**, MHD_RequestTerminationCode)
+    {
+        Impl* self = static_cast<Impl*>(cls);
+        if (Connection* c = connectionOf(connection)) {
+            std::lock_guard<std::mutex> lock(self->connectionsLock);
+            c->answering = false;
+            c->headSince = Clock::now();
+        }
+    }
+
+    static MHD_Result respond(MHD_Connection* connection, int status, const std::string& body, bool close = false,
+                              const char* allow = nullptr)
+    {
+        MHD_Response* response =
+            MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+        if (!response)
+            return MHD_NO;
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, TextType);
+        if (allow)
+            MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, allow);
+        if (close)
+            MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+        const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(status), response);
+        MHD_destroy_response(response);
+        return queued;
+    }
+
+    struct HeadSize
+    {
+        std::size_t fields = 0;
+        std::size_t bytes = 0;
+    };
+
+    static MHD_Result countField(void* cls, MHD_ValueKind, const char* key, const char* value)
+    {
+        auto* size = static_cast<HeadSize*>(cls);
+        ++size->fields;
+        size->bytes += std::strlen(key) + (value ? std::strlen(value) : 0) + 4;
+        return MHD_YES;
+    }
+
+    std::string clientAddress(MHD_Connection* connection) const
+    {
+        if (options.trustForwardedFor) {
+            if (const char* forwarded = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Forwarded-For")) {
+                std::string_view list(forwarded);
+                const std::size_t comma = list.rfind(',');
+                std::string_view last = comma == std::string_view::npos ? list : list.substr(comma + 1);
+                while (!last.empty() && last.front() == ' ')
+                    last.remove_prefix(1);
+                if (!last.empty())
+                    return std::string(last);
+            }
+        }
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        return info ? addressText(info->client_addr) : std::string();
+    }
+
+    static MHD_Result onRequest(void* cls, MHD_Connection* connection, const char*, const char* method, const char*,
+                                const char*, size_t* uploadSize, void** requestContext)
+    {
+        Impl* self = static_cast<Impl*>(cls);
+        // The first call comes with the complete head; a body, should one follow, is not read.
+        if (*requestContext) {
+            *uploadSize = 0;
+            return MHD_YES;
+        }
+        *requestContext = self;
+        Connection* c = connectionOf(connection);
+        if (c) {
+            std::lock_guard<std::mutex> lock(self->connectionsLock);
+            c->answering = true;
+        }
+        const std::string target = c ? c->target : std::string();
+        return self->answer(connection, method ? method : "", target);
+    }
+
+    MHD_Result answer(MHD_Connection* connection, std::string_view method, std::string_view target)
+    {
+        HeadSize head;
+        MHD_get_connection_values(connection, MHD_HEADER_KIND, countField, &head);
+        if (target.size() > static_cast<std::size_t>(options.maxHeadBytes))
+            return respond(connection, 414, "Förfrågans adress är för lång.\n", true);
+        if (head.fields > static_cast<std::size_t>(options.maxHeaderFields)
+            || head.bytes + target.size() > static_cast<std::size_t>(options.maxHeadBytes))
+            return respond(connection, 431, "Förfrågans huvud är för stort.\n", true);
+        const bool head_only = method == "HEAD";
+        if (method != "GET" && !head_only)
+            return respond(connection, 405, "Endast GET och HEAD besvaras.\n", false, "GET, HEAD");
+
+        const std::size_t question = target.find('?');
+        const std::string_view rawPath = target.substr(0, question);
+        const std::string_view rawQuery = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
+        constexpr std::string_view Folder = "/produktion/";
+        const std::optional<std::string> path = PercentDecode(rawPath, false);
+        if (!path)
+            return respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
+        if (path->rfind(Folder, 0) != 0 || path->find('/', Folder.size()) != std::string::npos)
+            return respond(connection, 404, "Sidan finns inte.\n");
+        const std::string script = path->substr(Folder.size());
+        if (head_only && script == "hr2sql.php")
+            return respond(connection, 405, "En uppladdning görs med GET.\n", false, "GET");
+        const std::optional<QueryParams> params = DecodeQuery(rawQuery);
+        if (!params)
+            return respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
+
+        ScriptReply reply;
+        try {
+            StorePool::Lease lease = pool->borrow();
+            try {
+                ScriptContext context{*lease, options.currentYear(), &writeLock, gate.get(), clientAddress(connection)};
+                reply = AnswerScript(script, *params, context);
+            } catch (...) {
+                lease.discard();
+                throw;
+            }
+        } catch (const std::exception& e) {
+            note(std::string("Internt fel: ") + e.what());
+            reply = {500, "Internt fel i dataservern.\n"};
+        }
+        return respond(connection, reply.status, reply.body);
     }
 };
 
@@ -139,6 +380,7 @@ DataServer::DataServer(DataServerOptions options) : m(std::make_unique<Impl>())
     m->options = std::move(options);
     if (!m->options.currentYear)
         m->options.currentYear = systemYear;
+    m->gate = std::make_unique<UploadGate>(m->options.uploadsPerMinute);
     // A client that goes away mid-answer must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 }
@@ -146,6 +388,8 @@ DataServer::DataServer(DataServerOptions options) : m(std::make_unique<Impl>())
 DataServer::~DataServer()
 {
     stop();
+    if (m->listenFd >= 0)
+        close(m->listenFd);
 }
 
 bool DataServer::open(std::string& error)
@@ -162,57 +406,16 @@ bool DataServer::open(std::string& error)
             m->note("Databasen " + m->options.databasePath + " skapades med startdata från "
                     + m->options.seedDirectory + ".");
         }
-    } catch (const SqliteError& e) {
+    } catch (const DatabaseError& e) {
         error = e.what();
         return false;
     }
     m->pool = std::make_unique<StorePool>(m->options.databasePath);
 
-    const int threads = std::max(1, m->options.threads);
-    m->http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    m->http.set_keep_alive_max_count(1000);
-    m->http.set_keep_alive_timeout(5);
-    m->http.set_read_timeout(10);
-    m->http.set_write_timeout(10);
-    m->http.set_payload_max_length(64 * 1024);
-    // Answers go out at once instead of waiting for the client's delayed acknowledgement.
-    m->http.set_tcp_nodelay(true);
-
-    m->http.Get(R"(/produktion/([^/]*))", [this](const httplib::Request& req, httplib::Response& res) {
-        const QueryParams params(req.params.begin(), req.params.end());
-        ScriptReply reply;
-        try {
-            StorePool::Lease lease = m->pool->borrow();
-            try {
-                reply = AnswerScript(req.matches[1].str(), params, ScriptContext{*lease, m->options.currentYear(),
-                                                                                  &m->writeLock});
-            } catch (...) {
-                lease.discard();
-                throw;
-            }
-        } catch (const std::exception& e) {
-            m->note(std::string("Internt fel: ") + e.what());
-            reply = {500, "Internt fel i dataservern.\n"};
-        }
-        res.status = reply.status;
-        res.set_content(reply.body, "text/plain; charset=utf-8");
-    });
-    m->http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) {
-            res.set_content(res.status == 404 ? "Sidan finns inte.\n" : "Förfrågan kunde inte besvaras.\n",
-                            "text/plain; charset=utf-8");
-        }
-    });
-
     const std::string& host = m->options.listenAddress;
-    if (m->options.port == 0) {
-        m->port = m->http.bind_to_any_port(host);
-    } else if (m->http.bind_to_port(host, m->options.port)) {
-        m->port = m->options.port;
-    }
-    if (m->port > 0)
-        m->http.widenBacklog();
-    if (m->port <= 0) {
+    m->listenFd = listenOn(host, m->options.port, m->port);
+    if (m->listenFd < 0) {
+        m->port = -1;
         error = "Kunde inte lyssna på " + host + ":" + std::to_string(m->options.port)
                 + " (upptagen port eller ogiltig adress).";
         return false;
@@ -234,41 +437,56 @@ std::string DataServer::baseUrl() const
 
 bool DataServer::serve()
 {
-    if (m->port <= 0)
+    if (m->listenFd < 0)
         return false;
     {
         std::lock_guard<std::mutex> lock(m->stateLock);
         if (m->stopRequested)
             return true;
-        m->serving = true;
     }
-    const bool ok = m->http.listen_after_bind();
-    std::lock_guard<std::mutex> lock(m->stateLock);
-    m->serving = false;
-    return ok;
+    const DataServerOptions& o = m->options;
+    // The memory of a connection holds its request head and the head of its answer; a head
+    // that does not fit is answered 431 (414 for the request line) and the connection closed.
+    const std::size_t memory = static_cast<std::size_t>(o.maxHeadBytes) + 4096;
+    m->daemon = MHD_start_daemon(
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | (o.listenAddress.find(':') != std::string::npos ? MHD_USE_IPv6 : 0),
+        0, nullptr, nullptr, &Impl::onRequest, m.get(),
+        MHD_OPTION_LISTEN_SOCKET, m->listenFd,
+        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1, o.threads)),
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(std::max(1, o.maxConnections)),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,
+        MHD_OPTION_CONNECTION_MEMORY_INCREMENT, static_cast<std::size_t>(1024),
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max(1, o.headTimeoutSeconds)),
+        MHD_OPTION_NOTIFY_CONNECTION, &Impl::onConnection, m.get(),
+        MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted, m.get(),
+        MHD_OPTION_URI_LOG_CALLBACK, &Impl::onRequestLine, m.get(),
+        MHD_OPTION_END);
+    if (!m->daemon) {
+        m->note("HTTP-servern kunde inte startas.");
+        return false;
+    }
+    m->listenFd = -1; // closed by the daemon when it stops
+
+    std::unique_lock<std::mutex> lock(m->stateLock);
+    while (!m->stopRequested) {
+        m->stateChanged.wait_for(lock, std::chrono::milliseconds(250));
+        if (!m->stopRequested) {
+            lock.unlock();
+            m->cutOverdueHeads();
+            lock.lock();
+        }
+    }
+    lock.unlock();
+    MHD_stop_daemon(m->daemon);
+    m->daemon = nullptr;
+    return true;
 }
 
 void DataServer::stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(m->stateLock);
-        m->stopRequested = true;
-        if (!m->serving)
-            return;
-    }
-    // serve() has begun: the listener may still be starting, and a stop before it runs would be
-    // lost, so wait until it runs (or serve() has ended by itself).
-    for (;;) {
-        if (m->http.is_running())
-            break;
-        {
-            std::lock_guard<std::mutex> lock(m->stateLock);
-            if (!m->serving)
-                return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    m->http.stop();
+    std::lock_guard<std::mutex> lock(m->stateLock);
+    m->stopRequested = true;
+    m->stateChanged.notify_all();
 }
 
 } // namespace ravik::server

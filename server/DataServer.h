@@ -10,10 +10,28 @@ struct DataServerOptions
 {
     std::string listenAddress = "127.0.0.1";
     int port = 8087;                ///< 0 chooses a free port
+    /// An SQLite file, or a PostgreSQL server as postgresql://USER@HOST:PORT/DB.
     std::string databasePath = "ravik-dataserver.sqlite";
     /// Folder with areas.csv and statistics.csv, loaded into a new, empty database.
     std::string seedDirectory;
-    int threads = 48;               ///< worker threads, one per connection being served
+    /// Threads serving connections, each waiting on many at once (epoll); a thread is busy only
+    /// while it answers a request, never while a client is slow.
+    int threads = 8;
+    /// Connections open at once; more are refused at once.
+    int maxConnections = 10000;
+    /// Seconds a client has for each whole request head (the request line and its header
+    /// fields), counted from the connection or from the end of its previous answer: an idle
+    /// kept-alive connection is closed after this time too.
+    int headTimeoutSeconds = 10;
+    /// Largest request head in bytes (431 beyond, 414 for a longer request line) and most header
+    /// fields (431 beyond).
+    int maxHeadBytes = 16 * 1024;
+    int maxHeaderFields = 100;
+    /// Uploads a minute per client address and per installation (429 beyond); 0 for no limit.
+    int uploadsPerMinute = 30;
+    /// The client address of the limits is the last one of X-Forwarded-For (for a server behind
+    /// a load balancer or proxy that sets it).
+    bool trustForwardedFor = false;
     /// The calendar year; the statistics served end with the year before. Default: the system clock.
     std::function<int()> currentYear;
     /// Where start-up notes and internal failures are written (nothing when empty).
@@ -21,9 +39,10 @@ struct DataServerOptions
 };
 
 /// The data server: answers the program's four scripts under /produktion/ over HTTP from an
-/// SQLite database, which it creates and fills with the seed data on first start. Requests are
-/// served by a pool of worker threads, each borrowing its own database connection; uploads are
-/// written one at a time, each in its own committed transaction before it is acknowledged.
+/// SQLite or PostgreSQL database, which it creates and fills with the seed data on first start.
+/// A few threads each wait on many connections at once; a thread borrows a database connection
+/// only while it answers a request. Every upload is written in its own committed transaction
+/// before it is acknowledged (on SQLite one at a time).
 class DataServer
 {
 public:

@@ -3,6 +3,7 @@
 #include "ServerText.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
+#include "model/Controls.h"
 
 #include <set>
 
@@ -22,12 +23,13 @@ struct Refusal
     throw Refusal{status, std::move(reason)};
 }
 
-// The mortality settings of the model's controls: both calf controls 0..100, bulls 0..10,
-// cows 0..6.
-constexpr int MaxCalfMortality = 200;
-constexpr int MaxBullMortality = 10;
-constexpr int MaxCowMortality = 6;
 constexpr int LastCounty = 26;
+constexpr double MaxCapacityTrend = 15;
+
+const ControlInfo& control(ControlId id)
+{
+    return Controls::info(id);
+}
 
 class Query
 {
@@ -86,11 +88,18 @@ public:
             refuse("Fel nyckel.", 403);
     }
 
+    /// At most 20 characters of a valid UTF-8 name, control characters shown as '?': a
+    /// character is never cut in two.
     static std::string printable(std::string_view s)
     {
         std::string out;
-        for (char c : s.substr(0, 20))
+        std::size_t characters = 0;
+        for (char c : s) {
+            const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+            if (!continuation && ++characters > 20)
+                break;
             out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+        }
         return out;
     }
 
@@ -103,10 +112,23 @@ struct Mortality
     int calf, bull, cow;
 };
 
+// The settings are positions of the mortality controls; the calf setting is the sum of the
+// summer and winter controls.
 Mortality mortality(const Query& q, const char* calf, const char* bull, const char* cow)
 {
-    return {q.integer(calf, "kalvdödlighet", 0, MaxCalfMortality), q.integer(bull, "tjurdödlighet", 0, MaxBullMortality),
-            q.integer(cow, "kodödlighet", 0, MaxCowMortality)};
+    const ControlInfo& summer = control(ControlId::Trk_kalvdodlighetsommar);
+    const ControlInfo& winter = control(ControlId::Trk_Kalvdodlighetvinter);
+    const ControlInfo& bulls = control(ControlId::trk_tjurdodlighet);
+    const ControlInfo& cows = control(ControlId::trk_kododlighet);
+    return {q.integer(calf, "kalvdödlighet", summer.min + winter.min, summer.max + winter.max),
+            q.integer(bull, "tjurdödlighet", bulls.min, bulls.max), q.integer(cow, "kodödlighet", cows.min, cows.max)};
+}
+
+/// Whether a stored calibration of `startYear` can be handed out for an area whose statistics
+/// are served up to `lastYear`.
+bool servedStartYear(int startYear, int lastYear)
+{
+    return startYear >= FirstStatisticsYear && startYear <= lastYear;
 }
 
 std::string statisticsValue(const std::optional<double>& v, ValueKind kind)
@@ -196,7 +218,9 @@ ScriptReply areaStatistics(const Query& q, const ScriptContext& c)
         body += ';' + statisticsLine(year, row);
     }
     const CalibrationKey key{county, area->area, FirstStatisticsYear + 1, m.calf, m.bull, m.cow};
-    if (const std::optional<Calibration> cal = c.store.bestCalibration(key)) {
+    const std::optional<Calibration> cal =
+        servedStartYear(key.startYear, lastYear) ? c.store.bestCalibration(key, HonestCalibrationBounds()) : std::nullopt;
+    if (cal) {
         body += ";R2|" + ServerReal(cal->fit) + '|' + ServerReal(cal->startDensity) + '|' + std::to_string(cal->capacity)
                 + '|' + ServerReal(cal->capacityTrend);
     }
@@ -217,7 +241,10 @@ ScriptReply storedCalibration(const Query& q, const ScriptContext& c)
     key.cowMortality = m.cow;
     if (!c.store.area(key.county, key.area))
         refuse("Området finns inte.", 404);
-    const std::optional<Calibration> cal = c.store.bestCalibration(key);
+    const std::optional<int> lastYear = c.store.lastYear(key.county, key.area, c.currentYear - 1);
+    const std::optional<Calibration> cal = lastYear && servedStartYear(key.startYear, *lastYear)
+                                               ? c.store.bestCalibration(key, HonestCalibrationBounds())
+                                               : std::nullopt;
     if (!cal)
         return {200, std::string(NoCalibration)};
     return {200, "R2;" + ServerReal(cal->fit) + ';' + ServerReal(cal->startDensity) + ';' + std::to_string(cal->capacity)
@@ -233,16 +260,20 @@ std::string identity(const Query& q, const char* name, std::size_t maxLength)
     return v;
 }
 
-// hr2sql.php: keeps the upload with the installation that sent it.
+// hr2sql.php: keeps the upload with the installation that sent it, when it is a calibration the
+// program could have made: every value within the range of the control it sets, for a start
+// year the area's statistics cover.
 ScriptReply upload(const Query& q, const ScriptContext& c)
 {
     q.key("g");
+    const CalibrationBounds bounds = HonestCalibrationBounds();
     Upload u;
     u.identityA = identity(q, "a", 9);
     u.identityB = identity(q, "b", 17);
     u.values.fit = q.real("c", "anpassning", 0, 1, "0 och 1");
-    u.values.capacity = q.integer("d", "bärkraft", 0, 1000);
-    u.values.startDensity = q.real("e", "täthet", 0, 50, "0 och 50 älgar per 1000 ha");
+    u.values.capacity = q.integer("d", "bärkraft", 0, bounds.maxCapacity);
+    u.values.startDensity = q.real("e", "täthet", 0, bounds.maxDensity,
+                                   "0 och " + ServerReal(bounds.maxDensity) + " älgar per 1000 ha");
     const std::string& code = q.text("f", "område och startår");
     const std::optional<std::int64_t> codeValue = ParseWireInteger(code);
     if (!codeValue || *codeValue < 0 || code.size() < 7 || code.size() > 8)
@@ -255,28 +286,46 @@ ScriptReply upload(const Query& q, const ScriptContext& c)
     if (u.key.startYear < FirstStatisticsYear || u.key.startYear > c.currentYear)
         refuse("Parametern f anger ett startår utanför " + std::to_string(FirstStatisticsYear) + "-"
                + std::to_string(c.currentYear) + ".");
-    u.values.capacityTrend = q.real("h", "bärkraftens förändring", -100, 100, "-100 och 100 per år");
+    const std::string trendRange = ServerReal(bounds.minTrend) + " och " + ServerReal(bounds.maxTrend) + " per år";
+    u.values.capacityTrend = q.real("h", "bärkraftens förändring", bounds.minTrend, bounds.maxTrend, trendRange);
     const Mortality m = mortality(q, "i", "j", "k");
     u.key.calfMortality = m.calf;
     u.key.bullMortality = m.bull;
     u.key.cowMortality = m.cow;
     u.values.densitySpread = q.real("l", "täthetens spridning", 0, 999999, "0 och 999999");
     u.years = q.integer("m", "antal år", 0, 200);
-    // A result that claims a fit must say where the population started.
-    if (u.values.fit > 0 && (u.values.startDensity <= 0 || u.values.capacity < 1))
-        refuse("En kalibrering med anpassning över 0 måste ha täthet och bärkraft över 0.");
+    // A result that claims a fit must say where the population started, within the controls'
+    // ranges; the manual upload (fit 0) sends a density of 0.
+    if (u.values.fit > 0
+        && (u.values.startDensity < bounds.minDensity || u.values.capacity < bounds.minCapacity))
+        refuse("En kalibrering med anpassning över 0 måste ha täthet mellan " + ServerReal(bounds.minDensity) + " och "
+               + ServerReal(bounds.maxDensity) + " och bärkraft mellan " + std::to_string(bounds.minCapacity) + " och "
+               + std::to_string(bounds.maxCapacity) + ".");
     if (!c.store.area(u.key.county, u.key.area))
         refuse("Området finns inte.", 404);
+    const std::optional<int> lastYear = c.store.lastYear(u.key.county, u.key.area, c.currentYear - 1);
+    if (!lastYear || !servedStartYear(u.key.startYear, *lastYear))
+        refuse("Parametern f anger ett startår som områdets statistik inte har.");
+    if (c.uploadGate && !c.uploadGate->allow(c.clientAddress, u.identityA, u.identityB))
+        refuse("För många uppladdningar; försök igen om en stund.", 429);
     if (c.writeLock) {
         std::lock_guard<std::mutex> lock(*c.writeLock);
-        c.store.addUpload(u);
+        c.store.addUpload(u, c.keep);
     } else {
-        c.store.addUpload(u);
+        c.store.addUpload(u, c.keep);
     }
     return {200, std::string(UploadAccepted)};
 }
 
 } // namespace
+
+CalibrationBounds HonestCalibrationBounds()
+{
+    const ControlInfo& density = control(ControlId::Trk_density);
+    const ControlInfo& capacity = control(ControlId::Trk_barkraftovrig);
+    // The start density sets Trk_density to ten times its value.
+    return {density.min / 10.0, density.max / 10.0, capacity.min, capacity.max, -MaxCapacityTrend, MaxCapacityTrend};
+}
 
 ScriptReply AnswerScript(std::string_view script, const QueryParams& params, const ScriptContext& context)
 {

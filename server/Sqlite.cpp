@@ -8,12 +8,12 @@ namespace {
 
 [[noreturn]] void fail(sqlite3* db, int code, const std::string& context)
 {
-    throw SqliteError(context + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)), code);
+    throw DatabaseError(context + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)), code);
 }
 
 } // namespace
 
-Statement::Statement(sqlite3* db, std::string_view sql) : m_db(db)
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : m_db(db)
 {
     const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                       &m_stmt, nullptr);
@@ -21,33 +21,33 @@ Statement::Statement(sqlite3* db, std::string_view sql) : m_db(db)
         fail(db, rc, "SQL kunde inte förberedas");
 }
 
-Statement::~Statement()
+SqliteStatement::~SqliteStatement()
 {
     sqlite3_finalize(m_stmt);
 }
 
-Statement& Statement::reset()
+SqlStatement& SqliteStatement::reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
     return *this;
 }
 
-Statement& Statement::bind(int index, std::int64_t value)
+SqlStatement& SqliteStatement::bindInteger(int index, std::int64_t value)
 {
     if (const int rc = sqlite3_bind_int64(m_stmt, index, value); rc != SQLITE_OK)
         fail(m_db, rc, "bindning");
     return *this;
 }
 
-Statement& Statement::bind(int index, double value)
+SqlStatement& SqliteStatement::bindReal(int index, double value)
 {
     if (const int rc = sqlite3_bind_double(m_stmt, index, value); rc != SQLITE_OK)
         fail(m_db, rc, "bindning");
     return *this;
 }
 
-Statement& Statement::bind(int index, std::string_view value)
+SqlStatement& SqliteStatement::bindText(int index, std::string_view value)
 {
     if (const int rc = sqlite3_bind_text(m_stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         rc != SQLITE_OK)
@@ -55,24 +55,14 @@ Statement& Statement::bind(int index, std::string_view value)
     return *this;
 }
 
-Statement& Statement::bindNull(int index)
+SqlStatement& SqliteStatement::bindNull(int index)
 {
     if (const int rc = sqlite3_bind_null(m_stmt, index); rc != SQLITE_OK)
         fail(m_db, rc, "bindning");
     return *this;
 }
 
-Statement& Statement::bind(int index, const std::optional<std::int64_t>& value)
-{
-    return value ? bind(index, *value) : bindNull(index);
-}
-
-Statement& Statement::bind(int index, const std::optional<double>& value)
-{
-    return value ? bind(index, *value) : bindNull(index);
-}
-
-bool Statement::step()
+bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
@@ -82,49 +72,29 @@ bool Statement::step()
     fail(m_db, rc, "SQL-fel");
 }
 
-void Statement::run()
-{
-    while (step()) {
-    }
-}
-
-bool Statement::isNull(int column) const
+bool SqliteStatement::isNull(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
-std::int64_t Statement::integer(int column) const
+std::int64_t SqliteStatement::integer(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);
 }
 
-double Statement::real(int column) const
+double SqliteStatement::real(int column) const
 {
     return sqlite3_column_double(m_stmt, column);
 }
 
-std::string Statement::text(int column) const
+std::string SqliteStatement::text(int column) const
 {
     const unsigned char* p = sqlite3_column_text(m_stmt, column);
     return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)))
              : std::string();
 }
 
-std::optional<std::int64_t> Statement::optionalInteger(int column) const
-{
-    if (isNull(column))
-        return std::nullopt;
-    return integer(column);
-}
-
-std::optional<double> Statement::optionalReal(int column) const
-{
-    if (isNull(column))
-        return std::nullopt;
-    return real(column);
-}
-
-Database::Database(const std::string& path, bool create)
+SqliteDatabase::SqliteDatabase(const std::string& path, bool create)
 {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
@@ -132,7 +102,7 @@ Database::Database(const std::string& path, bool create)
         const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw SqliteError("Databasen " + path + " kunde inte öppnas: " + message, rc);
+        throw DatabaseError("Databasen " + path + " kunde inte öppnas: " + message, rc);
     }
     // Writers from other connections (another thread, an import) wait instead of failing.
     sqlite3_busy_timeout(m_db, 10000);
@@ -148,12 +118,12 @@ Database::Database(const std::string& path, bool create)
     }
 }
 
-Database::~Database()
+SqliteDatabase::~SqliteDatabase()
 {
     sqlite3_close_v2(m_db);
 }
 
-void Database::exec(std::string_view sql)
+void SqliteDatabase::exec(std::string_view sql)
 {
     const std::string text(sql);
     char* message = nullptr;
@@ -161,31 +131,29 @@ void Database::exec(std::string_view sql)
     if (rc != SQLITE_OK) {
         const std::string what = message ? message : sqlite3_errstr(rc);
         sqlite3_free(message);
-        throw SqliteError("SQL-fel: " + what, rc);
+        throw DatabaseError("SQL-fel: " + what, rc);
     }
 }
 
-Transaction::Transaction(Database& db) : m_db(db)
+std::unique_ptr<SqlStatement> SqliteDatabase::prepare(std::string_view sql)
+{
+    return std::make_unique<SqliteStatement>(m_db, sql);
+}
+
+void SqliteDatabase::begin()
 {
     // Take the write lock at once, so two writers never deadlock upgrading read locks.
-    m_db.exec("BEGIN IMMEDIATE");
+    exec("BEGIN IMMEDIATE");
 }
 
-Transaction::~Transaction()
+void SqliteDatabase::commit()
 {
-    if (!m_done) {
-        try {
-            m_db.exec("ROLLBACK");
-        } catch (...) {
-            // The connection reports the failure on its next use.
-        }
-    }
+    exec("COMMIT");
 }
 
-void Transaction::commit()
+void SqliteDatabase::rollback()
 {
-    m_db.exec("COMMIT");
-    m_done = true;
+    exec("ROLLBACK");
 }
 
 } // namespace ravik::server

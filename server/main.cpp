@@ -4,8 +4,10 @@
 #include "AreaStore.h"
 #include "CsvImport.h"
 #include "DataServer.h"
+#include "DatabaseCopy.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -24,16 +26,26 @@
 namespace {
 
 const char* const Usage =
-    "Användning: ravik-dataserver [--port N] [--listen ADRESS] [--db FIL] [--seed-data MAPP] [--threads N]\n"
-    "       ravik-dataserver --db FIL --import FIL [--import FIL]...\n"
-    "  --port       porten att lyssna på (standard 8087; 0 väljer en ledig port)\n"
-    "  --listen     adressen att lyssna på (standard 127.0.0.1)\n"
-    "  --db         SQLite-databasen (standard ~/.local/share/ravik/dataserver.sqlite); skapas och\n"
-    "               fylls med startdata första gången\n"
-    "  --seed-data  mappen med areas.csv och statistics.csv som en ny databas fylls med\n"
-    "  --threads    antal arbetstrådar, en per samtidig anslutning (standard 48)\n"
-    "  --import     läser in en fil med områden eller årsstatistik i databasen (ersätter rader\n"
-    "               med samma nyckel) och avslutar; allt eller inget per körning\n"
+    "Användning: ravik-dataserver [--port N] [--listen ADRESS] [--db DATABAS] [--seed-data MAPP] [--threads N]\n"
+    "                             [--max-connections N] [--head-timeout S] [--uploads-per-minute N]\n"
+    "                             [--trust-forwarded-for 0|1]\n"
+    "       ravik-dataserver --db DATABAS --import FIL [--import FIL]...\n"
+    "       ravik-dataserver --db DATABAS --copy-to DATABAS\n"
+    "  --port                 porten att lyssna på (standard 8087; 0 väljer en ledig port)\n"
+    "  --listen               adressen att lyssna på (standard 127.0.0.1)\n"
+    "  --db                   en SQLite-fil (standard ~/.local/share/ravik/dataserver.sqlite) eller en\n"
+    "                         PostgreSQL-databas som postgresql://ANVÄNDARE@VÄRD:PORT/DATABAS; skapas\n"
+    "                         och fylls med startdata första gången\n"
+    "  --seed-data            mappen med areas.csv och statistics.csv som en ny databas fylls med\n"
+    "  --threads              trådar som betjänar anslutningarna (standard 8)\n"
+    "  --max-connections      högsta antal samtidiga anslutningar (standard 10000)\n"
+    "  --head-timeout         sekunder en klient har för varje förfrågans huvud (standard 10)\n"
+    "  --uploads-per-minute   uppladdningar per minut och klientadress och per installation\n"
+    "                         (standard 30; 0 utan gräns)\n"
+    "  --trust-forwarded-for  1: klientadressen är den sista i X-Forwarded-For (bakom en lastbalanserare)\n"
+    "  --import               läser in en fil med områden eller årsstatistik i databasen (ersätter rader\n"
+    "                         med samma nyckel) och avslutar; allt eller inget per körning\n"
+    "  --copy-to              kopierar alla tabeller från --db till en tom databas och avslutar\n"
     "Servern avslutas med SIGINT eller SIGTERM.\n";
 
 // The database of a desktop installation lives with the user's data, not in whatever folder the
@@ -51,10 +63,20 @@ std::string defaultDatabase()
     return (dir / "dataserver.sqlite").string();
 }
 
-bool parsePort(const std::string& s, int& v, int min, int max)
+bool parseNumber(const std::string& s, int& v, int min, int max)
 {
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && p == s.data() + s.size() && v >= min && v <= max;
+}
+
+// Every open connection takes a file descriptor: allow as many as the system lets this process.
+void raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 int importFiles(const std::string& database, const std::vector<std::string>& files)
@@ -88,7 +110,7 @@ int importFiles(const std::string& database, const std::vector<std::string>& fil
         std::cout << "Läste in " << data.areas.size() << " områden och " << data.years.size() << " årsrader i "
                   << database << ".\n";
         return 0;
-    } catch (const SqliteError& e) {
+    } catch (const DatabaseError& e) {
         std::cerr << e.what() << "\nInget lästes in.\n";
         return 1;
     }
@@ -103,6 +125,7 @@ int main(int argc, char** argv)
     options.seedDirectory = RAVIK_SERVER_SEED_DIR;
     options.databasePath.clear();
     std::vector<std::string> imports;
+    std::string copyTo;
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -115,16 +138,39 @@ int main(int argc, char** argv)
             return 2;
         }
         const std::string& v = args[++i];
-        if (a == "--port") {
-            if (!parsePort(v, options.port, 0, 65535)) {
-                std::cerr << "Ogiltig port: " << v << "\n";
+        const struct
+        {
+            const char* name;
+            int* value;
+            int min, max;
+            const char* invalid;
+        } numbers[] = {
+            {"--port", &options.port, 0, 65535, "Ogiltig port: "},
+            {"--threads", &options.threads, 1, 1024, "Ogiltigt antal trådar: "},
+            {"--max-connections", &options.maxConnections, 1, 1000000, "Ogiltigt antal anslutningar: "},
+            {"--head-timeout", &options.headTimeoutSeconds, 1, 3600, "Ogiltig tid: "},
+            {"--uploads-per-minute", &options.uploadsPerMinute, 0, 1000000, "Ogiltigt antal uppladdningar: "},
+        };
+        bool numeric = false;
+        for (const auto& n : numbers) {
+            if (a != n.name)
+                continue;
+            numeric = true;
+            if (!parseNumber(v, *n.value, n.min, n.max)) {
+                std::cerr << n.invalid << v << "\n";
                 return 2;
             }
-        } else if (a == "--threads") {
-            if (!parsePort(v, options.threads, 1, 1024)) {
-                std::cerr << "Ogiltigt antal trådar: " << v << "\n";
+        }
+        if (numeric)
+            continue;
+        if (a == "--trust-forwarded-for") {
+            if (v != "0" && v != "1") {
+                std::cerr << "Ogiltigt värde: " << v << "\n";
                 return 2;
             }
+            options.trustForwardedFor = v == "1";
+        } else if (a == "--copy-to") {
+            copyTo = v;
         } else if (a == "--listen") {
             options.listenAddress = v;
         } else if (a == "--db") {
@@ -142,6 +188,13 @@ int main(int argc, char** argv)
         options.databasePath = defaultDatabase();
     if (!imports.empty())
         return importFiles(options.databasePath, imports);
+    if (!copyTo.empty()) {
+        std::string message;
+        const bool ok = CopyDatabase(options.databasePath, copyTo, message);
+        (ok ? std::cout : std::cerr) << message << "\n";
+        return ok ? 0 : 1;
+    }
+    raiseOpenFileLimit();
 
     // The signals are taken by one thread that stops the server; every other thread (the
     // workers start later and inherit the mask) leaves them blocked.

@@ -1,4 +1,5 @@
 #include "CsvImport.h"
+#include "Scripts.h"
 #include "core/DelimitedText.h"
 #include "ServerTestSupport.h"
 #include "areadata/ServerClient.h"
@@ -48,12 +49,21 @@ ImportData seedData()
     return data;
 }
 
-std::string uploadQuery(const std::string& identity, int n)
+std::string uploadQuery(const std::string& identity, int n, int calfMortality = 8, int bullMortality = 2)
 {
     const int fit = 100 + n % 800;
     return "a=last&b=" + identity + "&c=0," + std::to_string(fit) + "&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500"
-           + "&i=8&j=2&k=2&l=0,400&m=9";
+           + "&i=" + std::to_string(calfMortality) + "&j=" + std::to_string(bullMortality) + "&k=2&l=0,400&m=9";
 }
+
+class DataServerBackends : public ::testing::TestWithParam<test::Backend>
+{
+protected:
+    ravik::test::TempDir dir;
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, DataServerBackends,
+                         ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres), test::BackendName);
 
 } // namespace
 
@@ -121,15 +131,17 @@ TEST(DataServer, RefusalsReachTheClientAsStatusLinesAndTheServerGoesOn)
     EXPECT_EQ(client.ServerGet("hr2sql.php", "a=\xFF\xFE&b=x&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2"
                                              "&l=0,2&m=9"),
               "HTTP/1.1 400 Bad Request");
-    EXPECT_EQ(client.ServerGet("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2&x=" + std::string(9000, 'x')),
+    EXPECT_EQ(client.ServerGet("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2&x=" + std::string(17000, 'x')),
               "HTTP/1.1 414 URI Too Long");
     EXPECT_EQ(client.ServerGet("annat.php", "a=1"), "HTTP/1.1 404 Not Found");
     EXPECT_EQ(split(client.ServerGet("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2"), ';').size(), 15u);
 }
 
-TEST(DataServer, ConcurrentUploadsFromEightClientsAreAllKept)
+TEST_P(DataServerBackends, ConcurrentUploadsFromEightClientsAreAllKept)
 {
-    test::RunningServer server(test::SeedDataDir());
+    // 400 mortality settings, each uploaded 4 times: no more than a key keeps, so all are kept.
+    RAVIK_NEW_DATABASE(database, GetParam(), dir.folder());
+    test::RunningServer server(test::SeedDataDir(), 2026, database);
     std::atomic<int> acknowledged{0}, other{0};
     std::vector<std::thread> clients;
     for (int c = 0; c < 8; ++c) {
@@ -137,7 +149,8 @@ TEST(DataServer, ConcurrentUploadsFromEightClientsAreAllKept)
             const ServerClient client(server.base());
             for (int n = 0; n < 200; ++n) {
                 try {
-                    const std::string answer = client.ServerGet("hr2sql.php", uploadQuery("klient" + std::to_string(c), n));
+                    const std::string answer =
+                        client.ServerGet("hr2sql.php", uploadQuery("klient" + std::to_string(c), n, c * 25 + n % 25, n / 25 % 2));
                     (answer == "Registrerat" ? acknowledged : other)++;
                     if (answer != "Registrerat")
                         ADD_FAILURE() << answer;
@@ -154,18 +167,19 @@ TEST(DataServer, ConcurrentUploadsFromEightClientsAreAllKept)
     EXPECT_EQ(other.load(), 0);
     AreaStore store(server.databasePath(), false);
     EXPECT_EQ(store.uploadCount(), 1600);
-    const std::optional<Calibration> best = store.bestCalibration({14, 5, 2013, 8, 2, 2});
+    const std::optional<Calibration> best =
+        store.bestCalibration({14, 5, 2013, 8, 1, 2}, HonestCalibrationBounds());
     ASSERT_TRUE(best);
-    EXPECT_DOUBLE_EQ(best->fit, 0.299);
+    EXPECT_DOUBLE_EQ(best->fit, 0.283); // client 0, n = 183
 
     // The program sees the best one in both answers that carry a calibration.
     const ServerClient client(server.base());
-    EXPECT_EQ(client.ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"),
-              "R2;0,299;7,200;230;1,500;0,400");
+    EXPECT_EQ(client.ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=1&g=2"),
+              "R2;0,283;7,200;230;1,500;0,400");
     const std::vector<std::string> lines =
-        split(client.ServerGet("raviksql.php", "a=14&b=5&c=1&d=tkwjooqio&e=8&f=2&g=2"), ';');
+        split(client.ServerGet("raviksql.php", "a=14&b=5&c=1&d=tkwjooqio&e=8&f=1&g=2"), ';');
     ASSERT_EQ(lines.size(), 16u);
-    EXPECT_EQ(lines.back(), "R2|0,299|7,200|230|1,500");
+    EXPECT_EQ(lines.back(), "R2|0,283|7,200|230|1,500");
     EXPECT_EQ(split(lines[0], '|')[15], "5");
 }
 

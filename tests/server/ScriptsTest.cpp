@@ -39,23 +39,26 @@ QueryParams parse(const std::string& query)
     return params;
 }
 
-/// A database holding the small data set, and answers from it.
-class Scripts : public ::testing::Test
+/// A database of each back end holding the small data set, and answers from it.
+class Scripts : public ::testing::TestWithParam<test::Backend>
 {
 protected:
-    Scripts() : store(dir.folder() + "db.sqlite", true)
+    void SetUp() override
     {
+        RAVIK_NEW_DATABASE(location, GetParam(), dir.folder());
+        store = std::make_unique<AreaStore>(location, true);
         ImportData data;
         std::vector<std::string> errors;
         std::istringstream areas(test::SmallAreasCsv), stats(test::SmallStatisticsCsv);
         EXPECT_TRUE(ReadDataFile(areas, "areas.csv", data, errors));
         EXPECT_TRUE(ReadDataFile(stats, "statistics.csv", data, errors));
-        store.importData(data.areas, data.years);
+        store->importData(data.areas, data.years);
     }
 
+    ScriptContext context(int year = 2026) { return ScriptContext{*store, year, &lock, gate.get(), "192.0.2.1"}; }
     ScriptReply ask(const std::string& script, const std::string& query, int year = 2026)
     {
-        return AnswerScript(script, parse(query), ScriptContext{store, year, &lock});
+        return AnswerScript(script, parse(query), context(year));
     }
     std::string ok(const std::string& script, const std::string& query, int year = 2026)
     {
@@ -72,13 +75,17 @@ protected:
     }
 
     TempDir dir;
-    AreaStore store;
+    std::unique_ptr<AreaStore> store;
+    std::unique_ptr<UploadGate> gate;
     std::mutex lock;
 };
 
 } // namespace
 
-TEST_F(Scripts, AreaNamesListTheWholeCountyFirstAndAnswerEmptyForACountyWithoutAreas)
+INSTANTIATE_TEST_SUITE_P(Backends, Scripts, ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres),
+                         test::BackendName);
+
+TEST_P(Scripts, AreaNamesListTheWholeCountyFirstAndAnswerEmptyForACountyWithoutAreas)
 {
     EXPECT_EQ(ok("ravikAFOsql.php", "a=14&b=dummy&c=dummy&d=tkwjooqio"), "14|Län|Kullingsberg|Tiveden väst");
     EXPECT_EQ(ok("ravikAFOsql.php", "a=26&b=dummy&c=dummy&d=tkwjooqio"), "26|Hela landet");
@@ -86,7 +93,7 @@ TEST_F(Scripts, AreaNamesListTheWholeCountyFirstAndAnswerEmptyForACountyWithoutA
         EXPECT_EQ(ok("ravikAFOsql.php", std::string("a=") + county + "&b=dummy&c=dummy&d=tkwjooqio"), "") << county;
 }
 
-TEST_F(Scripts, AreaStatisticsHaveAHeaderAndOneLineOfTwentyOneFieldsPerYear)
+TEST_P(Scripts, AreaStatisticsHaveAHeaderAndOneLineOfTwentyOneFieldsPerYear)
 {
     const std::vector<std::string> lines = split(ok("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2"), ';');
     ASSERT_EQ(lines.size(), 5u); // header, 2012..2015
@@ -108,7 +115,7 @@ TEST_F(Scripts, AreaStatisticsHaveAHeaderAndOneLineOfTwentyOneFieldsPerYear)
     EXPECT_EQ(ask("raviksql.php", "a=14&b=3&c=1&d=tkwjooqio&e=8&f=2&g=2").status, 404);
 }
 
-TEST_F(Scripts, TheBestUploadIsHandedOutForItsAreaStartYearAndMortalitySettings)
+TEST_P(Scripts, TheBestUploadIsHandedOutForItsAreaStartYearAndMortalitySettings)
 {
     const std::string r2 = "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2";
     const std::string stats = "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2";
@@ -123,7 +130,7 @@ TEST_F(Scripts, TheBestUploadIsHandedOutForItsAreaStartYearAndMortalitySettings)
     // Other mortality settings, another start year: stored apart.
     EXPECT_EQ(ok("hr2sql.php", upload("0,950", "5,000", "14052013", "i=6&j=2&k=2")), "Registrerat");
     EXPECT_EQ(ok("hr2sql.php", upload("0,990", "5,000", "14052014")), "Registrerat");
-    EXPECT_EQ(store.uploadCount(), 6);
+    EXPECT_EQ(store->uploadCount(), 6);
 
     EXPECT_EQ(ok("raviksql_R2.php", r2), "R2;0,812;7,200;230;1,500;0,400");
     EXPECT_EQ(ok("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=6&f=2&g=2"), "R2;0,950;5,000;230;1,500;0,400");
@@ -134,7 +141,7 @@ TEST_F(Scripts, TheBestUploadIsHandedOutForItsAreaStartYearAndMortalitySettings)
     EXPECT_EQ(lines.back(), "R2|0,812|7,200|230|1,500");
 }
 
-TEST_F(Scripts, BadRequestsAreRefusedWithAOneLineReason)
+TEST_P(Scripts, BadRequestsAreRefusedWithAOneLineReason)
 {
     const std::string key = "d=tkwjooqio";
     const struct
@@ -196,23 +203,23 @@ TEST_F(Scripts, BadRequestsAreRefusedWithAOneLineReason)
         ASSERT_FALSE(r.body.empty()) << c.script << "?" << c.query;
         EXPECT_EQ(r.body.find('\n'), r.body.size() - 1) << r.body;
     }
-    EXPECT_EQ(store.uploadCount(), 0);
+    EXPECT_EQ(store->uploadCount(), 0);
 }
 
-TEST_F(Scripts, TextThatIsNotUtf8IsRefused)
+TEST_P(Scripts, TextThatIsNotUtf8IsRefused)
 {
     QueryParams p = parse("a=14&b=dummy&c=dummy&d=tkwjooqio");
     p.emplace_back("b\xFF", "x");
-    EXPECT_EQ(AnswerScript("ravikAFOsql.php", p, ScriptContext{store, 2026, &lock}).status, 400);
+    EXPECT_EQ(AnswerScript("ravikAFOsql.php", p, context()).status, 400);
     for (const char* bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80", "ok\x80"}) {
         QueryParams q = parse(upload("0,812", "7,200"));
         q[0].second = bad;
-        EXPECT_EQ(AnswerScript("hr2sql.php", q, ScriptContext{store, 2026, &lock}).status, 400);
+        EXPECT_EQ(AnswerScript("hr2sql.php", q, context()).status, 400);
     }
-    EXPECT_EQ(store.uploadCount(), 0);
+    EXPECT_EQ(store->uploadCount(), 0);
 }
 
-TEST_F(Scripts, RandomInputNeverCrashesNeverChangesTheDataAndIsAnsweredCleanly)
+TEST_P(Scripts, RandomInputNeverCrashesNeverChangesTheDataAndIsAnsweredCleanly)
 {
     // Every parameter of every script gets random bytes, SQL or a huge number in turn, the
     // others stay valid; the answer must be a clean refusal or a proper answer.
@@ -239,7 +246,7 @@ TEST_F(Scripts, RandomInputNeverCrashesNeverChangesTheDataAndIsAnsweredCleanly)
                         c = static_cast<char>(random() % 256);
                     q[p].second = junk;
                 }
-                const ScriptReply r = AnswerScript(script, q, ScriptContext{store, 2026, &lock});
+                const ScriptReply r = AnswerScript(script, q, context());
                 ASSERT_TRUE(r.status == 200 || r.status == 400 || r.status == 403 || r.status == 404)
                     << script << " " << q[p].first << " -> " << r.status;
                 if (r.status == 200)

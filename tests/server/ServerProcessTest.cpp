@@ -1,7 +1,6 @@
 #include "AreaStore.h"
 #include "CsvImport.h"
 #include "ServerTestSupport.h"
-#include "Sqlite.h"
 #include "areadata/ServerClient.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,7 @@ namespace {
 
 std::vector<std::string> serverArgs(const std::string& db)
 {
-    return {"--port", "0", "--db", db, "--seed-data", test::SeedDataDir()};
+    return {"--port", "0", "--db", db, "--seed-data", test::SeedDataDir(), "--uploads-per-minute", "0"};
 }
 
 } // namespace
@@ -41,10 +40,18 @@ TEST(ServerProcess, StartsOnAFreePortAndStopsCleanlyOnSigtermAndSigint)
     }
 }
 
-TEST(ServerProcess, KillingTheServerDuringUploadsLosesNoAcknowledgedUpload)
+class ServerProcessBackends : public ::testing::TestWithParam<test::Backend>
 {
+protected:
     TempDir dir;
-    const std::string db = dir.folder() + "db.sqlite";
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServerProcessBackends,
+                         ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres), test::BackendName);
+
+TEST_P(ServerProcessBackends, KillingTheServerDuringUploadsLosesNoAcknowledgedUpload)
+{
+    RAVIK_NEW_DATABASE(db, GetParam(), dir.folder());
     std::mutex lock;
     std::set<std::string> acknowledged;
     {
@@ -57,11 +64,14 @@ TEST(ServerProcess, KillingTheServerDuringUploadsLosesNoAcknowledgedUpload)
                 const ServerClient client(server.base(), {std::chrono::seconds(2), std::chrono::seconds(5)});
                 for (int n = 0; !stop; ++n) {
                     const std::string identity = "k" + std::to_string(c) + "-" + std::to_string(n);
+                    // Every upload has mortality settings of its own, so none is crowded out.
+                    const std::string mortality = "&i=" + std::to_string(n % 201) + "&j=" + std::to_string(c)
+                                                  + "&k=" + std::to_string(n / 201 % 7);
                     try {
                         const std::string answer = client.ServerGet(
                             "hr2sql.php", "a=krasch&b=" + identity
-                                              + "&c=0,500&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500&i=8&j=2&k=2"
-                                                "&l=0,400&m=9");
+                                              + "&c=0,500&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500" + mortality
+                                              + "&l=0,400&m=9");
                         if (answer == "Registrerat") {
                             std::lock_guard<std::mutex> g(lock);
                             acknowledged.insert(identity);
@@ -89,11 +99,12 @@ TEST(ServerProcess, KillingTheServerDuringUploadsLosesNoAcknowledgedUpload)
 
     std::set<std::string> stored;
     {
-        Database database(db, false);
-        Statement s(database.handle(), "SELECT i.identity_b FROM calibrations c JOIN installations i "
-                                       "ON c.installation = i.id WHERE i.identity_a = 'krasch'");
-        while (s.step())
-            stored.insert(s.text(0));
+        AreaStore store(db, false);
+        const std::unique_ptr<SqlStatement> s = store.database().prepare(
+            "SELECT i.identity_b FROM calibrations c JOIN installations i ON c.installation = i.id "
+            "WHERE i.identity_a = 'krasch'");
+        while (s->step())
+            stored.insert(s->text(0));
     }
     for (const std::string& identity : acknowledged)
         EXPECT_TRUE(stored.count(identity)) << identity << " was acknowledged but is lost";
@@ -101,7 +112,8 @@ TEST(ServerProcess, KillingTheServerDuringUploadsLosesNoAcknowledgedUpload)
     // The database opens again and the server serves from it.
     test::ServerProcess again(serverArgs(db));
     ASSERT_TRUE(again.waitUntilListening());
-    EXPECT_EQ(ServerClient(again.base()).ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"),
+    ASSERT_TRUE(acknowledged.count("k0-0"));
+    EXPECT_EQ(ServerClient(again.base()).ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=0&f=0&g=0"),
               "R2;0,500;7,200;230;1,500;0,400");
 }
 

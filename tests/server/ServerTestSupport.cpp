@@ -1,6 +1,11 @@
 #include "ServerTestSupport.h"
 
+#include "Sql.h"
+
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,8 +13,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
@@ -46,13 +54,16 @@ std::string SeedDataDir()
     return RAVIK_SERVER_DATA_DIR;
 }
 
-RunningServer::RunningServer(const std::string& seedDir, int currentYear) : m_dbPath(m_dir.folder() + "server.sqlite")
+RunningServer::RunningServer(const std::string& seedDir, int currentYear, const std::string& database,
+                             int uploadsPerMinute)
+    : m_dbPath(database.empty() ? m_dir.folder() + "server.sqlite" : database)
 {
     DataServerOptions options;
+    options.uploadsPerMinute = uploadsPerMinute;
     options.port = 0;
     options.databasePath = m_dbPath;
     options.seedDirectory = seedDir;
-    options.threads = 40;
+    options.threads = 4;
     options.currentYear = [currentYear] { return currentYear; };
     options.log = [](const std::string& text) { fprintf(stderr, "%s\n", text.c_str()); };
     m_server = std::make_unique<DataServer>(options);
@@ -146,6 +157,136 @@ int ServerProcess::wait(std::chrono::milliseconds limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } while (std::chrono::steady_clock::now() < deadline);
     return -1;
+}
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info)
+{
+    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+namespace {
+
+const char* const PostgresBin = "/usr/lib/postgresql/15/bin/";
+
+int freePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+} // namespace
+
+PostgresCluster* PostgresCluster::shared(std::string& why)
+{
+    static PostgresCluster cluster;
+    static std::string failure;
+    if (!cluster.m_started && failure.empty() && !cluster.start(failure))
+        cluster.m_started = false;
+    why = failure;
+    return cluster.m_started ? &cluster : nullptr;
+}
+
+bool PostgresCluster::run(const std::vector<std::string>& command, std::string& why)
+{
+    // initdb refuses to run as root: the cluster then belongs to nobody.
+    std::vector<std::string> all;
+    if (geteuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody) {
+            why = "användaren nobody saknas";
+            return false;
+        }
+        all = {"/usr/bin/setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+               "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
+    }
+    all.insert(all.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string log = m_folder + "/commands.log";
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::ifstream in(log);
+        const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        why = all[geteuid() == 0 ? 5 : 0] + " misslyckades:\n" + output;
+        return false;
+    }
+    return true;
+}
+
+bool PostgresCluster::start(std::string& why)
+{
+    const std::string initdb = std::string(PostgresBin) + "initdb";
+    if (access(initdb.c_str(), X_OK) != 0) {
+        why = initdb + " saknas (Debian-paketet postgresql-15)";
+        return false;
+    }
+    char folder[] = "/tmp/ravik-pg-XXXXXX";
+    if (!mkdtemp(folder)) {
+        why = "ingen tillfällig mapp";
+        return false;
+    }
+    m_folder = folder;
+    if (geteuid() == 0) {
+        if (const passwd* nobody = getpwnam("nobody"))
+            (void)chown(folder, nobody->pw_uid, nobody->pw_gid);
+    }
+    m_port = freePort();
+    if (!run({initdb, "-D", m_folder + "/data", "-U", "ravik", "--auth=trust", "--no-sync", "-E", "UTF8",
+              "--no-locale"},
+             why))
+        return false;
+    if (!run({std::string(PostgresBin) + "pg_ctl", "-D", m_folder + "/data", "-l", m_folder + "/server.log", "-w", "-o",
+              "-p " + std::to_string(m_port) + " -k " + m_folder
+                  + " -c listen_addresses=127.0.0.1 -c shared_buffers=16MB -c max_connections=200",
+              "start"},
+             why))
+        return false;
+    m_started = true;
+    return true;
+}
+
+PostgresCluster::~PostgresCluster()
+{
+    if (m_folder.empty())
+        return;
+    if (m_started) {
+        std::string why;
+        run({std::string(PostgresBin) + "pg_ctl", "-D", m_folder + "/data", "-m", "immediate", "-w", "stop"}, why);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(m_folder, ec);
+}
+
+std::string PostgresCluster::createDatabase()
+{
+    const std::string name = "test" + std::to_string(++m_databases);
+    const std::string base = "postgresql://ravik@127.0.0.1:" + std::to_string(m_port) + "/";
+    OpenDatabase(base + "postgres", false)->exec("CREATE DATABASE " + name);
+    return base + name;
+}
+
+std::string NewDatabase(Backend backend, const std::string& folder, std::string& why)
+{
+    if (backend == Backend::Sqlite)
+        return folder + "server.sqlite";
+    PostgresCluster* cluster = PostgresCluster::shared(why);
+    return cluster ? cluster->createDatabase() : std::string();
 }
 
 int RunServerCommand(const std::vector<std::string>& args)

@@ -4,7 +4,10 @@
 #include "DataServer.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,12 +26,60 @@ void WriteSmallData(const std::string& folder);
 /// The bundled seed data of the server.
 std::string SeedDataDir();
 
-/// A data server in this process on a free loopback port, with a new database in its own
-/// temporary folder, seeded from `seedDir`. Stopped and removed when the object goes.
+/// The two places the server keeps its data.
+enum class Backend { Sqlite, Postgres };
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
+
+/// A throwaway PostgreSQL 15 cluster of this test process: initdb and pg_ctl in a temporary
+/// folder, on a free loopback port, run as the user nobody when the tests run as root (initdb
+/// refuses root). Started on first use, stopped and removed when the process ends. Without
+/// PostgreSQL installed the test fails, unless RAVIK_ALLOW_NO_POSTGRES=1 lets it be skipped.
+class PostgresCluster
+{
+public:
+    /// The cluster, started now if need be; nullptr (with `why`) when it cannot run.
+    static PostgresCluster* shared(std::string& why);
+    ~PostgresCluster();
+    /// A new, empty database, as the URI the server takes.
+    std::string createDatabase();
+
+private:
+    PostgresCluster() = default;
+    bool start(std::string& why);
+    bool run(const std::vector<std::string>& command, std::string& why);
+
+    std::string m_folder;
+    int m_port = 0;
+    int m_databases = 0;
+    bool m_started = false;
+};
+
+/// A new, empty database of `backend`: an SQLite file in `folder`, or a new database of the
+/// process's PostgreSQL cluster. Empty with `why` set when it cannot be had.
+std::string NewDatabase(Backend backend, const std::string& folder, std::string& why);
+
+/// Skips the test when PostgreSQL is missing and RAVIK_ALLOW_NO_POSTGRES=1, fails it otherwise.
+#define RAVIK_NEW_DATABASE(var, backend, folder)                                                                      \
+    std::string var;                                                                                                    \
+    {                                                                                                                   \
+        std::string why_;                                                                                               \
+        var = ::ravik::server::test::NewDatabase(backend, folder, why_);                                              \
+        if (var.empty()) {                                                                                              \
+            const char* allow_ = std::getenv("RAVIK_ALLOW_NO_POSTGRES");                                              \
+            if (allow_ && std::string(allow_) == "1")                                                                   \
+                GTEST_SKIP() << why_;                                                                                   \
+            FAIL() << why_;                                                                                             \
+        }                                                                                                               \
+    }
+
+/// A data server in this process on a free loopback port, with a new database (an SQLite file
+/// in its own temporary folder, or `database` when given) seeded from `seedDir`. Uploads are
+/// not limited unless `uploadsPerMinute` says so. Stopped (and the file removed) when it goes.
 class RunningServer
 {
 public:
-    explicit RunningServer(const std::string& seedDir, int currentYear = 2026);
+    explicit RunningServer(const std::string& seedDir, int currentYear = 2026, const std::string& database = {},
+                           int uploadsPerMinute = 0);
     ~RunningServer();
     std::string base() const { return m_server->baseUrl(); }
     std::string databasePath() const { return m_dbPath; }
@@ -53,6 +104,7 @@ public:
     std::string base() const { return m_base; }
     /// The port of base().
     int port() const;
+    int pid() const { return m_pid; }
     void signal(int sig);
     /// Waits for the process to end; returns its exit status, or -1 when it is still running.
     int wait(std::chrono::milliseconds limit);
