@@ -309,26 +309,33 @@ struct DataServer::Impl
         return info ? addressText(info->client_addr) : std::string();
     }
 
+    // Called first when the head is complete, then for each piece of a body, then once more
+    // with nothing: the answer goes out on that last call, since one queued earlier would make
+    // the library close the connection instead of keeping it alive. A request that is refused
+    // for its head alone is answered at once, and its connection closed.
     static MHD_Result onRequest(void* cls, MHD_Connection* connection, const char*, const char* method, const char*,
                                 const char*, size_t* uploadSize, void** requestContext)
     {
         Impl* self = static_cast<Impl*>(cls);
-        // The first call comes with the complete head; a body, should one follow, is not read.
-        if (*requestContext) {
+        Connection* c = connectionOf(connection);
+        const std::string_view verb = method ? method : "";
+        if (!*requestContext) {
+            *requestContext = self;
+            if (c) {
+                std::lock_guard<std::mutex> lock(self->connectionsLock);
+                c->answering = true;
+            }
+            return self->refuseHead(connection, verb, c ? c->target : std::string());
+        }
+        if (*uploadSize != 0) {
             *uploadSize = 0;
             return MHD_YES;
         }
-        *requestContext = self;
-        Connection* c = connectionOf(connection);
-        if (c) {
-            std::lock_guard<std::mutex> lock(self->connectionsLock);
-            c->answering = true;
-        }
-        const std::string target = c ? c->target : std::string();
-        return self->answer(connection, method ? method : "", target);
+        return self->answer(connection, verb, c ? c->target : std::string());
     }
 
-    MHD_Result answer(MHD_Connection* connection, std::string_view method, std::string_view target)
+    /// Answers a request whose head alone is enough to refuse it; MHD_YES to go on.
+    MHD_Result refuseHead(MHD_Connection* connection, std::string_view method, std::string_view target)
     {
         HeadSize head;
         MHD_get_connection_values(connection, MHD_HEADER_KIND, countField, &head);
@@ -337,9 +344,19 @@ struct DataServer::Impl
         if (head.fields > static_cast<std::size_t>(options.maxHeaderFields)
             || head.bytes + target.size() > static_cast<std::size_t>(options.maxHeadBytes))
             return respond(connection, 431, "Förfrågans huvud är för stort.\n", true);
+        if (method != "GET" && method != "HEAD")
+            return respond(connection, 405, "Endast GET och HEAD besvaras.\n", true, "GET, HEAD");
+        // The scripts take no body: one announced is refused rather than read.
+        const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        if ((length && std::string_view(length) != "0")
+            || MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING))
+            return respond(connection, 413, "Förfrågan får inte ha någon kropp.\n", true);
+        return MHD_YES;
+    }
+
+    MHD_Result answer(MHD_Connection* connection, std::string_view method, std::string_view target)
+    {
         const bool head_only = method == "HEAD";
-        if (method != "GET" && !head_only)
-            return respond(connection, 405, "Endast GET och HEAD besvaras.\n", false, "GET, HEAD");
 
         const std::size_t question = target.find('?');
         const std::string_view rawPath = target.substr(0, question);

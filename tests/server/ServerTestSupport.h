@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -115,6 +116,22 @@ private:
     bool m_ended = false;
     std::string m_base;
 };
+
+/// A blocking TCP connection to 127.0.0.1:`port`; -1 when it cannot be made.
+int ConnectLoopback(int port);
+/// Sends all of `text` (no SIGPIPE); false when the connection refuses it.
+bool SendText(int fd, std::string_view text);
+/// Reads until the peer closes or `limit` has passed.
+std::string ReadUntilClosed(int fd, std::chrono::milliseconds limit);
+/// Sends `request` on a new connection and returns everything read until the server closes it.
+std::string RawExchange(int port, const std::string& request,
+                        std::chrono::milliseconds limit = std::chrono::seconds(5));
+/// The resident memory of a process, in kilobytes (0 when unknown).
+long ResidentKilobytes(int pid);
+/// Lets this process open as many files as the system allows it.
+void RaiseOpenFileLimit();
+/// The `fraction` quantile (0..1) of `values`.
+double Quantile(std::vector<double> values, double fraction);
 
 /// Runs ravik-dataserver with `args` to completion and returns its exit status.
 int RunServerCommand(const std::vector<std::string>& args);
