@@ -260,3 +260,99 @@ TEST_P(Scripts, RandomInputNeverCrashesNeverChangesTheDataAndIsAnsweredCleanly)
     EXPECT_EQ(ok("ravikAFOsql.php", "a=14&b=dummy&c=dummy&d=tkwjooqio"), "14|Län|Kullingsberg|Tiveden väst");
     EXPECT_EQ(split(ok("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2"), ';').size(), 6u);
 }
+
+TEST_P(Scripts, APoisonedCalibrationIsRefusedAndNeverHandedOut)
+{
+    const std::string r2 = "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2";
+    // What anyone could send with the public key: a perfect fit with values no model control
+    // can take. Each value on its own outside its control's range is refused too.
+    const std::string poison = "a=x&b=y&c=1,000&d=1000&e=50,000&f=14052013&g=tkwjooqio&h=100,000&i=8&j=2&k=2&l=0,4&m=9";
+    const std::string honest = "a=x&b=y&c=0,900&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500&i=8&j=2&k=2&l=0,4&m=9";
+    auto with = [&](const std::string& name, const std::string& value) {
+        QueryParams q = parse(honest);
+        for (auto& [n, v] : q)
+            if (n == name)
+                v = value;
+        return q;
+    };
+    EXPECT_EQ(ask("hr2sql.php", poison).status, 400);
+    const std::pair<std::string, std::string> bad[] = {
+        {"e", "30,001"}, {"e", "0,099"},   {"d", "1001"},  {"d", "0"},       {"h", "15,001"}, {"h", "-15,001"},
+        {"l", "-0,001"}, {"c", "1,001"},   {"i", "201"},   {"j", "11"},      {"k", "7"},
+        {"f", "14052016"}, // after the last year of the area's statistics (2015)
+        {"f", "14072013"}, // an area without statistics
+        {"f", "14052011"},
+    };
+    for (const auto& [name, value] : bad) {
+        const ScriptReply r = AnswerScript("hr2sql.php", with(name, value), context());
+        EXPECT_NE(r.body, "Registrerat") << name << "=" << value;
+        EXPECT_GE(r.status, 400) << name << "=" << value;
+    }
+    EXPECT_EQ(store->uploadCount(), 0);
+    // The edges of the ranges are fine.
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"e", "30,000"}, {"e", "0,100"}, {"d", "1000"}, {"d", "1"}, {"h", "-15,000"}, {"h", "15"}, {"f", "14052015"}})
+        EXPECT_EQ(AnswerScript("hr2sql.php", with(name, value), context()).body, "Registrerat") << name << "=" << value;
+
+    // A poisoned row already stored (by an older server, or by hand) is passed over for the best
+    // honest one, in both answers that carry a calibration.
+    EXPECT_EQ(ok("hr2sql.php", honest), "Registrerat");
+    store->database().exec(
+        "INSERT INTO calibrations (received, installation, county, area, start_year, calf_mortality, bull_mortality, "
+        "cow_mortality, fit, start_density, capacity, capacity_trend, density_spread, years) "
+        "SELECT received, installation, 14, 5, 2013, 8, 2, 2, 1.0, 50.0, 1000, 100.0, 0.4, 9 FROM calibrations LIMIT 1");
+    EXPECT_EQ(ok("raviksql_R2.php", r2), "R2;0,900;7,200;230;1,500;0,400");
+    EXPECT_EQ(split(ok("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2"), ';').back(), "R2|0,900|7,200|230|1,500");
+    store->database().exec("UPDATE calibrations SET capacity_trend = 20 WHERE fit = 0.9");
+    EXPECT_EQ(ok("raviksql_R2.php", r2), "Ingen kalibrering");
+    // Nor is a calibration handed out for a start year the statistics do not cover.
+    EXPECT_EQ(ok("raviksql_R2.php", "a=14&b=5&c=2016&d=tkwjooqio&e=8&f=2&g=2"), "Ingen kalibrering");
+}
+
+TEST_P(Scripts, UploadsAreLimitedPerAddressAndInstallationAndKeptWithinBounds)
+{
+    gate = std::make_unique<UploadGate>(30);
+    auto send = [&](const std::string& address, const std::string& identity, int fit) {
+        ScriptContext c = context();
+        c.clientAddress = address;
+        const std::string fitText = "0," + std::string(fit < 100 ? "0" : "") + std::string(fit < 10 ? "0" : "")
+                                    + std::to_string(fit);
+        return AnswerScript("hr2sql.php", parse(upload(fitText, "7,200", "14052013", "i=8&j=2&k=2", identity)), c);
+    };
+    // 15 rising fits, then 15 low ones: the best and the latest differ.
+    int accepted = 0;
+    for (int n = 1; n <= 30; ++n)
+        accepted += send("192.0.2.1", "a=inst1&b=dator", n <= 15 ? 150 + 10 * n : 10 * (n - 15)).body == "Registrerat";
+    EXPECT_EQ(accepted, 30);
+    EXPECT_EQ(send("192.0.2.1", "a=inst1&b=dator", 5).status, 429);
+    EXPECT_EQ(send("192.0.2.1", "a=inst2&b=annan", 5).status, 429);   // the same address
+    EXPECT_EQ(send("198.51.100.7", "a=inst1&b=dator", 5).status, 429); // the same installation
+    EXPECT_EQ(send("198.51.100.7", "a=inst2&b=annan", 5).body, "Registrerat");
+
+    // Of 31 uploads with one key, the five best and the five latest are kept.
+    EXPECT_EQ(ok("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"), "R2;0,300;7,200;230;1,500;0,400");
+    const std::unique_ptr<SqlStatement> fits = store->database().prepare("SELECT fit FROM calibrations ORDER BY fit");
+    std::vector<double> kept;
+    while (fits->step())
+        kept.push_back(fits->real(0));
+    EXPECT_EQ(kept, (std::vector<double>{0.005, 0.12, 0.13, 0.14, 0.15, 0.26, 0.27, 0.28, 0.29, 0.3}));
+}
+
+TEST(RateLimiter, RefillsEvenlyAndForgetsIdleKeysWithinItsBound)
+{
+    using C = RateLimiter::Clock;
+    RateLimiter limiter(60, 3);
+    const C::time_point t0 = C::now();
+    for (int i = 0; i < 60; ++i)
+        EXPECT_TRUE(limiter.allow("a", t0));
+    EXPECT_FALSE(limiter.allow("a", t0));
+    EXPECT_TRUE(limiter.allow("a", t0 + std::chrono::milliseconds(1001))); // one a second
+    EXPECT_FALSE(limiter.allow("a", t0 + std::chrono::milliseconds(1001)));
+    EXPECT_TRUE(limiter.allow("b", t0));
+    EXPECT_TRUE(limiter.allow("c", t0));
+    EXPECT_FALSE(limiter.allow("d", t0)); // three keys at most while they are busy
+    EXPECT_EQ(limiter.size(), 3u);
+    // A minute later every bucket is full again: forgotten, and room for new keys.
+    EXPECT_TRUE(limiter.allow("d", t0 + std::chrono::seconds(61)));
+    EXPECT_EQ(limiter.size(), 1u);
+}
