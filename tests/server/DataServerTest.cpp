@@ -1,4 +1,5 @@
 #include "CsvImport.h"
+#include "DatabaseCopy.h"
 #include "Scripts.h"
 #include "core/DelimitedText.h"
 #include "ServerTestSupport.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <map>
@@ -14,6 +16,7 @@
 using namespace ravik::server;
 using ravik::ServerClient;
 using ravik::ServerError;
+using ravik::test::TempDir;
 
 namespace {
 
@@ -211,4 +214,67 @@ TEST(DataServer, ParallelReadersAllGetTheSameAnswers)
     for (std::thread& t : readers)
         t.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(DataServer, UploadsBeyondTheLimitOfAnAddressAreAnswered429)
+{
+    test::RunningServer server(test::SeedDataDir(), 2026, {}, 3);
+    const ServerClient client(server.base());
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("inst" + std::to_string(n), n)), "Registrerat");
+    EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("inst9", 9)), "HTTP/1.1 429 Too Many Requests");
+    // Reading is never limited.
+    EXPECT_EQ(client.ServerGet("ravikAFOsql.php", "a=26&b=dummy&c=dummy&d=tkwjooqio"), "26|Hela landet");
+    EXPECT_EQ(AreaStore(server.databasePath(), false).uploadCount(), 3);
+}
+
+TEST(DataServer, CopyMovesEveryTableBetweenSqliteAndPostgresAndRefusesAFullTarget)
+{
+    TempDir dir;
+    RAVIK_NEW_DATABASE(postgres, test::Backend::Postgres, dir.folder());
+    const std::string sqlite = dir.folder() + "from.sqlite";
+    const std::string back = dir.folder() + "back.sqlite";
+    std::string firstAnswer;
+    {
+        test::RunningServer server(test::SeedDataDir(), 2026, sqlite);
+        const ServerClient client(server.base());
+        for (int n = 0; n < 12; ++n)
+            EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("k" + std::to_string(n % 3), n, n % 4)), "Registrerat");
+        firstAnswer = client.ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=1&f=2&g=2");
+    }
+    std::string message;
+    ASSERT_TRUE(CopyDatabase(sqlite, postgres, message)) << message;
+    ASSERT_TRUE(CopyDatabase(postgres, back, message)) << message;
+    EXPECT_FALSE(CopyDatabase(sqlite, postgres, message)); // not empty any more
+    EXPECT_NE(message.find("inte tom"), std::string::npos) << message;
+
+    for (const std::string& db : {postgres, back}) {
+        AreaStore original(sqlite, false), copy(db, false);
+        for (const StoredTable& table : StoredTables()) {
+            std::string columns;
+            for (const TableColumn& c : table.columns)
+                columns += (columns.empty() ? "" : " || '|' || ")
+                           + (c.type == ColumnType::Real ? "coalesce(CAST(CAST(round(" + c.name + " * 1000) AS BIGINT) AS TEXT)"
+                                                         : "coalesce(CAST(" + c.name + " AS TEXT)")
+                           + ", 'NULL')";
+            auto rows = [&](AreaStore& store) {
+                std::vector<std::string> out;
+                const std::unique_ptr<SqlStatement> s =
+                    store.database().prepare("SELECT " + columns + " FROM " + table.name + " ORDER BY 1");
+                while (s->step())
+                    out.push_back(s->text(0));
+                std::sort(out.begin(), out.end());
+                return out;
+            };
+            const std::vector<std::string> a = rows(original), b = rows(copy);
+            EXPECT_EQ(a.size(), b.size()) << table.name << " in " << db;
+            EXPECT_TRUE(a == b) << table.name << " in " << db;
+        }
+    }
+    // The copy serves the same answers, and new uploads get numbers after the copied ones.
+    test::RunningServer server(test::SeedDataDir(), 2026, postgres);
+    const ServerClient client(server.base());
+    EXPECT_EQ(client.ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=1&f=2&g=2"), firstAnswer);
+    EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("ny", 1, 7)), "Registrerat");
+    EXPECT_EQ(AreaStore(postgres, false).uploadCount(), 13);
 }
