@@ -319,7 +319,9 @@ TEST_P(Scripts, UploadsAreLimitedPerAddressAndInstallationAndKeptWithinBounds)
                                     + std::to_string(fit);
         return AnswerScript("hr2sql.php", parse(upload(fitText, "7,200", "14052013", "i=8&j=2&k=2", identity)), c);
     };
-    // 15 rising fits, then 15 low ones: the best and the latest differ.
+    // An early poor upload, crowded out later with its installation; then 15 rising fits and 15
+    // low ones: the best and the latest differ.
+    EXPECT_EQ(send("203.0.113.5", "a=gammal&b=x", 1).body, "Registrerat");
     int accepted = 0;
     for (int n = 1; n <= 30; ++n)
         accepted += send("192.0.2.1", "a=inst1&b=dator", n <= 15 ? 150 + 10 * n : 10 * (n - 15)).body == "Registrerat";
@@ -336,6 +338,12 @@ TEST_P(Scripts, UploadsAreLimitedPerAddressAndInstallationAndKeptWithinBounds)
     while (fits->step())
         kept.push_back(fits->real(0));
     EXPECT_EQ(kept, (std::vector<double>{0.005, 0.12, 0.13, 0.14, 0.15, 0.26, 0.27, 0.28, 0.29, 0.3}));
+    const std::unique_ptr<SqlStatement> installations =
+        store->database().prepare("SELECT identity_a FROM installations ORDER BY identity_a");
+    std::vector<std::string> names;
+    while (installations->step())
+        names.push_back(installations->text(0));
+    EXPECT_EQ(names, (std::vector<std::string>{"inst1", "inst2"}));
 }
 
 TEST(RateLimiter, RefillsEvenlyAndForgetsIdleKeysWithinItsBound)

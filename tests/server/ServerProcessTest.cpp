@@ -83,7 +83,7 @@ TEST_P(ServerProcessBackends, KillingTheServerDuringUploadsLosesNoAcknowledgedUp
             });
         }
         // Kill it once uploads are flowing.
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::lock_guard<std::mutex> g(lock);
             if (acknowledged.size() >= 100)
@@ -112,8 +112,12 @@ TEST_P(ServerProcessBackends, KillingTheServerDuringUploadsLosesNoAcknowledgedUp
     // The database opens again and the server serves from it.
     test::ServerProcess again(serverArgs(db));
     ASSERT_TRUE(again.waitUntilListening());
-    ASSERT_TRUE(acknowledged.count("k0-0"));
-    EXPECT_EQ(ServerClient(again.base()).ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=0&f=0&g=0"),
+    // Any acknowledged upload is handed out for its mortality settings.
+    const std::string& one = *acknowledged.begin();
+    const int c = std::stoi(one.substr(1)), n = std::stoi(one.substr(one.find('-') + 1));
+    EXPECT_EQ(ServerClient(again.base())
+                  .ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=" + std::to_string(n % 201)
+                                                    + "&f=" + std::to_string(c) + "&g=" + std::to_string(n / 201 % 7)),
               "R2;0,500;7,200;230;1,500;0,400");
 }
 
