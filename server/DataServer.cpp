@@ -378,7 +378,10 @@ struct DataServer::Impl
         try {
             StorePool::Lease lease = pool->borrow();
             try {
-                ScriptContext context{*lease, options.currentYear(), &writeLock, gate.get(), clientAddress(connection)};
+                // SQLite takes one writer at a time anyway: uploads queue on a lock rather than
+                // on the database's busy wait. PostgreSQL writes them side by side.
+                std::mutex* lock = IsPostgresLocation(options.databasePath) ? nullptr : &writeLock;
+                ScriptContext context{*lease, options.currentYear(), lock, gate.get(), clientAddress(connection)};
                 reply = AnswerScript(script, *params, context);
             } catch (...) {
                 lease.discard();

@@ -162,6 +162,12 @@ TEST(ServerProcess, ImportLoadsAWholeFileOrNothing)
     EXPECT_EQ(years[2].values[4], 28.0);
     EXPECT_FALSE(years[2].values[5]);
     EXPECT_EQ(years[3].values[5], 0.3);
+
+    // The whole database copies to an empty one, and only to an empty one.
+    const std::string copy = dir.folder() + "copy.sqlite";
+    EXPECT_EQ(test::RunServerCommand({"--db", db, "--copy-to", copy}), 0);
+    EXPECT_EQ(AreaStore(copy, false).years(14, 5, 2100).size(), 4u);
+    EXPECT_EQ(test::RunServerCommand({"--db", db, "--copy-to", copy}), 1);
 }
 
 TEST(ServerProcess, TheLoadToolGetsAnAnswerToEveryRequestFromThirtyTwoConnections)

@@ -248,19 +248,21 @@ bool PostgresCluster::start(std::string& why)
         if (const passwd* nobody = getpwnam("nobody"))
             (void)chown(folder, nobody->pw_uid, nobody->pw_gid);
     }
-    m_port = freePort();
     if (!run({initdb, "-D", m_folder + "/data", "-U", "ravik", "--auth=trust", "--no-sync", "-E", "UTF8",
               "--no-locale"},
              why))
         return false;
-    if (!run({std::string(PostgresBin) + "pg_ctl", "-D", m_folder + "/data", "-l", m_folder + "/server.log", "-w", "-o",
-              "-p " + std::to_string(m_port) + " -k " + m_folder
-                  + " -c listen_addresses=127.0.0.1 -c shared_buffers=16MB -c max_connections=200",
-              "start"},
-             why))
-        return false;
-    m_started = true;
-    return true;
+    // Another test process may take the free port first: then another one is tried.
+    for (int attempt = 0; attempt < 3 && !m_started; ++attempt) {
+        m_port = freePort();
+        m_started = run({std::string(PostgresBin) + "pg_ctl", "-D", m_folder + "/data", "-l", m_folder + "/server.log",
+                         "-w", "-o",
+                         "-p " + std::to_string(m_port) + " -k " + m_folder
+                             + " -c listen_addresses=127.0.0.1 -c shared_buffers=16MB -c max_connections=200",
+                         "start"},
+                        why);
+    }
+    return m_started;
 }
 
 PostgresCluster::~PostgresCluster()
