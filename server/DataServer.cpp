@@ -474,6 +474,7 @@ bool DataServer::serve()
         MHD_OPTION_LISTEN_SOCKET, m->listenFd,
         MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1, o.threads)),
         MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(std::max(1, o.maxConnections)),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(std::max(0, o.maxConnectionsPerAddress)),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,
         MHD_OPTION_CONNECTION_MEMORY_INCREMENT, static_cast<std::size_t>(1024),
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max(1, o.headTimeoutSeconds)),

@@ -17,8 +17,10 @@ struct DataServerOptions
     /// Threads serving connections, each waiting on many at once (epoll); a thread is busy only
     /// while it answers a request, never while a client is slow.
     int threads = 8;
-    /// Connections open at once; more are refused at once.
+    /// Connections open at once, and from one client address (0: no limit of its own); more
+    /// are refused at once.
     int maxConnections = 10000;
+    int maxConnectionsPerAddress = 0;
     /// Seconds a client has for each whole request head (the request line and its header
     /// fields), counted from the connection or from the end of its previous answer: an idle
     /// kept-alive connection is closed after this time too.

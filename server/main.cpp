@@ -27,7 +27,8 @@ namespace {
 
 const char* const Usage =
     "Användning: ravik-dataserver [--port N] [--listen ADRESS] [--db DATABAS] [--seed-data MAPP] [--threads N]\n"
-    "                             [--max-connections N] [--head-timeout S] [--uploads-per-minute N]\n"
+    "                             [--max-connections N] [--max-connections-per-address N] [--head-timeout S]\n"
+    "                             [--uploads-per-minute N]\n"
     "                             [--trust-forwarded-for 0|1]\n"
     "       ravik-dataserver --db DATABAS --import FIL [--import FIL]...\n"
     "       ravik-dataserver --db DATABAS --copy-to DATABAS\n"
@@ -39,6 +40,9 @@ const char* const Usage =
     "  --seed-data            mappen med areas.csv och statistics.csv som en ny databas fylls med\n"
     "  --threads              trådar som betjänar anslutningarna (standard 8)\n"
     "  --max-connections      högsta antal samtidiga anslutningar (standard 10000)\n"
+    "  --max-connections-per-address\n"
+    "                         högsta antal samtidiga anslutningar från en klientadress (standard 0,\n"
+    "                         ingen egen gräns; bakom en lastbalanserare har alla dess adress)\n"
     "  --head-timeout         sekunder en klient har för varje förfrågans huvud (standard 10)\n"
     "  --uploads-per-minute   uppladdningar per minut och klientadress och per installation\n"
     "                         (standard 30; 0 utan gräns)\n"
@@ -148,6 +152,8 @@ int main(int argc, char** argv)
             {"--port", &options.port, 0, 65535, "Ogiltig port: "},
             {"--threads", &options.threads, 1, 1024, "Ogiltigt antal trådar: "},
             {"--max-connections", &options.maxConnections, 1, 1000000, "Ogiltigt antal anslutningar: "},
+            {"--max-connections-per-address", &options.maxConnectionsPerAddress, 0, 1000000,
+             "Ogiltigt antal anslutningar: "},
             {"--head-timeout", &options.headTimeoutSeconds, 1, 3600, "Ogiltig tid: "},
             {"--uploads-per-minute", &options.uploadsPerMinute, 0, 1000000, "Ogiltigt antal uppladdningar: "},
         };

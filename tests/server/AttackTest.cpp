@@ -287,3 +287,17 @@ TEST(Attacks, TheProtocolIsKeptStrictly)
     EXPECT_EQ(garbage.find("200 OK"), std::string::npos);
     EXPECT_EQ(ServerClient(server.base()).ServerGet("ravikAFOsql.php", "a=26&b=dummy&c=dummy&d=tkwjooqio"), "26|Hela landet");
 }
+
+TEST(Attacks, ALimitPerAddressKeepsOneAddressFromTakingEveryConnection)
+{
+    TempDir dir;
+    test::ServerProcess server(serverArgs(dir, {"--max-connections-per-address", "5"}));
+    ASSERT_TRUE(server.waitUntilListening());
+    std::vector<int> five = openConnections(server.port(), 5, "");
+    ASSERT_EQ(five.size(), 5u);
+    const std::string request = std::string("GET ") + AreaList + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    EXPECT_EQ(test::RawExchange(server.port(), request).find("200 OK"), std::string::npos); // the sixth
+    closeAll(five);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(test::RawExchange(server.port(), request).rfind("HTTP/1.1 200", 0), 0u);
+}
