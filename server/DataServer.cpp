@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <deque>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -171,6 +172,23 @@ struct Connection
 
 const char* const TextType = "text/plain; charset=utf-8";
 
+/// One request from its complete head to its answer. An upload is written by an upload thread
+/// while its connection is suspended; its answer waits here until the connection resumes.
+struct Request
+{
+    bool ready = false;
+    ScriptReply reply;
+};
+
+/// An upload waiting for an upload thread.
+struct UploadJob
+{
+    MHD_Connection* connection;
+    Request* request;
+    QueryParams params;
+    std::string clientAddress;
+};
+
 } // namespace
 
 struct DataServer::Impl
@@ -189,6 +207,87 @@ struct DataServer::Impl
 
     std::mutex connectionsLock;
     std::unordered_set<Connection*> connections;
+
+    // Uploads wait for a committed transaction (an fsync): they are written by threads of
+    // their own so that the serving threads never wait for the disk.
+    std::mutex jobsLock;
+    std::condition_variable jobsReady;
+    std::deque<UploadJob> jobs;
+    bool jobsClosed = false;
+    std::vector<std::thread> uploaders;
+
+    void runUploads()
+    {
+        for (;;) {
+            UploadJob job;
+            {
+                std::unique_lock<std::mutex> lock(jobsLock);
+                jobsReady.wait(lock, [this] { return jobsClosed || !jobs.empty(); });
+                if (jobs.empty())
+                    return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            // Uploads still waiting when the server stops are not started any more.
+            const bool stopping = [this] {
+                std::lock_guard<std::mutex> lock(jobsLock);
+                return jobsClosed;
+            }();
+            job.request->reply = stopping ? ScriptReply{503, "Dataservern stängs; försök igen.\n"}
+                                          : runScript("hr2sql.php", job.params, job.clientAddress);
+            job.request->ready = true;
+            MHD_resume_connection(job.connection);
+        }
+    }
+
+    void startUploaders()
+    {
+        for (int i = 0; i < std::max(1, options.uploadThreads); ++i)
+            uploaders.emplace_back([this] { runUploads(); });
+    }
+
+    void stopUploaders()
+    {
+        {
+            std::lock_guard<std::mutex> lock(jobsLock);
+            jobsClosed = true;
+        }
+        jobsReady.notify_all();
+        for (std::thread& t : uploaders)
+            t.join();
+        uploaders.clear();
+    }
+
+    MHD_Result queueUpload(MHD_Connection* connection, Request& request, QueryParams params)
+    {
+        std::lock_guard<std::mutex> lock(jobsLock);
+        if (jobsClosed)
+            return respond(connection, 503, "Dataservern stängs; försök igen.\n", true);
+        MHD_suspend_connection(connection);
+        jobs.push_back(UploadJob{connection, &request, std::move(params), clientAddress(connection)});
+        jobsReady.notify_one();
+        return MHD_YES;
+    }
+
+    ScriptReply runScript(const std::string& script, const QueryParams& params, const std::string& address)
+    {
+        try {
+            StorePool::Lease lease = pool->borrow();
+            try {
+                // SQLite takes one writer at a time anyway: uploads queue on a lock rather than
+                // on the database's busy wait. PostgreSQL writes them side by side.
+                std::mutex* lock = IsPostgresLocation(options.databasePath) ? nullptr : &writeLock;
+                ScriptContext context{*lease, options.currentYear(), lock, gate.get(), address};
+                return AnswerScript(script, params, context);
+            } catch (...) {
+                lease.discard();
+                throw;
+            }
+        } catch (const std::exception& e) {
+            note(std::string("Internt fel: ") + e.what());
+            return {500, "Internt fel i dataservern.\n"};
+        }
+    }
 
     void note(const std::string& text) const
     {
@@ -251,9 +350,11 @@ struct DataServer::Impl
         return nullptr;
     }
 
-    static void onCompleted(void* cls, MHD_Connection* connection, void**, MHD_RequestTerminationCode)
+    static void onCompleted(void* cls, MHD_Connection* connection, void** requestContext, MHD_RequestTerminationCode)
     {
         Impl* self = static_cast<Impl*>(cls);
+        delete static_cast<Request*>(*requestContext);
+        *requestContext = nullptr;
         if (Connection* c = connectionOf(connection)) {
             std::lock_guard<std::mutex> lock(self->connectionsLock);
             c->answering = false;
@@ -312,7 +413,8 @@ struct DataServer::Impl
     // Called first when the head is complete, then for each piece of a body, then once more
     // with nothing: the answer goes out on that last call, since one queued earlier would make
     // the library close the connection instead of keeping it alive. A request that is refused
-    // for its head alone is answered at once, and its connection closed.
+    // for its head alone is answered at once, and its connection closed. An upload suspends
+    // its connection; the call after it resumes queues the answer.
     static MHD_Result onRequest(void* cls, MHD_Connection* connection, const char*, const char* method, const char*,
                                 const char*, size_t* uploadSize, void** requestContext)
     {
@@ -320,7 +422,7 @@ struct DataServer::Impl
         Connection* c = connectionOf(connection);
         const std::string_view verb = method ? method : "";
         if (!*requestContext) {
-            *requestContext = self;
+            *requestContext = new Request;
             if (c) {
                 std::lock_guard<std::mutex> lock(self->connectionsLock);
                 c->answering = true;
@@ -331,7 +433,10 @@ struct DataServer::Impl
             *uploadSize = 0;
             return MHD_YES;
         }
-        return self->answer(connection, verb, c ? c->target : std::string());
+        Request& request = *static_cast<Request*>(*requestContext);
+        if (request.ready)
+            return respond(connection, request.reply.status, request.reply.body);
+        return self->answer(connection, verb, c ? c->target : std::string(), request);
     }
 
     /// Answers a request whose head alone is enough to refuse it; MHD_YES to go on.
@@ -354,7 +459,7 @@ struct DataServer::Impl
         return MHD_YES;
     }
 
-    MHD_Result answer(MHD_Connection* connection, std::string_view method, std::string_view target)
+    MHD_Result answer(MHD_Connection* connection, std::string_view method, std::string_view target, Request& request)
     {
         const bool head_only = method == "HEAD";
 
@@ -370,27 +475,12 @@ struct DataServer::Impl
         const std::string script = path->substr(Folder.size());
         if (head_only && script == "hr2sql.php")
             return respond(connection, 405, "En uppladdning görs med GET.\n", false, "GET");
-        const std::optional<QueryParams> params = DecodeQuery(rawQuery);
+        std::optional<QueryParams> params = DecodeQuery(rawQuery);
         if (!params)
             return respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
-
-        ScriptReply reply;
-        try {
-            StorePool::Lease lease = pool->borrow();
-            try {
-                // SQLite takes one writer at a time anyway: uploads queue on a lock rather than
-                // on the database's busy wait. PostgreSQL writes them side by side.
-                std::mutex* lock = IsPostgresLocation(options.databasePath) ? nullptr : &writeLock;
-                ScriptContext context{*lease, options.currentYear(), lock, gate.get(), clientAddress(connection)};
-                reply = AnswerScript(script, *params, context);
-            } catch (...) {
-                lease.discard();
-                throw;
-            }
-        } catch (const std::exception& e) {
-            note(std::string("Internt fel: ") + e.what());
-            reply = {500, "Internt fel i dataservern.\n"};
-        }
+        if (script == "hr2sql.php")
+            return queueUpload(connection, request, std::move(*params));
+        const ScriptReply reply = runScript(script, *params, clientAddress(connection));
         return respond(connection, reply.status, reply.body);
     }
 };
@@ -469,7 +559,7 @@ bool DataServer::serve()
     // that does not fit is answered 431 (414 for the request line) and the connection closed.
     const std::size_t memory = static_cast<std::size_t>(o.maxHeadBytes) + 4096;
     m->daemon = MHD_start_daemon(
-        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | (o.listenAddress.find(':') != std::string::npos ? MHD_USE_IPv6 : 0),
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | (o.listenAddress.find(':') != std::string::npos ? MHD_USE_IPv6 : 0),
         0, nullptr, nullptr, &Impl::onRequest, m.get(),
         MHD_OPTION_LISTEN_SOCKET, m->listenFd,
         MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1, o.threads)),
@@ -487,6 +577,7 @@ bool DataServer::serve()
         return false;
     }
     m->listenFd = -1; // closed by the daemon when it stops
+    m->startUploaders();
 
     std::unique_lock<std::mutex> lock(m->stateLock);
     while (!m->stopRequested) {
@@ -498,6 +589,9 @@ bool DataServer::serve()
         }
     }
     lock.unlock();
+    // Every suspended connection is resumed (its upload written, or refused when it had not
+    // begun) before the daemon stops.
+    m->stopUploaders();
     MHD_stop_daemon(m->daemon);
     m->daemon = nullptr;
     return true;

@@ -17,6 +17,8 @@ struct DataServerOptions
     /// Threads serving connections, each waiting on many at once (epoll); a thread is busy only
     /// while it answers a request, never while a client is slow.
     int threads = 8;
+    /// Threads writing uploads (each waits for its transaction to be committed to disk).
+    int uploadThreads = 4;
     /// Connections open at once, and from one client address (0: no limit of its own); more
     /// are refused at once.
     int maxConnections = 10000;
@@ -43,8 +45,9 @@ struct DataServerOptions
 /// The data server: answers the program's four scripts under /produktion/ over HTTP from an
 /// SQLite or PostgreSQL database, which it creates and fills with the seed data on first start.
 /// A few threads each wait on many connections at once; a thread borrows a database connection
-/// only while it answers a request. Every upload is written in its own committed transaction
-/// before it is acknowledged (on SQLite one at a time).
+/// only while it answers a request. Uploads are written by threads of their own while their
+/// connections wait suspended, each in its own committed transaction before it is acknowledged
+/// (on SQLite one at a time), so reading never waits for the disk.
 class DataServer
 {
 public:

@@ -49,63 +49,82 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Backends, ServerProcessBackends,
                          ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres), test::BackendName);
 
+namespace {
+
+/// Eight clients upload (each upload with mortality settings of its own, so none is crowded
+/// out) until the server, sent `sig` once 100 are acknowledged, is gone. Returns the identities
+/// of the acknowledged uploads; `exitStatus` and `stopTime` tell how the server ended.
+std::set<std::string> uploadUntilStopped(const std::string& db, int sig, int& exitStatus,
+                                         std::chrono::steady_clock::duration& stopTime)
+{
+    std::mutex lock;
+    std::set<std::string> acknowledged;
+    test::ServerProcess server(serverArgs(db));
+    if (!server.waitUntilListening())
+        return {};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 8; ++c) {
+        clients.emplace_back([&, c] {
+            const ServerClient client(server.base(), {std::chrono::seconds(2), std::chrono::seconds(5)});
+            for (int n = 0; !stop; ++n) {
+                const std::string identity = "k" + std::to_string(c) + "-" + std::to_string(n);
+                const std::string mortality = "&i=" + std::to_string(n % 201) + "&j=" + std::to_string(c)
+                                              + "&k=" + std::to_string(n / 201 % 7);
+                try {
+                    const std::string answer =
+                        client.ServerGet("hr2sql.php", "a=krasch&b=" + identity
+                                                           + "&c=0,500&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500"
+                                                           + mortality + "&l=0,400&m=9");
+                    if (answer == "Registrerat") {
+                        std::lock_guard<std::mutex> g(lock);
+                        acknowledged.insert(identity);
+                    }
+                } catch (const ServerError&) {
+                    return; // the server is gone
+                }
+            }
+        });
+    }
+    for (int i = 0; i < 1000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::lock_guard<std::mutex> g(lock);
+        if (acknowledged.size() >= 100)
+            break;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    server.signal(sig);
+    exitStatus = server.wait(std::chrono::seconds(10));
+    stopTime = std::chrono::steady_clock::now() - start;
+    stop = true;
+    for (std::thread& t : clients)
+        t.join();
+    return acknowledged;
+}
+
+std::set<std::string> storedUploads(const std::string& db)
+{
+    std::set<std::string> stored;
+    AreaStore store(db, false);
+    const std::unique_ptr<SqlStatement> s = store.database().prepare(
+        "SELECT i.identity_b FROM calibrations c JOIN installations i ON c.installation = i.id "
+        "WHERE i.identity_a = 'krasch'");
+    while (s->step())
+        stored.insert(s->text(0));
+    return stored;
+}
+
+} // namespace
+
 TEST_P(ServerProcessBackends, KillingTheServerDuringUploadsLosesNoAcknowledgedUpload)
 {
     RAVIK_NEW_DATABASE(db, GetParam(), dir.folder());
-    std::mutex lock;
-    std::set<std::string> acknowledged;
-    {
-        test::ServerProcess server(serverArgs(db));
-        ASSERT_TRUE(server.waitUntilListening());
-        std::atomic<bool> stop{false};
-        std::vector<std::thread> clients;
-        for (int c = 0; c < 8; ++c) {
-            clients.emplace_back([&, c] {
-                const ServerClient client(server.base(), {std::chrono::seconds(2), std::chrono::seconds(5)});
-                for (int n = 0; !stop; ++n) {
-                    const std::string identity = "k" + std::to_string(c) + "-" + std::to_string(n);
-                    // Every upload has mortality settings of its own, so none is crowded out.
-                    const std::string mortality = "&i=" + std::to_string(n % 201) + "&j=" + std::to_string(c)
-                                                  + "&k=" + std::to_string(n / 201 % 7);
-                    try {
-                        const std::string answer = client.ServerGet(
-                            "hr2sql.php", "a=krasch&b=" + identity
-                                              + "&c=0,500&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500" + mortality
-                                              + "&l=0,400&m=9");
-                        if (answer == "Registrerat") {
-                            std::lock_guard<std::mutex> g(lock);
-                            acknowledged.insert(identity);
-                        }
-                    } catch (const ServerError&) {
-                        return; // the server is gone
-                    }
-                }
-            });
-        }
-        // Kill it once uploads are flowing.
-        for (int i = 0; i < 1000; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::lock_guard<std::mutex> g(lock);
-            if (acknowledged.size() >= 100)
-                break;
-        }
-        server.signal(SIGKILL);
-        EXPECT_EQ(server.wait(std::chrono::seconds(10)), 128 + SIGKILL);
-        stop = true;
-        for (std::thread& t : clients)
-            t.join();
-    }
+    int status = 0;
+    std::chrono::steady_clock::duration stopTime{};
+    const std::set<std::string> acknowledged = uploadUntilStopped(db, SIGKILL, status, stopTime);
+    EXPECT_EQ(status, 128 + SIGKILL);
     ASSERT_GE(acknowledged.size(), 100u);
-
-    std::set<std::string> stored;
-    {
-        AreaStore store(db, false);
-        const std::unique_ptr<SqlStatement> s = store.database().prepare(
-            "SELECT i.identity_b FROM calibrations c JOIN installations i ON c.installation = i.id "
-            "WHERE i.identity_a = 'krasch'");
-        while (s->step())
-            stored.insert(s->text(0));
-    }
+    const std::set<std::string> stored = storedUploads(db);
     for (const std::string& identity : acknowledged)
         EXPECT_TRUE(stored.count(identity)) << identity << " was acknowledged but is lost";
 
@@ -119,6 +138,20 @@ TEST_P(ServerProcessBackends, KillingTheServerDuringUploadsLosesNoAcknowledgedUp
                   .ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=" + std::to_string(n % 201)
                                                     + "&f=" + std::to_string(c) + "&g=" + std::to_string(n / 201 % 7)),
               "R2;0,500;7,200;230;1,500;0,400");
+}
+
+TEST_P(ServerProcessBackends, SigtermDuringUploadsStopsWithinTwoSecondsKeepingEveryAcknowledgedUpload)
+{
+    RAVIK_NEW_DATABASE(db, GetParam(), dir.folder());
+    int status = -1;
+    std::chrono::steady_clock::duration stopTime{};
+    const std::set<std::string> acknowledged = uploadUntilStopped(db, SIGTERM, status, stopTime);
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(stopTime, std::chrono::seconds(2));
+    ASSERT_GE(acknowledged.size(), 100u);
+    const std::set<std::string> stored = storedUploads(db);
+    for (const std::string& identity : acknowledged)
+        EXPECT_TRUE(stored.count(identity)) << identity << " was acknowledged but is lost";
 }
 
 TEST(ServerProcess, ImportLoadsAWholeFileOrNothing)
