@@ -402,8 +402,9 @@ struct DataServer::Impl
                 std::string_view last = comma == std::string_view::npos ? list : list.substr(comma + 1);
                 while (!last.empty() && last.front() == ' ')
                     last.remove_prefix(1);
+                // An address is short; anything longer is not one, and is not kept whole.
                 if (!last.empty())
-                    return std::string(last);
+                    return std::string(last.substr(0, INET6_ADDRSTRLEN));
             }
         }
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
