@@ -225,3 +225,40 @@ TEST(ServerProcess, RefusesBadOptionsAndMissingSeedData)
               1);
     EXPECT_EQ(test::RunServerCommand({"--port", "0", "--db", dir.folder() + "ingen/mapp/db.sqlite"}), 1);
 }
+
+TEST(ServerProcess, TwoServersOnOnePostgresDatabaseShareUploadsAndKeepTheBoundsOfAKey)
+{
+    TempDir dir;
+    RAVIK_NEW_DATABASE(db, test::Backend::Postgres, dir.folder());
+    test::ServerProcess first(serverArgs(db));
+    ASSERT_TRUE(first.waitUntilListening());
+    test::ServerProcess second(serverArgs(db));
+    ASSERT_TRUE(second.waitUntilListening());
+    // Eight clients, half on each server, all upload for one key at once.
+    std::atomic<int> acknowledged{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 8; ++c) {
+        clients.emplace_back([&, c] {
+            const ServerClient client((c % 2 ? second : first).base());
+            for (int n = 0; n < 25; ++n) {
+                const int fit = 100 + (c * 25 + n) * 3; // 100..697, all different
+                const std::string answer = client.ServerGet(
+                    "hr2sql.php", "a=tva&b=k" + std::to_string(c) + "&c=0," + std::to_string(fit)
+                                      + "&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500&i=8&j=2&k=2&l=0,400&m=9");
+                if (answer == "Registrerat")
+                    ++acknowledged;
+                else
+                    ADD_FAILURE() << answer;
+            }
+        });
+    }
+    for (std::thread& t : clients)
+        t.join();
+    EXPECT_EQ(acknowledged.load(), 200);
+    const std::int64_t kept = AreaStore(db, false).uploadCount();
+    EXPECT_GE(kept, 5);
+    EXPECT_LE(kept, 10);
+    for (const test::ServerProcess* server : {&first, &second})
+        EXPECT_EQ(ServerClient(server->base()).ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"),
+                  "R2;0,697;7,200;230;1,500;0,400");
+}
