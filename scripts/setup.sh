@@ -29,43 +29,11 @@ install_missing() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# One configuration for run, test and cli, so that one after the other rebuilds only what changed.
+# Warnings are errors everywhere: the compiler is Debian 12's, the one CI builds with.
 configure_and_build() {
-    local werror=$1
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVIK_WERROR="$werror"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVIK_WERROR=ON
     cmake --build "$build" --parallel "$(nproc)"
-}
-
-# The bundled data server: started for the program when nothing answers on its port, and stopped
-# again when the program ends. Its database, with the uploaded calibrations, is kept between runs.
-dataserver_port=${RAVIK_DATASERVER_PORT:-8087}
-dataserver_pid=""
-
-port_answers() {
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
-}
-
-start_dataserver() {
-    port_answers "$dataserver_port" && return 0
-    local data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/ravik
-    mkdir -p "$data_dir"
-    "$build/server/ravik-dataserver" --port "$dataserver_port" --db "$data_dir/dataserver.sqlite" \
-        >>"$data_dir/dataserver.log" 2>&1 &
-    dataserver_pid=$!
-    trap stop_dataserver EXIT
-    for _ in $(seq 100); do
-        port_answers "$dataserver_port" && return 0
-        kill -0 "$dataserver_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    echo "Dataservern kunde inte startas; se $data_dir/dataserver.log" >&2
-}
-
-stop_dataserver() {
-    if [ -n "$dataserver_pid" ]; then
-        kill -TERM "$dataserver_pid" 2>/dev/null && wait "$dataserver_pid" 2>/dev/null
-        dataserver_pid=""
-    fi
-    return 0
 }
 
 case "$mode" in
@@ -78,23 +46,22 @@ esac
 install_missing
 case "$mode" in
     run)
-        configure_and_build OFF
+        configure_and_build
         if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
             echo "Ingen skärm hittades (DISPLAY är inte satt). Starta Ravik i en skrivbordsmiljö, eller" >&2
             echo "på en dator utan skärm under en virtuell skärm: xvfb-run -a $0 run" >&2
             exit 1
         fi
-        # Not exec: the shell stays to stop the data server it started when the window closes.
-        start_dataserver
-        "$build/ravik"
+        # The window starts the bundled data server itself when nothing answers on its port.
+        exec "$build/ravik"
         ;;
     cli)
-        configure_and_build OFF
+        configure_and_build
         shift
         exec "$build/cli/ravik-cli" "$@"
         ;;
     test)
-        configure_and_build ON
+        configure_and_build
         ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
         ;;
     *)

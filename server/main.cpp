@@ -67,6 +67,20 @@ std::string defaultDatabase()
     return (dir / "dataserver.sqlite").string();
 }
 
+// The seed data of a new database: beside an installed program in ../share/ravik/data, else the
+// source tree's server/data that a build from source was configured with.
+std::string defaultSeedDirectory()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "ravik" / "data";
+        if (std::filesystem::is_regular_file(installed / "areas.csv", ec))
+            return installed.string();
+    }
+    return RAVIK_SERVER_SEED_DIR;
+}
+
 bool parseNumber(const std::string& s, int& v, int min, int max)
 {
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -126,7 +140,7 @@ int main(int argc, char** argv)
 {
     using namespace ravik::server;
     DataServerOptions options;
-    options.seedDirectory = RAVIK_SERVER_SEED_DIR;
+    options.seedDirectory = defaultSeedDirectory();
     options.databasePath.clear();
     std::vector<std::string> imports;
     std::string copyTo;

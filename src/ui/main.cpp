@@ -1,6 +1,8 @@
 // ravik: the desktop program.
 
 #include "app/Workspace.h"
+#include "areadata/LocalDataServer.h"
+#include "areadata/ServerClient.h"
 #include "core/Clock.h"
 #include "storage/FolderSetup.h"
 #include "ui/DarkTheme.h"
@@ -29,6 +31,13 @@ int main(int argc, char** argv)
     QTranslator translator;
     if (translator.load(QStringLiteral("qt_sv"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&translator);
+
+    // The bundled data server, when the address is this machine's and nothing answers there; it
+    // is stopped when the window has closed (the object's end), or by the system if we crash.
+    ravik::LocalDataServer dataServer;
+    dataServer.startIfNeeded(ravik::DefaultDataServerBaseUrl(),
+                             ravik::DataServerCandidates(QCoreApplication::applicationDirPath().toStdString()),
+                             ravik::UserDataFolder());
 
     ravik::ui::QtHost host;
     ravik::SystemClock clock;

@@ -1,0 +1,102 @@
+#include "areadata/LocalDataServer.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace ravik {
+namespace {
+
+TEST(ServerAddressTest, HostPortAndLoopback)
+{
+    const struct
+    {
+        const char* url;
+        bool ok;
+        const char* host;
+        int port;
+        bool loopback;
+    } cases[] = {
+        {"http://127.0.0.1:8087/produktion/", true, "127.0.0.1", 8087, true},
+        {"http://localhost/produktion/", true, "localhost", 80, true},
+        {"http://[::1]:9000/", true, "::1", 9000, true},
+        {"http://data.example.se:8087/produktion/", true, "data.example.se", 8087, false},
+        {"http://10.0.0.5", true, "10.0.0.5", 80, false},
+        {"https://127.0.0.1:8087/", false, "", 0, false},
+        {"http://:8087/", false, "", 0, false},
+        {"http://127.0.0.1:0/", false, "", 0, false},
+        {"http://127.0.0.1:99999/", false, "", 0, false},
+        {"http://127.0.0.1:80a/", false, "", 0, false},
+    };
+    for (const auto& c : cases) {
+        ServerAddress a;
+        ASSERT_EQ(ParseServerAddress(c.url, a), c.ok) << c.url;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(a.host, c.host) << c.url;
+        EXPECT_EQ(a.port, c.port) << c.url;
+        EXPECT_EQ(a.loopback, c.loopback) << c.url;
+    }
+}
+
+int FreePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+TEST(LocalDataServerTest, StartsWhenNothingAnswersAndStopsAgain)
+{
+    test::TempDir data;
+    const int port = FreePort();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/produktion/";
+    {
+        LocalDataServer server;
+        ASSERT_EQ(server.startIfNeeded(url, {"/nonexistent/ravik-dataserver", RAVIK_DATASERVER_EXE},
+                                       data.path().string()),
+                  LocalDataServer::Outcome::Started);
+        EXPECT_TRUE(server.running());
+        EXPECT_TRUE(PortAnswers("127.0.0.1", port, 500));
+        EXPECT_TRUE(std::filesystem::exists(data.path() / "dataserver.sqlite"));
+        EXPECT_TRUE(std::filesystem::exists(data.path() / "dataserver.log"));
+
+        // A second window finds it answering and leaves it alone.
+        LocalDataServer second;
+        EXPECT_EQ(second.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, data.path().string()),
+                  LocalDataServer::Outcome::NotNeeded);
+        EXPECT_FALSE(second.running());
+    }
+    // The first one's end stopped its server.
+    EXPECT_FALSE(PortAnswers("127.0.0.1", port, 200));
+}
+
+TEST(LocalDataServerTest, StartsNothingForAnotherMachineOrWithoutTheProgram)
+{
+    test::TempDir data;
+    LocalDataServer server;
+    // A documentation address: never contacted, since it is not this machine.
+    EXPECT_EQ(server.startIfNeeded("http://192.0.2.1:8087/produktion/", {RAVIK_DATASERVER_EXE},
+                                   data.path().string()),
+              LocalDataServer::Outcome::NotNeeded);
+    const std::string url = "http://127.0.0.1:" + std::to_string(FreePort()) + "/produktion/";
+    EXPECT_EQ(server.startIfNeeded(url, {"/nonexistent/ravik-dataserver"}, data.path().string()),
+              LocalDataServer::Outcome::NotFound);
+    EXPECT_FALSE(server.running());
+    EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+}
+
+} // namespace
+} // namespace ravik
