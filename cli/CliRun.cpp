@@ -6,6 +6,7 @@
 #include "HuntCommand.h"
 #include "SeasonsCommand.h"
 #include "SeedGenerator.h"
+#include <exception>
 #include <ostream>
 
 namespace ravik::cli {
@@ -75,9 +76,7 @@ int runModel(const RunOptions& options, std::ostream& out, std::ostream& err)
     return ExitOk;
 }
 
-} // namespace
-
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         (args.empty() ? err : out) << Usage;
@@ -97,6 +96,22 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!parseRunOptions(args, options, err))
         return ExitUsage;
     return runModel(options, out, err);
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    // Whatever escapes a command ends the program with a message and a failure status, never
+    // with an abort.
+    try {
+        return runCommand(args, out, err);
+    } catch (const std::exception& e) {
+        err << "Körningen avbröts av ett fel: " << e.what() << "\n";
+    } catch (...) {
+        err << "Körningen avbröts av ett okänt fel\n";
+    }
+    return ExitFailure;
 }
 
 } // namespace ravik::cli

@@ -947,7 +947,7 @@ int runGenerateSeed(const std::vector<std::string>& args, std::ostream& out, std
     try {
         files = GenerateSeedData(areas, seed);
     } catch (const ArithmeticFault& f) {
-        err << "Simuleringen misslyckades: " << f.what << "\n";
+        err << "Simuleringen misslyckades: " << f.what() << "\n";
         return ExitFailure;
     }
     const std::filesystem::path dir(outDir);

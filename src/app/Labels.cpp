@@ -13,7 +13,7 @@ namespace ravik {
 namespace {
 
 /// A grid cell the refresh reads as an integer held something else.
-struct CellNotAnInteger
+struct CellNotAnInteger : std::exception
 {
 };
 
@@ -344,10 +344,6 @@ void Labels(Workspace& ws)
 {
     try {
         Refresh(ws).run();
-    } catch (const ArithmeticFault&) {
-        ws.host.showMessage(LabelsFailureMessage, "Ravik");
-    } catch (const CellNotAnInteger&) {
-        ws.host.showMessage(LabelsFailureMessage, "Ravik");
     } catch (const std::exception&) {
         ws.host.showMessage(LabelsFailureMessage, "Ravik");
     }

@@ -16,6 +16,8 @@
 #include "storage/YearData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace ravik {
@@ -99,6 +101,17 @@ void dropLastPoint(ChartState& chart, std::size_t series, std::size_t n)
         chart.series[series].points.pop_back();
         ++chart.revision;
     }
+}
+
+// The hunting opportunities of a season for `expected` of them: the rounded count, at least one.
+// A count that is no number or does not fit the 32 bits of SeasonChances is an arithmetic fault of
+// the season rather than a silently wrapped count.
+std::int32_t seasonChances(double expected)
+{
+    const double rounded = std::nearbyint(expected);
+    if (!(rounded <= std::numeric_limits<std::int32_t>::max()))
+        throw ArithmeticFault{"season chances out of range"};
+    return static_cast<std::int32_t>(std::max(1.0, rounded));
 }
 
 // One forward press. Returns false when the handler ends early (a question answered with
@@ -218,8 +231,7 @@ void Initierajakt(Workspace& ws, const std::function<void(Workspace&)>& override
     h.HuntStartYoungForest = m.YoungForestShare;
 
     try {
-        h.SeasonChances = static_cast<std::int32_t>(
-            std::max<std::int64_t>(1, Round(2.5 * (static_cast<double>(t.QuotaBulls) + t.QuotaCows + t.QuotaCalves))));
+        h.SeasonChances = seasonChances(2.5 * (static_cast<double>(t.QuotaBulls) + t.QuotaCows + t.QuotaCalves));
         seasonPredators(ws, h.SeasonIndex);
         if (m.WinterTotal > 0)
             h.ChancesPerAnimal = checkedDiv(h.SeasonChances, m.SummerTotal);
@@ -243,9 +255,6 @@ void Initierajakt(Workspace& ws, const std::function<void(Workspace&)>& override
         }
         if (ticked(ws, ControlId::chk_save))
             savetofile2(ws, StatisticsDirection::Forward);
-    } catch (const ArithmeticFault&) {
-        ws.lastFailure = FirstSeasonFailure;
-        ws.host.showMessage(FirstSeasonFailure, "Ravik");
     } catch (const std::exception&) {
         ws.lastFailure = FirstSeasonFailure;
         ws.host.showMessage(FirstSeasonFailure, "Ravik");
@@ -256,9 +265,16 @@ SeasonOutcome Huntayear(Workspace& ws)
 {
     HuntState& h = ws.hunt;
     h.SeasonIndex += 1;
-    // Sized on the summer population of the season before: this season's is not known yet.
-    h.SeasonChances = static_cast<std::int32_t>(std::max<std::int64_t>(1, Round(h.ChancesPerAnimal * ws.model.SummerTotal)));
-    const SeasonOutcome outcome = Planering(ws);
+    SeasonOutcome outcome;
+    try {
+        // Sized on the summer population of the season before: this season's is not known yet.
+        h.SeasonChances = seasonChances(h.ChancesPerAnimal * ws.model.SummerTotal);
+    } catch (const ArithmeticFault&) {
+        ws.host.showMessage(HuntFailureMessage, "Ravik");
+        outcome.failed = true;
+    }
+    if (!outcome.failed)
+        outcome = Planering(ws);
     if (outcome.failed)
         ws.lastFailure = HuntFailureMessage;
     return outcome;

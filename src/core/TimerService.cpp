@@ -37,14 +37,6 @@ bool TimerService::enabled(Id id) const
     return m_timers.at(static_cast<std::size_t>(id)).enabled;
 }
 
-void TimerService::setInterval(Id id, std::int64_t intervalMs)
-{
-    Timer& t = m_timers.at(static_cast<std::size_t>(id));
-    t.intervalMs = intervalMs;
-    if (t.enabled)
-        t.due = m_now + intervalMs;
-}
-
 const std::string& TimerService::name(Id id) const
 {
     return m_timers.at(static_cast<std::size_t>(id)).name;

@@ -27,7 +27,6 @@ public:
     /// Gives a registered timer its handler (a subsystem that arrives later wires its own).
     void setHandler(Id id, Handler handler);
     bool enabled(Id id) const;
-    void setInterval(Id id, std::int64_t intervalMs);
     const std::string& name(Id id) const;
     Id find(const std::string& name) const;
 

@@ -1,15 +1,9 @@
 #pragma once
 
+#include "core/ArithmeticFault.h"
 #include "model/ModelState.h"
 
 namespace ravik {
-
-/// Thrown by the arithmetic of the yearly step when it meets a fault the method treats as a
-/// failure of the step (a zero divisor, a result that is not finite). Caught by the step's guard.
-struct ArithmeticFault
-{
-    const char* what;
-};
 
 /// Divides, treating a zero divisor or a non-finite result as an arithmetic fault.
 double checkedDiv(double a, double b);

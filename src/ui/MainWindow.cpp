@@ -4,7 +4,6 @@
 #include "app/FormShow.h"
 #include "app/Guidance.h"
 #include "app/WindowHandlers.h"
-#include "model/Rates.h"
 #include "ui/ChartView.h"
 #include "ui/DarkTheme.h"
 #include "ui/HelpWindows.h"
@@ -161,8 +160,6 @@ bool MainWindow::dispatch(const std::function<void()>& call, bool fromTimer)
         call();
     } catch (const std::exception& e) {
         failure(e.what());
-    } catch (const ravik::ArithmeticFault& f) {
-        failure(f.what);
     } catch (...) {
         failure("Okänt fel");
     }

@@ -83,6 +83,20 @@ TEST(SeasonDriver, EachPressRunsOneSeasonSizedOnTheSeasonBefore)
     EXPECT_FALSE(t.ws.view.control(ControlId::trk_sexratio).enabled);
 }
 
+TEST(SeasonDriver, ASeasonTooLargeToCountFailsInsteadOfWrapping)
+{
+    TestWorkspace t;
+    t.firstStart();
+    SpeedButton1Click(t.ws);
+    ASSERT_EQ(t.ws.hunt.SeasonIndex, 1);
+    // More opportunities than 32 bits hold.
+    t.ws.hunt.ChancesPerAnimal = 1e12;
+    const SeasonOutcome outcome = Huntayear(t.ws);
+    EXPECT_TRUE(outcome.failed);
+    ASSERT_EQ(t.host.messages().size(), 1u);
+    EXPECT_EQ(t.host.messages()[0].text, HuntFailureMessage);
+}
+
 TEST(SeasonDriver, BackStepsRestoreTheSeasonBeforeAndTheSameGridBackup)
 {
     TestWorkspace t;

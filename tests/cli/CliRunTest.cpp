@@ -4,6 +4,8 @@
 
 #include <regex>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 
 using namespace ravik::cli;
 
@@ -53,4 +55,24 @@ TEST(CliRun, RefusesUnknownControlsAndPositionsOutOfRange)
         EXPECT_FALSE(r.err.empty());
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+namespace {
+// An output that fails on its first write, as a closed pipe or a full disk would.
+class FailingBuffer : public std::streambuf
+{
+protected:
+    int_type overflow(int_type) override { throw std::runtime_error("utdata kan inte skrivas"); }
+    std::streamsize xsputn(const char*, std::streamsize) override { throw std::runtime_error("utdata kan inte skrivas"); }
+};
+} // namespace
+
+TEST(CliRun, AnExceptionEndsTheRunWithAMessageAndStatusOne)
+{
+    FailingBuffer failing;
+    std::ostream out(&failing);
+    out.exceptions(std::ios::badbit);
+    std::ostringstream err;
+    EXPECT_EQ(runCli({"run", "--json"}, out, err), ExitFailure);
+    EXPECT_NE(err.str().find("utdata kan inte skrivas"), std::string::npos) << err.str();
 }
