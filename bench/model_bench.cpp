@@ -1,6 +1,7 @@
 // Timings of the population model: one yearly step, one tick of 1000 years with the
 // controller, and a whole run of four ticks as the program makes it after a parameter change.
-#include "app/ModelHandlers.h"
+#include "app/Initiate.h"
+#include "app/ModelRun.h"
 #include "app/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"

@@ -2,7 +2,8 @@
 
 #include "CliRun.h"
 
-#include "app/HuntHandlers.h"
+#include "app/TargetHandlers.h"
+#include "app/RuleHandlers.h"
 #include "app/SeasonDriver.h"
 #include "app/Workspace.h"
 #include "core/NumberFormat.h"

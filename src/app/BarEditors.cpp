@@ -1,6 +1,6 @@
 #include "app/BarEditors.h"
 
-#include "app/ModelHandlers.h"
+#include "app/ParameterControls.h"
 #include "app/RateCharts.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "app/FormShow.h"
 
-#include "app/ModelHandlers.h"
+#include "app/Initiate.h"
+#include "app/ParameterControls.h"
 #include "app/RateCharts.h"
 #include "app/WindowHandlers.h"
 #include "core/NumberFormat.h"

@@ -1,4 +1,5 @@
-#include "app/ModelHandlers.h"
+#include "app/Initiate.h"
+#include "app/ParameterControls.h"
 
 #include "app/WindowHandlers.h"
 #include "app/YearCharts.h"

@@ -1,4 +1,6 @@
-#include "app/ModelHandlers.h"
+#include "app/Initiate.h"
+#include "app/ModelRun.h"
+#include "app/ParameterControls.h"
 
 #include "app/Labels.h"
 #include "app/RateCharts.h"

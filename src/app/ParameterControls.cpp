@@ -1,4 +1,4 @@
-#include "app/ModelHandlers.h"
+#include "app/ParameterControls.h"
 
 #include "app/Labels.h"
 #include "app/RateCharts.h"

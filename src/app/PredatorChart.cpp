@@ -2,7 +2,7 @@
 
 #include "app/BarEditors.h"
 #include "app/Labels.h"
-#include "app/ModelHandlers.h"
+#include "app/ParameterControls.h"
 #include "app/Workspace.h"
 #include "core/Rounding.h"
 

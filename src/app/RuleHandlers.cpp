@@ -1,4 +1,4 @@
-#include "app/HuntHandlers.h"
+#include "app/RuleHandlers.h"
 
 #include "app/Labels.h"
 #include "hunt/GoalsTable.h"

@@ -1,4 +1,4 @@
-#include "app/HuntHandlers.h"
+#include "app/SeasonHandlers.h"
 
 #include <algorithm>
 

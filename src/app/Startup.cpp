@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/ModelHandlers.h"
+#include "app/Initiate.h"
 #include "storage/InfoFlags.h"
 
 namespace ravik {

@@ -1,4 +1,4 @@
-#include "app/HuntHandlers.h"
+#include "app/TargetHandlers.h"
 
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"

@@ -2,7 +2,7 @@
 
 #include "app/BarEditors.h"
 #include "app/InfoWindow.h"
-#include "app/ModelHandlers.h"
+#include "app/Initiate.h"
 #include "hunt/GoalsTable.h"
 
 #include <algorithm>

@@ -2,8 +2,9 @@
 
 #include "app/BarEditors.h"
 #include "app/Guidance.h"
-#include "app/HuntHandlers.h"
-#include "app/ModelHandlers.h"
+#include "app/TargetHandlers.h"
+#include "app/ModelRun.h"
+#include "app/ParameterControls.h"
 #include "app/SeasonDriver.h"
 
 namespace ravik {

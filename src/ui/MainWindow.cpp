@@ -6,7 +6,7 @@
 #include "app/WindowHandlers.h"
 #include "ui/ChartView.h"
 #include "ui/DarkTheme.h"
-#include "ui/HelpWindows.h"
+#include "ui/HelpWindowsView.h"
 #include "ui/RavikApplication.h"
 #include "ui/RuleDialog.h"
 #include "ui/TextGridView.h"

@@ -5,7 +5,8 @@
 #include "ui/MainWindow.h"
 
 #include "app/BarEditors.h"
-#include "app/HuntHandlers.h"
+#include "app/TargetHandlers.h"
+#include "app/RuleHandlers.h"
 #include "app/PredatorChart.h"
 #include "app/SeasonStatistics.h"
 #include "app/WindowHandlers.h"

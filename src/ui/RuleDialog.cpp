@@ -1,6 +1,6 @@
 #include "ui/RuleDialog.h"
 
-#include "app/HuntHandlers.h"
+#include "app/RuleHandlers.h"
 #include "hunt/HuntRules.h"
 
 #include <QComboBox>

@@ -1,6 +1,8 @@
 // The handlers of the page "Jaga" (targets grid, spin buttons, "Kvotering", targets from
 // history) and of the page "Mål och Regler", and the season procedure, on a whole workspace.
-#include "app/HuntHandlers.h"
+#include "app/TargetHandlers.h"
+#include "app/RuleHandlers.h"
+#include "app/SeasonHandlers.h"
 #include "core/Win1252.h"
 #include "hunt/BiodataLog.h"
 #include "support/TestWorkspace.h"

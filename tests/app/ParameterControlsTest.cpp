@@ -1,6 +1,5 @@
 #include "app/BarEditors.h"
 #include "app/InfoWindow.h"
-#include "app/ModelHandlers.h"
 #include "app/RateCharts.h"
 #include "app/WindowHandlers.h"
 #include "core/NumberFormat.h"

@@ -1,5 +1,5 @@
 #include "app/BarEditors.h"
-#include "app/ModelHandlers.h"
+#include "app/Initiate.h"
 #include "app/PredatorChart.h"
 #include "app/WindowHandlers.h"
 #include "support/TestWorkspace.h"

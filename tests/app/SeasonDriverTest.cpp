@@ -1,5 +1,3 @@
-#include "app/HuntHandlers.h"
-#include "app/ModelHandlers.h"
 #include "app/SeasonDriver.h"
 #include "app/SeasonStatistics.h"
 #include "core/Win1252.h"

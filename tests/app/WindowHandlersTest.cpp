@@ -1,5 +1,4 @@
 #include "app/FormShow.h"
-#include "app/ModelHandlers.h"
 #include "app/WindowHandlers.h"
 #include "support/TestWorkspace.h"
 

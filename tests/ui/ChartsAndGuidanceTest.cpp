@@ -4,7 +4,7 @@
 #include "app/WindowHandlers.h"
 #include "storage/InfoFlags.h"
 #include "ui/ChartView.h"
-#include "ui/HelpWindows.h"
+#include "ui/HelpWindowsView.h"
 #include "ui/InfoDialog.h"
 #include "ui/QtHost.h"
 

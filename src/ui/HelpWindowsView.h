@@ -7,25 +7,12 @@
 #include <functional>
 
 #include "app/HelpWindows.h"
+#include "ui/ToolWindow.h"
 
 class QLabel;
 class QPlainTextEdit;
 
 namespace ravik::ui {
-
-/// A non-modal window of the main window that reports when the person closes it.
-class ToolWindow : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ToolWindow(QWidget* owner);
-
-signals:
-    void closedByUser();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-};
 
 /// The help windows ("Hjälp", "Hälsa och dödlighet", "Kvalitet", "Ekosystemet") and the about
 /// window, shown, raised and hidden as the core's state says. Each shows centred on the main

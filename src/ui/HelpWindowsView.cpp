@@ -1,6 +1,5 @@
-#include "ui/HelpWindows.h"
+#include "ui/HelpWindowsView.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -26,17 +25,6 @@ QPlainTextEdit* readOnlyText()
 }
 
 } // namespace
-
-ToolWindow::ToolWindow(QWidget* owner) : QWidget(owner, Qt::Window)
-{
-}
-
-void ToolWindow::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (event->isAccepted())
-        emit closedByUser();
-}
 
 HelpWindowsView::HelpWindowsView(QWidget* owner, std::function<void(ravik::HelpWindowId)> helpClosed,
                                  std::function<void()> aboutClosed)

@@ -6,15 +6,13 @@
 
 #include "app/Workspace.h"
 #include "hunt/HistoricalYear.h"
-#include "hunt/Planering.h"
 
 namespace ravik {
 
-// Handlers of the harvest targets (page "Jaga"), the rules and goals (page "Mål och Regler")
-// and the season procedure. The texts they write are the targets grid (TargetSet::TargetsGrid),
-// the labels LSpinn_Avskjutning, LSpinn_Kalvandel and LSpinn_Tjurandel, the rules table
-// (HuntRules::RulesGrid) and the goals table (GoalsTable::GoalsGrid); the enabled states are
-// those of SpinButton2 and trk_korisk in the window's view state.
+// Handlers of the harvest targets on page "Jaga". The texts they write are the targets grid
+// (TargetSet::TargetsGrid) and the labels LSpinn_Avskjutning, LSpinn_Kalvandel and
+// LSpinn_Tjurandel; the enabled states are those of SpinButton2 and trk_korisk in the window's
+// view state.
 
 enum class SpinDirection { Up, Down };
 
@@ -69,31 +67,5 @@ void chk_kvoteringClick(Workspace& ws);
 /// season column, with that year's traffic kills, predators and young forest. Nothing happens
 /// when the area has no such year with a harvest, or the year lies before the start year.
 void Runstats(Workspace& ws, std::uint32_t yearIndex, std::span<const HistoricalYear> AreaYears);
-
-/// A click on a cell of the rules table (see StringGrid3SelectCell of the rules).
-void StringGrid3SelectCell(Workspace& ws, int column, int row);
-/// The rule dialog "Ange regel": the two lists, "Spara" and closing it.
-void RegelformFromChange(Workspace& ws, int from);
-void RegelformToChange(Workspace& ws, int to);
-void RegelformSave(Workspace& ws);
-void RegelformClose(Workspace& ws);
-
-/// A click on a cell of the goals table: only a goal cell (column 1, rows 1 to 7) becomes the
-/// selected one.
-void Stringgrid5Click(Workspace& ws, int column, int row);
-/// Enter in the goals table: reads the seven goals and refreshes the indicators, which
-/// rewrites the "Nuläge" column.
-void Stringgrid5KeyEnter(Workspace& ws);
-
-/// The settings a season takes from the window and the loaded area: "Kvotering", "Historiska
-/// data", the start year and the years with harvest, and, when "Spara biodata" is ticked, the
-/// log "Biodata.csv" in the output folder. Also reads the cow-sparing threshold from trk_korisk.
-SeasonSettings ReadSeasonSettings(Workspace& ws);
-
-/// `Planering` for the session: one hunting year with `settings`; afterwards the age pyramids
-/// are redrawn. A failure in the summer phase leaves as ArithmeticFault for the season driver.
-SeasonOutcome Planering(Workspace& ws, const SeasonSettings& settings);
-/// `Planering` with the settings of the window (ReadSeasonSettings).
-SeasonOutcome Planering(Workspace& ws);
 
 } // namespace ravik

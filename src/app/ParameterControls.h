@@ -4,16 +4,8 @@
 
 namespace ravik {
 
-/// Full re-initialisation of the model to its defaults (a fictitious area of 250,000 ha),
-/// then a new run.
-void Initiate(Workspace& ws);
-
-/// Reads the goals of a run from their controls: target density, calf share, bull share
-/// and calf insurance.
-void ReadRunGoals(Workspace& ws);
-
-/// The menu command "Återställ Ravik": leaves advanced mode, then Initiate.
-void ResetClick(Workspace& ws);
+// The handlers of the model's parameter controls, and the saved control positions and model
+// tables.
 
 /// The parameter refresh: recomputes land use, carrying capacity and slaughter weights from
 /// the control positions, starts a new run and saves the control positions. Does nothing while
@@ -36,16 +28,5 @@ void Restoretrkvalues(Workspace& ws);
 
 /// Saves the model tables to "Data.vrd" in the working folder.
 void StoreModelTables(Workspace& ws);
-
-/// One tick of the model run timer (Runthepop when no hunt is in progress).
-void RunTimerTick(Workspace& ws);
-void Runthepop(Workspace& ws);
-
-/// The one-shot recovery after a failed tick: message, restore the controls, Initiate.
-void RecoveryTimerFired(Workspace& ws);
-
-/// Runs one yearly step under its failure guard; a failure stops the run, tells the user and
-/// resets the model. Returns false when the step failed.
-bool ProcesspopGuarded(Workspace& ws);
 
 } // namespace ravik
