@@ -173,6 +173,9 @@ void setUpMenus(MainWindowState& v)
         m.radioGroup = i.group;
         m.separatorBefore = i.separator;
     }
+    for (MenuId id : {MenuId::mnu_arkiv, MenuId::mnu_funktioner, MenuId::mnu_omrade, MenuId::mnu_visa,
+                      MenuId::mnu_hjalpmeny})
+        v.menuItem(id).submenu = true;
 }
 
 void setUpPages(MainWindowState& v)

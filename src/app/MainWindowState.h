@@ -12,6 +12,9 @@
 #include "app/HelpWindows.h"
 #include "app/TextGrid.h"
 #include "core/Host.h"
+#include "hunt/GoalsTable.h"
+#include "hunt/HuntRules.h"
+#include "hunt/TargetSet.h"
 #include "model/Controls.h"
 
 namespace ravik {
@@ -178,6 +181,9 @@ struct MenuItemState
     int radioGroup = 0;
     /// Whether a separator comes before the item.
     bool separatorBefore = false;
+    /// A menu of the menu bar rather than an item: the items after it, up to the next menu, are
+    /// its entries.
+    bool submenu = false;
     bool operator==(const MenuItemState&) const = default;
 };
 
@@ -294,13 +300,24 @@ struct MainWindowState
     /// The area entries of each county of the menu "Område" (built at start-up by the area import).
     std::array<std::vector<std::string>, CountyEntryCount> countyEntries;
 
-    // The goals table and the rules table are the hunt's (Workspace::goals and its rules).
     TextGrid summaryGrid{4, 8};     ///< StringGrid1, "Jaktresultat och uppgifter om älgstammen"
     TextGrid evaluationGrid{5, 11}; ///< Tabell_utv, the evaluation of the latest season
     TextGrid areaGrid{4, 6};        ///< StringGrid6, the area's statistics
-    /// The selected cell of the harvest-targets grid (its texts are TargetSet::TargetsGrid).
+    /// The tables of the hunt as the pages show them: copies of TargetSet::TargetsGrid,
+    /// GoalsTable::GoalsGrid and HuntRules::RulesGrid, which the hunt keeps and its files store.
+    /// ShowHuntTables brings them up to date.
+    TextGrid targetsGrid{TargetsGridColumns, TargetsGridRows}; ///< StringGrid2, page "Jaga"
+    TextGrid goalsGrid{GoalsGridColumns, GoalsGridRows};       ///< Stringgrid5, "Mål och Regler"
+    TextGrid rulesGrid{RulesGridColumns, RulesGridRows};       ///< StringGrid3, "Mål och Regler"
+    /// The cells of the targets grid that can be typed into, (column, row).
+    std::array<std::array<bool, TargetsGridRows>, TargetsGridColumns> targetsEditable{};
+    /// The goals of the goals table's rows that are not met: their "Nuläge" cell is marked.
+    std::array<bool, GoalsGridRows> goalsUnmet{};
+    /// The rule dialog "Ange regel" (a copy of HuntRules::Dialog).
+    RuleDialogState ruleDialog;
+    /// The selected cell of the harvest-targets grid.
     GridSelection targetsSelection;
-    /// The selected goal cell of the goals table (its texts are GoalsTable::GoalsGrid).
+    /// The selected goal cell of the goals table.
     GridSelection goalsSelection;
 
     ChartStates charts;

@@ -174,6 +174,12 @@ void chk_statsMouseDown(Workspace& ws)
         ws.host.showMessage(text, "Ravik");
 }
 
+void chk_statsPress(Workspace& ws)
+{
+    chk_statsMouseDown(ws);
+    ws.controls.userSet(ControlId::chk_stats, ticked(ws, ControlId::chk_stats) ? 0 : 1);
+}
+
 void chk_statsClick(Workspace& ws)
 {
     if (ws.model.AreaLoaded) {

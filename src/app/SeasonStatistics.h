@@ -34,6 +34,9 @@ void chk_biodataClick(Workspace& ws);
 
 /// The mouse went down on "Historiska data", before the box changes: the warnings.
 void chk_statsMouseDown(Workspace& ws);
+/// A press of the left button on "Historiska data": the warning of chk_statsMouseDown, then the
+/// box changes as the click would (the window toggles it only through here).
+void chk_statsPress(Workspace& ws);
 /// "Historiska data" changed.
 void chk_statsClick(Workspace& ws);
 

@@ -23,18 +23,9 @@ constexpr int MinimumLeftPanelWidth = 533;
 constexpr double GoalsGridShare = 0.55;
 constexpr int MinimumFontHeight = 9;
 
-bool isSubmenu(MenuId id)
+bool isSubmenu(const Workspace& ws, MenuId id)
 {
-    switch (id) {
-    case MenuId::mnu_arkiv:
-    case MenuId::mnu_funktioner:
-    case MenuId::mnu_omrade:
-    case MenuId::mnu_visa:
-    case MenuId::mnu_hjalpmeny:
-        return true;
-    default:
-        return false;
-    }
+    return ws.view.menuItem(id).submenu;
 }
 
 bool hasMenuAction(const Workspace& ws, MenuId id)
@@ -155,7 +146,7 @@ bool MenuItemAvailable(const Workspace& ws, MenuId id)
 {
     if (!ws.view.menuItem(id).enabled)
         return false;
-    return isSubmenu(id) || hasMenuAction(ws, id);
+    return isSubmenu(ws, id) || hasMenuAction(ws, id);
 }
 
 bool MenuItemChecked(const Workspace& ws, MenuId id)
@@ -172,7 +163,7 @@ bool MenuItemChecked(const Workspace& ws, MenuId id)
 
 void MenuClick(Workspace& ws, MenuId id)
 {
-    if (!MenuItemAvailable(ws, id) || isSubmenu(id))
+    if (!MenuItemAvailable(ws, id) || isSubmenu(ws, id))
         return;
     MainWindowState& v = ws.view;
     const MenuItemState& item = v.menuItem(id);

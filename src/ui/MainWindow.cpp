@@ -3,7 +3,9 @@
 #include "app/BarEditors.h"
 #include "app/FormShow.h"
 #include "app/Guidance.h"
+#include "app/HuntTables.h"
 #include "app/WindowHandlers.h"
+#include "app/YearCharts.h"
 #include "ui/ChartView.h"
 #include "ui/DarkTheme.h"
 #include "ui/HelpWindowsView.h"
@@ -12,6 +14,16 @@
 #include "ui/TextGridView.h"
 #include "ui/TimerDriver.h"
 #include "ui/UpDownButtons.h"
+#include "ui/pages/DodlighetPage.h"
+#include "ui/pages/JagaPage.h"
+#include "ui/pages/MalOchReglerPage.h"
+#include "ui/pages/MarkanvandningPage.h"
+#include "ui/pages/OmradePage.h"
+#include "ui/pages/ReproduktionPage.h"
+#include "ui/pages/ResultatPage.h"
+#include "ui/pages/RovdjurPage.h"
+#include "ui/pages/SlaktviktPage.h"
+#include "ui/pages/TeoriPage.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -94,9 +106,116 @@ ravik::Key keyOf(const QKeyEvent* e)
     }
 }
 
+void renderCaption(QWidget* window, const ravik::MainWindowState& v)
+{
+    const QString caption = QString::fromStdString(v.caption);
+    if (window->windowTitle() != caption)
+        window->setWindowTitle(caption);
+}
+
+void renderLabels(const PageWidgets& widgets, const ravik::MainWindowState& v)
+{
+    for (int i = 0; i < ravik::LabelCount; ++i) {
+        QLabel* l = widgets.label(static_cast<LabelId>(i));
+        if (!l)
+            continue;
+        const QString text = displayText(v.labels[static_cast<std::size_t>(i)]);
+        if (l->text() != text)
+            l->setText(text);
+        l->setVisible(v.labelStates[static_cast<std::size_t>(i)].visible);
+        l->setEnabled(v.labelStates[static_cast<std::size_t>(i)].enabled);
+    }
+}
+
+// A button's enabled state is the core's answer for it; other widgets have theirs in the state.
+void renderWidgets(const PageWidgets& widgets, const ravik::Workspace& ws)
+{
+    for (int i = 0; i < ravik::WidgetCount; ++i) {
+        const auto id = static_cast<WidgetId>(i);
+        QWidget* w = widgets.widget(id);
+        if (!w)
+            continue;
+        const ravik::WidgetState& st = ws.view.widget(id);
+        w->setVisible(st.visible);
+        w->setEnabled(widgets.isButton(id) ? ravik::ButtonAvailable(ws, id) : st.enabled);
+    }
+}
+
+// Shows a control's position with its own signals blocked: only a person's change reaches the core.
+void showPosition(QWidget* w, const ravik::Controls& controls, ControlId id)
+{
+    const int position = controls[id];
+    if (auto* s = qobject_cast<QSlider*>(w)) {
+        const QSignalBlocker block(s);
+        if (s->minimum() != controls.min(id) || s->maximum() != controls.max(id))
+            s->setRange(controls.min(id), controls.max(id));
+        if (s->value() != position)
+            s->setValue(position);
+    } else if (auto* u = qobject_cast<UpDownButtons*>(w)) {
+        u->setRange(controls.min(id), controls.max(id));
+        u->setValue(position);
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        const QSignalBlocker block(c);
+        if (c->isChecked() != (position != 0))
+            c->setChecked(position != 0);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        const QSignalBlocker block(combo);
+        if (combo->currentIndex() != position && position < combo->count())
+            combo->setCurrentIndex(position);
+    }
+}
+
+void renderControls(const PageWidgets& widgets, const ravik::Workspace& ws)
+{
+    for (int i = 0; i < ravik::ControlCount; ++i) {
+        const auto id = static_cast<ControlId>(i);
+        QWidget* w = widgets.control(id);
+        if (!w)
+            continue;
+        showPosition(w, ws.controls, id);
+        const ravik::WidgetState& st = ws.view.control(id);
+        w->setVisible(st.visible);
+        w->setEnabled(st.enabled);
+        if (QLabel* caption = widgets.caption(id)) {
+            caption->setVisible(st.visible);
+            caption->setEnabled(st.enabled);
+        }
+    }
+}
+
+void renderGrids(const PageWidgets& widgets, const ravik::MainWindowState& v)
+{
+    for (auto& [id, grid] : widgets.grids()) {
+        const ravik::GridSelection none;
+        const ravik::GridSelection& selected = id == WidgetId::StringGrid2   ? v.targetsSelection
+                                               : id == WidgetId::Stringgrid5 ? v.goalsSelection
+                                                                             : none;
+        grid->render(selected.column, selected.row);
+    }
+}
+
+void renderCharts(const PageWidgets& widgets, const ravik::MainWindowState& v)
+{
+    for (int i = 0; i < ravik::ChartCount; ++i) {
+        ChartView* c = widgets.chart(static_cast<ChartId>(i));
+        if (!c)
+            continue;
+        const ravik::ChartState& st = v.charts[static_cast<std::size_t>(i)];
+        c->setDecimalSeparator(v.decimalSeparator);
+        c->render(st);
+        c->setVisible(st.visible);
+    }
+    widgets.chart(ChartId::Chart5)->setFontSizes(v.fonts.chart5Axis, v.fonts.chart5Legend);
+    widgets.chart(ChartId::Chart8)->setFontSizes(v.fonts.chart8Axis, v.fonts.chart8Legend);
+}
+
 } // namespace
 
-MainWindow::MainWindow(ravik::Workspace& ws, QWidget* parent) : QMainWindow(parent), m_ws(ws)
+MainWindow::MainWindow(ravik::Workspace& ws, QWidget* parent)
+    : QMainWindow(parent), m_ws(ws),
+      m_pageWidgets(ws.controls, [this](const std::function<void(ravik::Workspace&)>& call) {
+          dispatch([&] { call(m_ws); });
+      })
 {
     m_driver = new TimerDriver(
         ws.timers, [this](const std::function<void()>& call) { return dispatch(call, true); }, this);
@@ -218,17 +337,17 @@ void MainWindow::applyLayout()
 
 QSlider* MainWindow::slider(ControlId id) const
 {
-    return qobject_cast<QSlider*>(m_controls[static_cast<std::size_t>(id)]);
+    return qobject_cast<QSlider*>(m_pageWidgets.control(id));
 }
 
 UpDownButtons* MainWindow::upDown(ControlId id) const
 {
-    return qobject_cast<UpDownButtons*>(m_controls[static_cast<std::size_t>(id)]);
+    return qobject_cast<UpDownButtons*>(m_pageWidgets.control(id));
 }
 
 QCheckBox* MainWindow::checkBox(ControlId id) const
 {
-    return qobject_cast<QCheckBox*>(m_controls[static_cast<std::size_t>(id)]);
+    return qobject_cast<QCheckBox*>(m_pageWidgets.control(id));
 }
 
 bool MainWindow::keyPreview(QObject* receiver, QKeyEvent* event)
@@ -250,91 +369,19 @@ void MainWindow::render()
 {
     if (!m_built)
         return;
+    ravik::ShowHuntTables(m_ws);
     const ravik::MainWindowState& v = m_ws.view;
-    const QString caption = QString::fromStdString(v.caption);
-    if (windowTitle() != caption)
-        setWindowTitle(caption);
-
+    renderCaption(this, v);
     if (m_fontPixels != v.fonts.window) {
         m_fontPixels = v.fonts.window;
         m_client->setStyleSheet(windowStyleSheet(m_fontPixels));
     }
     applyLayout();
-
-    for (int i = 0; i < ravik::LabelCount; ++i) {
-        QLabel* l = m_labels[static_cast<std::size_t>(i)];
-        if (!l)
-            continue;
-        const QString text = displayText(v.labels[static_cast<std::size_t>(i)]);
-        if (l->text() != text)
-            l->setText(text);
-        l->setVisible(v.labelStates[static_cast<std::size_t>(i)].visible);
-        l->setEnabled(v.labelStates[static_cast<std::size_t>(i)].enabled);
-    }
-
-    for (int i = 0; i < ravik::WidgetCount; ++i) {
-        QWidget* w = m_widgets[static_cast<std::size_t>(i)];
-        if (!w)
-            continue;
-        const auto id = static_cast<WidgetId>(i);
-        w->setVisible(v.widgets[static_cast<std::size_t>(i)].visible);
-        const bool isButton = std::find(m_buttons.begin(), m_buttons.end(), id) != m_buttons.end();
-        w->setEnabled(isButton ? ravik::ButtonAvailable(m_ws, id) : v.widgets[static_cast<std::size_t>(i)].enabled);
-    }
-
-    for (int i = 0; i < ravik::ControlCount; ++i) {
-        QWidget* w = m_controls[static_cast<std::size_t>(i)];
-        if (!w)
-            continue;
-        const auto id = static_cast<ControlId>(i);
-        const ravik::WidgetState& st = v.controlStates[static_cast<std::size_t>(i)];
-        const int position = m_ws.controls[id];
-        if (auto* s = qobject_cast<QSlider*>(w)) {
-            const QSignalBlocker block(s);
-            if (s->minimum() != m_ws.controls.min(id) || s->maximum() != m_ws.controls.max(id))
-                s->setRange(m_ws.controls.min(id), m_ws.controls.max(id));
-            if (s->value() != position)
-                s->setValue(position);
-        } else if (auto* u = qobject_cast<UpDownButtons*>(w)) {
-            u->setRange(m_ws.controls.min(id), m_ws.controls.max(id));
-            u->setValue(position);
-        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
-            const QSignalBlocker block(c);
-            if (c->isChecked() != (position != 0))
-                c->setChecked(position != 0);
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            const QSignalBlocker block(combo);
-            if (combo->currentIndex() != position && position < combo->count())
-                combo->setCurrentIndex(position);
-        }
-        w->setVisible(st.visible);
-        w->setEnabled(st.enabled);
-        if (QLabel* caption = m_captions[static_cast<std::size_t>(i)]) {
-            caption->setVisible(st.visible);
-            caption->setEnabled(st.enabled);
-        }
-    }
-
-    for (auto& [id, grid] : m_grids) {
-        const ravik::GridSelection none;
-        const ravik::GridSelection& selected = id == WidgetId::StringGrid2   ? v.targetsSelection
-                                               : id == WidgetId::Stringgrid5 ? v.goalsSelection
-                                                                             : none;
-        grid->render(selected.column, selected.row);
-    }
-
-    for (int i = 0; i < ravik::ChartCount; ++i) {
-        ChartView* c = m_charts[static_cast<std::size_t>(i)];
-        if (!c)
-            continue;
-        const ravik::ChartState& st = v.charts[static_cast<std::size_t>(i)];
-        c->setDecimalSeparator(v.decimalSeparator);
-        c->render(st);
-        c->setVisible(st.visible);
-    }
-    chart(ChartId::Chart5)->setFontSizes(v.fonts.chart5Axis, v.fonts.chart5Legend);
-    chart(ChartId::Chart8)->setFontSizes(v.fonts.chart8Axis, v.fonts.chart8Legend);
-
+    renderLabels(m_pageWidgets, v);
+    renderWidgets(m_pageWidgets, m_ws);
+    renderControls(m_pageWidgets, m_ws);
+    renderGrids(m_pageWidgets, v);
+    renderCharts(m_pageWidgets, v);
     renderPages();
     renderMenus();
     m_helpWindows->render(v.help);
@@ -410,6 +457,52 @@ void MainWindow::rebuildCountyMenus()
     }
 }
 
+void MainWindow::buildUpperArea()
+{
+    m_leftPanel = new QWidget(m_client);
+    for (ChartId id : {ChartId::Chart1, ChartId::Chart2, ChartId::Chart8, ChartId::Chart9})
+        m_pageWidgets.makeChart(id)->setParent(m_leftPanel);
+    m_pageWidgets.makeChart(ChartId::Chart5)->setParent(m_client);
+    connect(chart(ChartId::Chart8), &ChartView::legendToggled, this, [this](int series, bool shown) {
+        dispatch([&] { ravik::YearChartLegendClick(m_ws, series, shown); });
+    });
+    QWidget* progress = m_pageWidgets.makePanel(WidgetId::ProgressPanel);
+    progress->setParent(m_client);
+    progress->setAutoFillBackground(true);
+}
+
+void MainWindow::buildPageControls()
+{
+    m_secondTabs = new QTabWidget(m_client);
+    m_modelTabs = new QTabWidget(m_client);
+    for (QTabWidget* t : {m_secondTabs, m_modelTabs}) {
+        t->setDocumentMode(true);
+        t->tabBar()->setExpanding(false);
+        t->tabBar()->setDrawBase(false);
+        t->tabBar()->setUsesScrollButtons(true);
+        t->tabBar()->setElideMode(Qt::ElideNone);
+    }
+    const ravik::MainWindowState& v = m_ws.view;
+    PageWidgets& w = m_pageWidgets;
+    auto caption = [](const ravik::PageState& p) { return QString::fromStdString(p.caption); };
+
+    QWidget* second[] = {new OmradePage(v, w), new TeoriPage(v, w), new MalOchReglerPage(v, w), new ResultatPage(v, w)};
+    for (int i = 0; i < ravik::SecondPageCount; ++i)
+        m_secondTabs->addTab(second[i], caption(v.secondPages[static_cast<std::size_t>(i)]));
+    QWidget* model[] = {new JagaPage(v, w),      new MarkanvandningPage(w), new ReproduktionPage(w),
+                        new SlaktviktPage(w),    new DodlighetPage(w),      new RovdjurPage(w)};
+    for (int i = 0; i < ravik::ModelPageCount; ++i)
+        m_modelTabs->addTab(model[i], caption(v.modelPages[static_cast<std::size_t>(i)]));
+    m_ruleDialog = new RuleDialog(v.ruleDialog, m_pageWidgets.dispatch(), this);
+
+    connect(m_modelTabs, &QTabWidget::currentChanged, this, [this](int i) {
+        dispatch([&] { ravik::SelectModelPage(m_ws, static_cast<ravik::ModelPage>(i)); });
+    });
+    connect(m_secondTabs, &QTabWidget::currentChanged, this, [this](int i) {
+        dispatch([&] { ravik::SelectSecondPage(m_ws, static_cast<ravik::SecondPage>(i)); });
+    });
+}
+
 void MainWindow::buildMenus()
 {
     const ravik::MainWindowState& v = m_ws.view;
@@ -420,12 +513,7 @@ void MainWindow::buildMenus()
     for (int i = 0; i < ravik::MenuCount; ++i) {
         const auto id = static_cast<MenuId>(i);
         const ravik::MenuItemState& item = v.menuItem(id);
-        switch (id) {
-        case MenuId::mnu_arkiv:
-        case MenuId::mnu_funktioner:
-        case MenuId::mnu_omrade:
-        case MenuId::mnu_visa:
-        case MenuId::mnu_hjalpmeny:
+        if (item.submenu) {
             current = bar->addMenu(caption(id));
             m_actions[static_cast<std::size_t>(i)] = current->menuAction();
             if (id == MenuId::mnu_omrade) {
@@ -435,8 +523,6 @@ void MainWindow::buildMenus()
                                                                                    static_cast<int>(county.size()))));
             }
             continue;
-        default:
-            break;
         }
         if (item.separatorBefore)
             current->addSeparator();

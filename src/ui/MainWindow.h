@@ -9,15 +9,14 @@
 
 #include "app/Workspace.h"
 #include "storage/FolderSetup.h"
+#include "ui/PageWidgets.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QSlider;
 class QTabWidget;
 
@@ -60,9 +59,9 @@ public:
     QSlider* slider(ravik::ControlId id) const;
     UpDownButtons* upDown(ravik::ControlId id) const;
     QCheckBox* checkBox(ravik::ControlId id) const;
-    QLabel* label(ravik::LabelId id) const { return m_labels[static_cast<std::size_t>(id)]; }
-    QWidget* widget(ravik::WidgetId id) const { return m_widgets[static_cast<std::size_t>(id)]; }
-    ChartView* chart(ravik::ChartId id) const { return m_charts[static_cast<std::size_t>(id)]; }
+    QLabel* label(ravik::LabelId id) const { return m_pageWidgets.label(id); }
+    QWidget* widget(ravik::WidgetId id) const { return m_pageWidgets.widget(id); }
+    ChartView* chart(ravik::ChartId id) const { return m_pageWidgets.chart(id); }
     QAction* action(ravik::MenuId id) const { return m_actions[static_cast<std::size_t>(id)]; }
     QTabWidget* modelPages() const { return m_modelTabs; }
     HelpWindowsView* helpWindows() const { return m_helpWindows; }
@@ -84,30 +83,6 @@ private:
     void buildMenus();
     void buildUpperArea();
     void buildPageControls();
-    QWidget* buildJaga();
-    QWidget* buildMarkanvandning();
-    QWidget* buildReproduktion();
-    QWidget* buildSlaktvikt();
-    QWidget* buildDodlighet();
-    QWidget* buildRovdjur();
-    QWidget* buildOmrade();
-    QWidget* buildTeori();
-    QWidget* buildMalOchRegler();
-    QWidget* buildResultat();
-
-    // Widget makers: each registers what it makes, so render() finds it.
-    QLabel* makeLabel(ravik::LabelId id);
-    QLabel* makeStatic(ravik::WidgetId id);
-    QSlider* makeSlider(ravik::ControlId id);
-    UpDownButtons* makeUpDown(ravik::ControlId id);
-    UpDownButtons* makeSpinButton(ravik::WidgetId id);
-    QCheckBox* makeCheckBox(ravik::ControlId id);
-    QPushButton* makeButton(ravik::WidgetId id);
-    QGroupBox* makeGroup(ravik::WidgetId id);
-    QWidget* makePanel(ravik::WidgetId id);
-    ChartView* makeChart(ravik::ChartId id);
-    QLabel* captionOf(ravik::ControlId id);
-    TextGridView* makeGrid(ravik::WidgetId id, int columns, int rows);
 
     void renderMenus();
     void renderPages();
@@ -132,14 +107,9 @@ private:
     std::vector<QMenu*> m_countyMenus;
     std::vector<std::size_t> m_countyEntryCounts;
 
-    std::array<QLabel*, ravik::LabelCount> m_labels{};
-    std::array<QWidget*, ravik::WidgetCount> m_widgets{};
-    std::array<QWidget*, ravik::ControlCount> m_controls{};
-    std::array<QLabel*, ravik::ControlCount> m_captions{};
-    std::array<ChartView*, ravik::ChartCount> m_charts{};
+    /// The pages' widgets by the core's ids, which render() mirrors the core's state on.
+    PageWidgets m_pageWidgets;
     std::array<QAction*, ravik::MenuCount> m_actions{};
-    std::vector<std::pair<ravik::WidgetId, TextGridView*>> m_grids;
-    std::vector<ravik::WidgetId> m_buttons;
 };
 
 } // namespace ravik::ui

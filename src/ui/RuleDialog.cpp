@@ -37,9 +37,8 @@ void showValue(QComboBox* list, int value)
 
 } // namespace
 
-RuleDialog::RuleDialog(ravik::Workspace& ws, std::function<void(const std::function<void()>&)> dispatch,
-                       QWidget* parent)
-    : QDialog(parent), m_ws(ws), m_dispatch(std::move(dispatch)), m_from(valueList(ravik::RuleDialogFromMax)),
+RuleDialog::RuleDialog(const ravik::RuleDialogState& state, Dispatch dispatch, QWidget* parent)
+    : QDialog(parent), m_state(state), m_dispatch(std::move(dispatch)), m_from(valueList(ravik::RuleDialogFromMax)),
       m_to(valueList(ravik::RuleDialogToMax)), m_save(new QPushButton(QString::fromUtf8(ravik::RuleDialogSaveButton)))
 {
     setObjectName(QStringLiteral("Regelform"));
@@ -68,15 +67,21 @@ RuleDialog::RuleDialog(ravik::Workspace& ws, std::function<void(const std::funct
 
     // Only a person's choice is forwarded (activated), never the lists following the core.
     connect(m_from, &QComboBox::activated, this,
-            [this](int index) { m_dispatch([this, index] { ravik::RegelformFromChange(m_ws, index + 1); }); });
+            [this](int index) {
+        m_dispatch([index](ravik::Workspace& ws) { ravik::RegelformFromChange(ws, index + 1); });
+    });
     connect(m_to, &QComboBox::activated, this,
-            [this](int index) { m_dispatch([this, index] { ravik::RegelformToChange(m_ws, index + 1); }); });
-    connect(m_save, &QPushButton::clicked, this, [this] { m_dispatch([this] { ravik::RegelformSave(m_ws); }); });
+            [this](int index) {
+        m_dispatch([index](ravik::Workspace& ws) { ravik::RegelformToChange(ws, index + 1); });
+    });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        m_dispatch([](ravik::Workspace& ws) { ravik::RegelformSave(ws); });
+    });
 }
 
 void RuleDialog::render()
 {
-    const ravik::RuleDialogState& d = m_ws.rules.Dialog;
+    const ravik::RuleDialogState& d = m_state;
     if (!d.Open) {
         if (isVisible())
             hide();
@@ -95,7 +100,7 @@ void RuleDialog::render()
 
 void RuleDialog::reject()
 {
-    m_dispatch([this] { ravik::RegelformClose(m_ws); });
+    m_dispatch([](ravik::Workspace& ws) { ravik::RegelformClose(ws); });
     // The core closes it; render() hides it. Should the core keep it open, it stays.
 }
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/Workspace.h"
+#include "ui/PageWidgets.h"
 
 class QComboBox;
 class QPushButton;
@@ -18,9 +18,9 @@ class RuleDialog : public QDialog
 {
     Q_OBJECT
 public:
-    /// `dispatch` runs a core call at the window's event boundary.
-    RuleDialog(ravik::Workspace& ws, std::function<void(const std::function<void()>&)> dispatch,
-               QWidget* parent = nullptr);
+    /// `state` is the dialog's state in the window state; `dispatch` runs a core call at the
+    /// window's event boundary.
+    RuleDialog(const ravik::RuleDialogState& state, Dispatch dispatch, QWidget* parent = nullptr);
 
     /// Shows, updates or hides the dialog as the core's state says.
     void render();
@@ -34,8 +34,8 @@ public slots:
     void reject() override;
 
 private:
-    ravik::Workspace& m_ws;
-    std::function<void(const std::function<void()>&)> m_dispatch;
+    const ravik::RuleDialogState& m_state;
+    Dispatch m_dispatch;
     QComboBox* m_from;
     QComboBox* m_to;
     QPushButton* m_save;

@@ -1,0 +1,78 @@
+#include "ui/pages/OmradePage.h"
+
+#include "ui/TextGridView.h"
+#include "ui/UpDownButtons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ravik::ui {
+
+using ravik::ControlId;
+using ravik::LabelId;
+using ravik::WidgetId;
+
+namespace {
+
+QHBoxLayout* startYearRow(PageWidgets& widgets)
+{
+    auto* start = new QHBoxLayout;
+    start->addWidget(widgets.makeStatic(WidgetId::LStartar));
+    auto* years = new QComboBox;
+    years->setObjectName(QStringLiteral("Combo_Startyear"));
+    years->setMinimumWidth(70);
+    const Dispatch dispatch = widgets.dispatch();
+    QObject::connect(years, &QComboBox::currentIndexChanged, years, [dispatch](int i) {
+        dispatch([&](ravik::Workspace& ws) { ws.controls.userSet(ControlId::Combo_Startyear, i); });
+    });
+    widgets.addControl(ControlId::Combo_Startyear, years);
+    start->addWidget(years);
+    start->addWidget(widgets.makeButton(WidgetId::btn_nykalib));
+    start->addWidget(widgets.makeButton(WidgetId::btn_helpOmrade));
+    start->addStretch(1);
+    return start;
+}
+
+QGridLayout* adjusters(PageWidgets& widgets)
+{
+    auto* adjust = new QGridLayout;
+    adjust->addWidget(widgets.makeStatic(WidgetId::LJusteraReproduktion), 0, 0);
+    adjust->addWidget(widgets.makeSpinButton(WidgetId::Spin_density), 0, 1);
+    adjust->addWidget(widgets.makeLabel(LabelId::Lwinterdensity), 0, 2);
+    adjust->addWidget(widgets.makeStatic(WidgetId::LJusteraSommarstam), 0, 3);
+    adjust->addWidget(widgets.makeSpinButton(WidgetId::Spin_algbonitet), 0, 4);
+    adjust->addWidget(widgets.makeLabel(LabelId::LAlgbonitet), 0, 5);
+    adjust->setColumnStretch(6, 1);
+    return adjust;
+}
+
+} // namespace
+
+OmradePage::OmradePage(const ravik::MainWindowState& state, PageWidgets& widgets)
+{
+    QWidget* panel = widgets.makePanel(WidgetId::PanelOmrade);
+    auto* layout = pageColumn(panel);
+    QLabel* area = widgets.makeLabel(LabelId::LOmrade);
+    area->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    layout->addWidget(area);
+    layout->addLayout(startYearRow(widgets));
+
+    TextGridView* grid = widgets.makeGrid(WidgetId::StringGrid6, 4, 6);
+    grid->setCellSource([&state](int c, int r) { return state.areaGrid.cell(c, r); });
+    layout->addWidget(grid, 1);
+    layout->addLayout(adjusters(widgets));
+
+    auto* expert = new QHBoxLayout;
+    expert->addWidget(widgets.makeCheckBox(ControlId::chk_simbonitet));
+    expert->addWidget(widgets.makeCheckBox(ControlId::chk_trimming));
+    expert->addStretch(1);
+    layout->addLayout(expert);
+    fillWithScrolled(this, panel);
+}
+
+} // namespace ravik::ui
