@@ -20,7 +20,8 @@ void WeightBarClick(Workspace& ws, int series, int age, MouseButton button);
 /// "Visa aktuell fekunditet" changed: the fecundity chart shows the other values.
 void chk_fekunditetClick(Workspace& ws);
 
-/// The "?" beside the mortality controls of the page "Annan dödlighet".
+/// The "i" beside the rates of other mortality on the page "Annan dödlighet" (the "?" beside
+/// them opens the window "Hälsa och dödlighet").
 inline constexpr const char* MortalityHelpText =
     "Här ställer man värdet för övrig dödlighet. Då älgstammen närmar sig bärkraftsnivån kommer dödligheten "
     "öka oavsett vad man ställt in här. Detta för att inte få orimligt låg dödlighet vid en hög älgtäthet. ";

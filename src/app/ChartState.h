@@ -94,6 +94,9 @@ struct ChartAxis
     /// Decimals of the tick labels.
     int decimals = 0;
     bool visible = true;
+    /// The tick labels show the distance from zero: the age pyramids count the females negative
+    /// but show them as numbers of animals.
+    bool magnitudes = false;
     bool operator==(const ChartAxis&) const = default;
 };
 

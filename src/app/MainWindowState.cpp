@@ -47,7 +47,7 @@ constexpr std::array<NamedText, WidgetCount> WidgetTable{{
     {"LCaptionSlaktvikttjur", {"Slaktvikt tjur", ""}},
     {"PanelDodlighet", {"", ""}},
     {"GroupKalvdodlighet", {"Kalvdödlighet", ""}},
-    {"btn_helpDodlighet", {"?", "Övrig dödlighet"}},
+    {"btn_helpDodlighet", {"i", "Övrig dödlighet"}},
     {"btn_helpHalsa", {"?", "Hälsa och dödlighet"}},
     {"PanelRovdjur", {"", ""}},
     {"btn_helpRovdjur", {"?", "Rovdjur"}},
@@ -206,6 +206,7 @@ void setUpCharts(MainWindowState& v)
         c.horizontalBars = true;
         c.barLayout = BarLayout::Stacked;
         c.bottom = {"", -5, 5, 0, 0, 0};
+        c.bottom.magnitudes = true;
         c.left = {"", 0, 21, 5, 0, 0};
         c.series = {{"Hondjur", colours::MediumGrey, {}}, {"Tjur", colours::SkyBlue, {}}};
         c.footVisible = true;

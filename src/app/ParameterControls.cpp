@@ -53,7 +53,7 @@ void StoreModelTables(Workspace& ws)
     // keep the snapshot.
     if (ws.paths.Appdata.empty())
         return;
-    WriteDataFile(ws.paths, ws.model, ws.hunt, ws.host);
+    WriteDataFile(ws.paths, ws.model, ws.hunt, ws.host, ws.dataFileFailureReported);
 }
 
 void trk_ungskogChange(Workspace& ws)

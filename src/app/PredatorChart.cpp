@@ -103,6 +103,9 @@ void SetUpPredatorChart(MainWindowState& v)
     bears.title = "Björn";
     bears.colour = colours::SkyBlue;
     bears.rightAxis = true;
+    // The bears are drawn over the wolves; where both lie on the same height (both zero, say)
+    // the wider wolf line and its larger squares still show around the bears'.
+    wolves.lineWidth = 5;
     c.series = {wolves, bears};
     c.legendColumns = 2;
 }

@@ -86,6 +86,8 @@ public:
     bool ScenarioLoaded = false;
     /// The menu check "Avancerat läge" (F8).
     bool AdvancedMode = false;
+    /// "Data.vrd" could not be written and the user was told: later failures say nothing.
+    bool dataFileFailureReported = false;
     /// The text of the latest message a recovery path showed, or empty.
     std::string lastFailure;
 

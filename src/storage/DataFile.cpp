@@ -32,13 +32,17 @@ std::vector<std::uint8_t> composeDataFile(const ModelState& model, const HuntSta
 
 } // namespace
 
-bool WriteDataFile(const TPaths& paths, const ModelState& model, const HuntState& hunt, Host& host)
+bool WriteDataFile(const TPaths& paths, const ModelState& model, const HuntState& hunt, Host& host,
+                   bool& failureReported)
 {
     const double females = std::accumulate(model.SummerFemales.begin(), model.SummerFemales.end(), 0.0);
     if (!(females > 0))
         return false;
 
     if (!replaceFile(paths.Appdata + "Data.vrd", composeDataFile(model, hunt))) {
+        if (failureReported)
+            return false;
+        failureReported = true;
         host.showMessage("Kan inte skriva till filen data.vrd som används för att att spara ner lokala inställningar!",
                          "Ravik");
         return false;

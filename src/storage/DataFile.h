@@ -16,8 +16,10 @@ constexpr std::size_t DataFileSignatureOffset = 3336;
 
 /// Writes "Data.vrd" into paths.Appdata, replacing any old file. Returns false without touching
 /// the file when the female summer population sums to zero or less. When the file cannot be
-/// written the user is told and false is returned; the session goes on, since nothing depends
-/// on the file.
-bool WriteDataFile(const TPaths& paths, const ModelState& model, const HuntState& hunt, Host& host);
+/// written false is returned and the user is told, unless `failureReported` says it was done
+/// before; it is set then, so the message comes once per session however often the file is
+/// written. The session goes on, since nothing depends on the file.
+bool WriteDataFile(const TPaths& paths, const ModelState& model, const HuntState& hunt, Host& host,
+                   bool& failureReported);
 
 } // namespace ravik

@@ -3,6 +3,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCheckBox>
 #include <QEvent>
@@ -631,10 +632,65 @@ void ChartView::applyAxes()
         applyAxis(a, s, readableInterval(s, horizontal ? plot.width() : plot.height(), label));
     };
     along(m_bottom, m_axes[0], true);
+    applyMagnitudeLabels(m_axes[0]);
     along(m_left, m_axes[1], false);
     if (m_right)
         along(m_right, m_axes[2], false);
     m_applyingAxes = false;
+}
+
+void ChartView::applyMagnitudeLabels(const ravik::ChartAxis& s)
+{
+    const bool on = s.magnitudes && m_bottom->isVisible() && s.max > s.min;
+    m_bottom->setLabelsVisible(!on);
+    if (!on) {
+        if (m_magnitudes)
+            m_magnitudes->setVisible(false);
+        m_chart->setMargins(QMargins(2, 2, 2, 2));
+        return;
+    }
+    if (!m_magnitudes) {
+        m_magnitudes = new QCategoryAxis;
+        styleValueAxis(m_magnitudes);
+        m_magnitudes->setLabelsFont(m_bottom->labelsFont());
+        m_magnitudes->setGridLineVisible(false);
+        m_magnitudes->setLineVisible(false);
+        m_magnitudes->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        m_magnitudes->setTruncateLabels(false);
+        m_chart->addAxis(m_magnitudes, Qt::AlignBottom);
+    }
+    m_magnitudes->setVisible(true);
+    m_magnitudes->setLabelsFont(m_bottom->labelsFont());
+    // The ticks m_bottom draws: from its anchor at its interval, or five spread over the range.
+    std::vector<double> ticks;
+    if (m_bottom->tickType() == QValueAxis::TicksDynamic && m_bottom->tickInterval() > 0) {
+        const double step = m_bottom->tickInterval();
+        const double first = m_bottom->tickAnchor() + std::ceil((s.min - m_bottom->tickAnchor()) / step - 1e-9) * step;
+        for (double v = first; v <= s.max + step * 1e-9 && ticks.size() < 200; v += step)
+            ticks.push_back(v);
+    } else {
+        const int count = std::max(2, m_bottom->tickCount());
+        for (int i = 0; i < count; ++i)
+            ticks.push_back(s.min + (s.max - s.min) * i / (count - 1));
+    }
+    const QLocale locale = chartLocale(m_separator);
+    for (const QString& label : m_magnitudes->categoriesLabels())
+        m_magnitudes->remove(label);
+    m_magnitudes->setStartValue(s.min - (s.max - s.min));
+    for (double v : ticks) {
+        QString label = locale.toString(std::abs(v), 'f', s.decimals);
+        // Category labels must differ: the negative side's carry an invisible mark.
+        if (v < 0)
+            label += QChar(0x200B);
+        m_magnitudes->append(label, v);
+    }
+    m_magnitudes->setRange(s.min, s.max);
+    // A label on the right end stands half outside the plot: room for it, as the value axis
+    // keeps for its own.
+    const QFontMetrics metrics(m_magnitudes->labelsFont());
+    const int half = metrics.horizontalAdvance(locale.toString(std::abs(s.max), 'f', s.decimals)) / 2 + 2;
+    if (m_chart->margins().right() != half)
+        m_chart->setMargins(QMargins(2, 2, half, 2));
 }
 
 QPoint ChartView::valuePosition(double x, double y, bool rightAxis) const

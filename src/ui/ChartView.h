@@ -8,6 +8,7 @@
 #include "app/ChartState.h"
 
 class QBarCategoryAxis;
+class QCategoryAxis;
 class QBarSet;
 class QGraphicsSimpleTextItem;
 class QGridLayout;
@@ -75,6 +76,9 @@ private:
     void placeValueMarks();
     /// Applies the chart's axes, with label spacing that fits the plot's present size.
     void applyAxes();
+    /// Labels the bottom axis's ticks with their distance from zero, in place of its own labels,
+    /// when the chart state asks for it.
+    void applyMagnitudeLabels(const ravik::ChartAxis& s);
     /// The pointer's position as values of the bottom, left and right axes.
     void pointerValues(const QPoint& viewportPos, double& x, double& yLeft, double& yRight) const;
 
@@ -84,6 +88,7 @@ private:
     QLabel* m_foot = nullptr;
     QValueAxis* m_bottom = nullptr;
     QValueAxis* m_left = nullptr;
+    QCategoryAxis* m_magnitudes = nullptr; // labels only, over m_bottom's ticks
     QAbstractBarSeries* m_series = nullptr;
     QPieSeries* m_pie = nullptr;
     std::vector<QBarSet*> m_sets;

@@ -39,6 +39,16 @@ void applyDarkTheme(QApplication& app)
     p.setColor(QPalette::Disabled, QPalette::Button, QColor(50, 50, 53));
     p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(70, 70, 74));
     app.setPalette(p);
+
+    // The style draws a check box's frame a shade darker than the window and fills it with the
+    // base colour, which on this dark theme leaves an unticked box all but invisible: the boxes
+    // get a lighter window colour (their frame) and a base a step above the window.
+    QPalette boxes = p;
+    boxes.setColor(QPalette::Window, QColor(150, 150, 156));
+    boxes.setColor(QPalette::Base, QColor(62, 62, 66));
+    boxes.setColor(QPalette::Disabled, QPalette::Window, QColor(95, 95, 100));
+    boxes.setColor(QPalette::Disabled, QPalette::Base, QColor(48, 48, 51));
+    app.setPalette(boxes, "QCheckBox");
 }
 
 QString windowStyleSheet(int fontPixels)
@@ -46,8 +56,10 @@ QString windowStyleSheet(int fontPixels)
     return QStringLiteral(
                "QWidget { font-size: %1px; }"
                "QTabWidget::pane { border: 1px solid #2a2a2c; top: -1px; }"
+               // The condensed face keeps every tab of both page controls in sight with large text.
+               "QTabBar { font-family: \"DejaVu Sans Condensed\", sans-serif; }"
                "QTabBar::tab { background: #3a3a3e; color: #e1e1e1; border: 1px solid #2a2a2c;"
-               "  padding: 3px 7px; margin-right: 1px; border-radius: 2px; }"
+               "  padding: 3px 6px; margin-right: 1px; border-radius: 2px; }"
                "QTabBar::tab:selected { background: #2a6eaa; color: white; }"
                "QTabBar::tab:hover:!selected { background: #48484d; }"
                "QGroupBox { border: 1px solid #5a5a5e; border-radius: 3px; margin-top: 0.7em; padding-top: 0.2em; }"

@@ -139,7 +139,8 @@ QPushButton* PageWidgets::makeButton(WidgetId id)
     auto* b = new QPushButton(qtext(ravik::widgetText(id).caption));
     b->setObjectName(qtext(ravik::widgetName(id)));
     b->setToolTip(qtext(ravik::widgetText(id).hint));
-    if (ravik::widgetText(id).caption == "?")
+    // The help buttons ("?", "i") are small squares.
+    if (ravik::widgetText(id).caption == "?" || ravik::widgetText(id).caption == "i")
         b->setFixedWidth(26);
     QObject::connect(b, &QPushButton::clicked, b,
                      [this, id] { m_dispatch([&](ravik::Workspace& ws) { ravik::ButtonClick(ws, id); }); });

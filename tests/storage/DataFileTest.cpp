@@ -45,13 +45,14 @@ struct DataFileTest : ::testing::Test
     ModelState model;
     HuntState hunt;
     ScriptedHost host;
+    bool reported = false;
 };
 
 TEST_F(DataFileTest, WritesTheBlocksSettingsAndSignature)
 {
     test::writeBytes(dataPath(), std::vector<std::uint8_t>(5000, 0xFF)); // an old, longer file
 
-    ASSERT_TRUE(WriteDataFile(paths, model, hunt, host));
+    ASSERT_TRUE(WriteDataFile(paths, model, hunt, host, reported));
     EXPECT_TRUE(host.messages().empty());
 
     const std::vector<std::uint8_t> bytes = test::readBytes(dataPath());
@@ -96,7 +97,7 @@ TEST_F(DataFileTest, EmptyPopulationLeavesTheOldFile)
         test::writeBytes(dataPath(), old);
         ModelState empty = model;
         c.females(empty.SummerFemales);
-        EXPECT_FALSE(WriteDataFile(paths, empty, hunt, host));
+        EXPECT_FALSE(WriteDataFile(paths, empty, hunt, host, reported));
         EXPECT_EQ(test::readBytes(dataPath()), old);
         EXPECT_TRUE(host.messages().empty());
     }
@@ -105,12 +106,16 @@ TEST_F(DataFileTest, EmptyPopulationLeavesTheOldFile)
 TEST_F(DataFileTest, UnwritableWorkingFolderIsReportedWithoutEndingTheSession)
 {
     paths.Appdata = folder.folder() + "missing/";
-    EXPECT_FALSE(WriteDataFile(paths, model, hunt, host));
+    EXPECT_FALSE(WriteDataFile(paths, model, hunt, host, reported));
     ASSERT_EQ(host.messages().size(), 1u);
     EXPECT_EQ(host.messages()[0].text, WriteFailure);
     EXPECT_EQ(host.messages()[0].caption, "Ravik");
     EXPECT_FALSE(host.closed());
     EXPECT_FALSE(std::filesystem::exists(paths.Appdata + "Data.vrd"));
+
+    // Every edit writes the file again: the session is told only once.
+    EXPECT_FALSE(WriteDataFile(paths, model, hunt, host, reported));
+    EXPECT_EQ(host.messages().size(), 1u);
 }
 
 } // namespace

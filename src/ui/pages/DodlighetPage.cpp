@@ -48,11 +48,13 @@ DodlighetPage::DodlighetPage(PageWidgets& widgets)
         grid->addWidget(widgets.makeUpDown(id), row, 1);
         grid->addWidget(widgets.makeLabel(value), row++, 2);
     }
-    grid->addWidget(widgets.makeButton(WidgetId::btn_helpDodlighet), 0, 3);
+    // Beside the mortality rates: "?" opens the window "Hälsa och dödlighet", "i" tells what the
+    // rates of other mortality mean.
+    grid->addWidget(widgets.makeButton(WidgetId::btn_helpHalsa), 0, 3);
+    grid->addWidget(widgets.makeButton(WidgetId::btn_helpDodlighet), 1, 3);
     grid->addWidget(calvesGroup(widgets), row++, 0, 1, 4);
     grid->addWidget(widgets.makeUpDown(ControlId::trk_korisk), row, 1);
     grid->addWidget(widgets.makeLabel(LabelId::LKorisk), row++, 2);
-    grid->addWidget(widgets.makeButton(WidgetId::btn_helpHalsa), row++, 3);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);
     auto* scroll = new QWidget;

@@ -40,14 +40,18 @@ QHBoxLayout* startYearRow(PageWidgets& widgets)
 
 QGridLayout* adjusters(PageWidgets& widgets)
 {
+    // Each adjuster: its caption, its spin button and its value, with room between the value
+    // of the first and the caption of the second.
     auto* adjust = new QGridLayout;
+    adjust->setHorizontalSpacing(6);
     adjust->addWidget(widgets.makeStatic(WidgetId::LJusteraReproduktion), 0, 0);
     adjust->addWidget(widgets.makeSpinButton(WidgetId::Spin_density), 0, 1);
     adjust->addWidget(widgets.makeLabel(LabelId::Lwinterdensity), 0, 2);
-    adjust->addWidget(widgets.makeStatic(WidgetId::LJusteraSommarstam), 0, 3);
-    adjust->addWidget(widgets.makeSpinButton(WidgetId::Spin_algbonitet), 0, 4);
-    adjust->addWidget(widgets.makeLabel(LabelId::LAlgbonitet), 0, 5);
-    adjust->setColumnStretch(6, 1);
+    adjust->setColumnMinimumWidth(3, 12);
+    adjust->addWidget(widgets.makeStatic(WidgetId::LJusteraSommarstam), 0, 4);
+    adjust->addWidget(widgets.makeSpinButton(WidgetId::Spin_algbonitet), 0, 5);
+    adjust->addWidget(widgets.makeLabel(LabelId::LAlgbonitet), 0, 6);
+    adjust->setColumnStretch(7, 1);
     return adjust;
 }
 
@@ -64,6 +68,8 @@ OmradePage::OmradePage(const ravik::MainWindowState& state, PageWidgets& widgets
 
     TextGridView* grid = widgets.makeGrid(WidgetId::StringGrid6, 4, 6);
     grid->setCellSource([&state](int c, int r) { return state.areaGrid.cell(c, r); });
+    // With large text the longest row titles take two lines rather than being cut.
+    grid->setWordWrap(true);
     layout->addWidget(grid, 1);
     layout->addLayout(adjusters(widgets));
 

@@ -4,7 +4,7 @@
 #include "ui/ChartView.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -29,13 +29,15 @@ ReproduktionPage::ReproduktionPage(PageWidgets& widgets)
     layout->addWidget(fecundity, 1);
 
     QWidget* panel = widgets.makePanel(WidgetId::PanelReproduktion);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(widgets.makeStatic(WidgetId::LCaptionSexratio));
-    row->addWidget(widgets.makeSlider(ControlId::trk_sexratio), 1);
-    row->addWidget(widgets.makeLabel(LabelId::LSexratio));
-    row->addSpacing(12);
-    row->addWidget(widgets.makeCheckBox(ControlId::chk_fekunditet));
+    // The sex ratio on one line, the check box under it: on one line they do not fit with
+    // large text.
+    auto* rows = new QGridLayout(panel);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(widgets.makeStatic(WidgetId::LCaptionSexratio), 0, 0);
+    rows->addWidget(widgets.makeSlider(ControlId::trk_sexratio), 0, 1);
+    rows->addWidget(widgets.makeLabel(LabelId::LSexratio), 0, 2);
+    rows->addWidget(widgets.makeCheckBox(ControlId::chk_fekunditet), 1, 0, 1, 3);
+    rows->setColumnStretch(1, 1);
     layout->addWidget(panel);
 }
 

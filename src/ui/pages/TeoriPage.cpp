@@ -17,19 +17,40 @@ using ravik::WidgetId;
 
 namespace {
 
+// The groups' rows close together, so the page holds them and the summary with large text.
+void tight(QVBoxLayout* layout)
+{
+    layout->setContentsMargins(6, 2, 6, 4);
+    layout->setSpacing(0);
+}
+
+// A track bar no higher than its handle.
+QSlider* low(QSlider* slider)
+{
+    slider->setMaximumHeight(18);
+    return slider;
+}
+
+// A label that takes a second line rather than widening its half of the page.
+QLabel* wrapped(QLabel* label)
+{
+    label->setWordWrap(true);
+    return label;
+}
+
 QGroupBox* computeGroup(PageWidgets& widgets)
 {
     QGroupBox* compute = widgets.makeGroup(WidgetId::GroupBerakna);
     auto* layout = new QVBoxLayout(compute);
-    layout->setSpacing(2);
+    tight(layout);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(widgets.makeButton(WidgetId::btn_berakna));
     buttons->addWidget(widgets.makeButton(WidgetId::btn_jaktareal));
     layout->addLayout(buttons);
     for (auto [id, value] :
          {std::pair{ControlId::trk_harvest, LabelId::LHarvest}, std::pair{ControlId::trk_reprod, LabelId::Lreprod}}) {
-        layout->addWidget(widgets.makeLabel(value));
-        layout->addWidget(widgets.makeSlider(id));
+        layout->addWidget(wrapped(widgets.makeLabel(value)));
+        layout->addWidget(low(widgets.makeSlider(id)));
     }
     layout->addStretch(1);
     return compute;
@@ -39,18 +60,18 @@ QGroupBox* setGroup(PageWidgets& widgets)
 {
     QGroupBox* set = widgets.makeGroup(WidgetId::GroupStallIn);
     auto* layout = new QVBoxLayout(set);
-    layout->setSpacing(2);
+    tight(layout);
     for (auto [id, value] : {std::pair{ControlId::Trk_density, LabelId::LDensityset},
                              std::pair{ControlId::Trk_tjurandel, LabelId::LTjurandel},
                              std::pair{ControlId::Trk_Kalvskytte, LabelId::LKalvandel}}) {
-        layout->addWidget(widgets.makeLabel(value));
-        layout->addWidget(widgets.makeSlider(id));
+        layout->addWidget(wrapped(widgets.makeLabel(value)));
+        layout->addWidget(low(widgets.makeSlider(id)));
     }
-    layout->addWidget(widgets.makeStatic(WidgetId::LEtiskKalvjakt));
-    layout->addWidget(widgets.makeSlider(ControlId::trk_kviga));
-    layout->addWidget(widgets.makeStatic(WidgetId::LTaggbegransning));
-    layout->addWidget(widgets.makeSlider(ControlId::trk_taggar));
-    layout->addWidget(widgets.makeLabel(LabelId::LDensityreal));
+    layout->addWidget(wrapped(widgets.makeStatic(WidgetId::LEtiskKalvjakt)));
+    layout->addWidget(low(widgets.makeSlider(ControlId::trk_kviga)));
+    layout->addWidget(wrapped(widgets.makeStatic(WidgetId::LTaggbegransning)));
+    layout->addWidget(low(widgets.makeSlider(ControlId::trk_taggar)));
+    layout->addWidget(wrapped(widgets.makeLabel(LabelId::LDensityreal)));
     layout->addStretch(1);
     return set;
 }
@@ -60,7 +81,7 @@ QGroupBox* setGroup(PageWidgets& widgets)
 TeoriPage::TeoriPage(const ravik::MainWindowState& state, PageWidgets& widgets)
 {
     auto* content = new QWidget;
-    auto* layout = pageColumn(content);
+    auto* layout = pageColumn(content, 2);
     QWidget* upper = widgets.makePanel(WidgetId::PanelTeoriUpper);
     auto* groups = new QHBoxLayout(upper);
     groups->setContentsMargins(0, 0, 0, 0);

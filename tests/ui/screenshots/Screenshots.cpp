@@ -140,6 +140,15 @@ int main(int argc, char** argv)
         ravik::mnu_stortextClick(ws);
     });
     ok &= save(window, folder, QStringLiteral("stor-text"));
+    // Every page with large text, the second pages in the order the model pages' turn comes.
+    for (int i = 0; i < ravik::ModelPageCount; ++i) {
+        const int j = (i + 2) % ravik::SecondPageCount;
+        window.dispatch([&] {
+            ravik::SelectModelPage(ws, static_cast<ravik::ModelPage>(i));
+            ravik::SelectSecondPage(ws, static_cast<ravik::SecondPage>(j));
+        });
+        ok &= save(window, folder, QStringLiteral("stor-text-%1-%2").arg(model[i], second[j]));
+    }
 
     // The charts: the predators drawn on their chart, eight seasons, then every view of "Visa".
     window.dispatch([&] {
