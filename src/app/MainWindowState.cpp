@@ -320,7 +320,9 @@ std::vector<int> gridColumnWidths(WidgetId grid, int width)
         shares = {8 / 20.0, 3 / 20.0, 9 / 20.0};
         break;
     case WidgetId::Tabell_utv:
-        shares = {8 / 20.0, 3 / 20.0, 3 / 20.0, 3 / 20.0, 3 / 20.0};
+        // The row titles are long, the four numbers short: with large text the titles keep
+        // to two lines.
+        shares = {0.48, 0.13, 0.13, 0.13, 0.13};
         break;
     case WidgetId::StringGrid1:
         // Columns 0 and 2 are narrow spacers beside the two text columns.
