@@ -118,126 +118,178 @@ Antlers Antlerpoints(int age, const HuntRules& rules, RandomSource& random)
     return {points, antlerProtected(rules, points)};
 }
 
+namespace {
+
+// One season's hunt in progress: what it works on, the quotas still open and its clock.
+struct HuntRun
+{
+    ModelState& m;
+    HuntState& h;
+    const HuntRules& rules;
+    RandomSource& random;
+    const SeasonQuota& quota;
+    const HuntConditions& conditions;
+    SeasonCarry& carry;
+    double bullsLeft;
+    double cowsLeft;
+    std::int64_t calvesLeft;
+    bool adultsDone;
+    HuntClock clock{};
+
+    bool ruleForbids(int type) const
+    {
+        return conditions.weekRulesApply && weekRuleForbids(rules, static_cast<int>(clock.week), type);
+    }
+};
+
+// A cow followed by a calf is never shot; the hunters face the calf instead, and shoot it when
+// the calf quota is open and no rule protects single calves (2) or twins (3) this week.
+void meetCalfAtFoot(HuntRun& run, int a, int calves, char& mark, LogPart& part)
+{
+    ModelState& m = run.m;
+    HuntState& h = run.h;
+    part = {m.HarvestCalves, "Kalv", a, calves};
+    h.ChancesCalves += 1;
+    if (run.calvesLeft <= 0)
+        return;
+    h.LegalChancesCalves += 1;
+    bool shot = false;
+    if (calves == 1 && !run.ruleForbids(2)) {
+        h.CowsOneCalf[a] = std::max(0, h.CowsOneCalf[a] - 1);
+        h.CowsNoCalf[a] += 1;
+        shot = true;
+    } else if (calves == 2 && !run.ruleForbids(3)) {
+        h.CowsTwoCalves[a] = std::max(0, h.CowsTwoCalves[a] - 1);
+        h.CowsOneCalf[a] += 1;
+        shot = true;
+    }
+    if (shot) {
+        run.calvesLeft -= 1;
+        m.HarvestCalves += 1;
+        mark = 'J';
+        part.cumulative = m.HarvestCalves;
+    }
+}
+
+// With sex quotas a calf-less cow under an open quota is always shot; without them the hunters
+// spare her with the probability CowSparing. A rule on cows (4) protects her this week.
+void meetCalflessCow(HuntRun& run, int a, char& mark, LogPart& part)
+{
+    ModelState& m = run.m;
+    HuntState& h = run.h;
+    const double r = run.conditions.Kvotering ? 1.0 : run.random.uniform();
+    if (run.ruleForbids(4) || !(r >= h.CowSparing))
+        return;
+    m.SummerFemales[a] = std::max(0.0, m.SummerFemales[a] - 1);
+    m.WinterFemales[a] = m.SummerFemales[a];
+    h.CowsNoCalf[a] = std::max(0, h.CowsNoCalf[a] - 1);
+    m.SummerCows = std::max(0.0, m.SummerCows - 1);
+    m.HarvestFemalesByAge[a] += 1;
+    run.cowsLeft -= 1;
+    m.HarvestCows += 1;
+    run.carry.HarvestFemaleAgeSum += a;
+    mark = 'J';
+    part.cumulative = m.HarvestCows;
+}
+
+void meetFemale(HuntRun& run, int a, char& mark, LogPart& part)
+{
+    HuntState& h = run.h;
+    part = {run.m.HarvestCows, "Ko", a, 0};
+    const bool cowOpen = (run.cowsLeft > 0 || !run.conditions.Kvotering) && !run.adultsDone;
+    if (cowOpen)
+        h.LegalChancesCows += 1;
+    h.ChancesCows += 1;
+    const int calves = Calvesatfoot(run.m, h, run.random, a);
+    if (calves >= 1)
+        meetCalfAtFoot(run, a, calves, mark, part);
+    else if (cowOpen)
+        meetCalflessCow(run, a, mark, part);
+}
+
+// A bull is shot under an open quota unless the antler rule protects him.
+void meetBull(HuntRun& run, int a, char& mark, LogPart& part)
+{
+    ModelState& m = run.m;
+    HuntState& h = run.h;
+    const Antlers antlers = Antlerpoints(a, run.rules, run.random);
+    part = {m.HarvestBulls, "Tjur", a, antlers.points};
+    const bool bullOpen = (run.bullsLeft > 0 || !run.conditions.Kvotering) && !run.adultsDone;
+    if (bullOpen)
+        h.LegalChancesBulls += 1;
+    h.ChancesBulls += 1;
+    if (!bullOpen || (antlers.protectedByRule && !run.conditions.antlerRuleIgnored))
+        return;
+    run.bullsLeft -= 1;
+    if (a > 5 && a < 13)
+        m.HarvestCapitalBulls += 1;
+    m.SummerMales[a] = std::max(0.0, m.SummerMales[a] - 1);
+    m.WinterMales[a] = m.SummerMales[a];
+    m.SummerBulls = std::max(0.0, m.SummerBulls - 1);
+    m.HarvestMalesByAge[a] += 1;
+    m.HarvestBulls += 1;
+    run.carry.HarvestMaleAgeSum += a;
+    mark = 'J';
+    part.cumulative = m.HarvestBulls;
+}
+
+// After each opportunity: the totals, the clock, the log line, the target reached and the
+// first week's figures.
+void countOpportunity(HuntRun& run, char mark, const LogPart& part, BiodataLog* log)
+{
+    ModelState& m = run.m;
+    HuntState& h = run.h;
+    m.HarvestTotal = m.HarvestBulls + m.HarvestCows + m.HarvestCalves;
+    if (m.HarvestBulls + m.HarvestCows == run.quota.Adults)
+        run.adultsDone = true;
+    h.ChanceNo += 1;
+    run.clock = huntClock(h.ChanceNo, h.SeasonChances);
+    if (log)
+        log->line(h.ChanceNo, h.SeasonChances, run.clock.day, run.clock.week, Round(m.HarvestTotal), mark,
+                  Round(part.cumulative), part.animal, part.age, part.extra);
+    h.TargetUtilisation =
+        run.quota.Total > 0 ? static_cast<std::int32_t>(Round(100 * m.HarvestTotal / run.quota.Total)) : 0;
+    if (run.clock.week == 1) {
+        h.Week1HarvestBulls = m.HarvestBulls;
+        h.Week1HarvestCows = m.HarvestCows;
+        h.Week1HarvestCalves = m.HarvestCalves;
+        if (h.ChancesBulls + h.ChancesCows > 0)
+            h.Week1BullChanceShare = static_cast<double>(h.ChancesBulls) / (h.ChancesBulls + h.ChancesCows);
+    }
+}
+
+// The season ends when every quota is met, no adult is left, or the week limit is passed (so
+// the clock never runs past its last day).
+bool seasonOver(const HuntRun& run)
+{
+    if (static_cast<double>(run.calvesLeft) + run.cowsLeft + run.bullsLeft == 0)
+        return true;
+    if (run.m.SummerCows + run.m.SummerBulls <= 0)
+        return true;
+    return run.clock.week > LastHuntingWeek;
+}
+
+} // namespace
+
 bool RunHunt(ModelState& m, HuntState& h, const HuntRules& rules, RandomSource& random, const SeasonQuota& quota,
              const HuntConditions& conditions, SeasonCarry& carry, BiodataLog* log)
 {
-    const bool kvotering = conditions.Kvotering;
-    const auto ruleForbids = [&](std::int64_t week, int type) {
-        return conditions.weekRulesApply && weekRuleForbids(rules, static_cast<int>(week), type);
-    };
-
-    double bullsLeft = quota.BullsLeft;
-    double cowsLeft = quota.CowsLeft;
-    std::int64_t calvesLeft = quota.CalvesLeft;
     // Without sex quotas the adults share one quota; when it is nothing, no adult is shot.
-    bool adultsDone = !kvotering && quota.Adults <= 0;
-
+    HuntRun run{m, h, rules, random, quota, conditions, carry,
+                quota.BullsLeft, quota.CowsLeft, quota.CalvesLeft, !conditions.Kvotering && quota.Adults <= 0};
     h.ChanceNo = 0;
-    HuntClock clock;
     if (m.SummerCows + m.SummerBulls <= 0 || m.SummerTotal < quota.Total + m.OtherDeathsSummerTotal)
         return false;
-
-    for (;;) {
+    do {
         const AnimalMet animal = Selectadult(m, random);
-        const int a = animal.age;
         char mark = 'N';
         LogPart part;
-
-        if (animal.sex == Sex::Female) {
-            part = {m.HarvestCows, "Ko", a, 0};
-            const bool cowOpen = (cowsLeft > 0 || !kvotering) && !adultsDone;
-            if (cowOpen)
-                h.LegalChancesCows += 1;
-            h.ChancesCows += 1;
-            const int k = Calvesatfoot(m, h, random, a);
-            if (k >= 1) {
-                // A cow followed by a calf is never shot; the hunters face the calf instead.
-                part = {m.HarvestCalves, "Kalv", a, k};
-                h.ChancesCalves += 1;
-                if (calvesLeft > 0) {
-                    h.LegalChancesCalves += 1;
-                    bool shot = false;
-                    if (k == 1 && !ruleForbids(clock.week, 2)) {
-                        h.CowsOneCalf[a] = std::max(0, h.CowsOneCalf[a] - 1);
-                        h.CowsNoCalf[a] += 1;
-                        shot = true;
-                    } else if (k == 2 && !ruleForbids(clock.week, 3)) {
-                        h.CowsTwoCalves[a] = std::max(0, h.CowsTwoCalves[a] - 1);
-                        h.CowsOneCalf[a] += 1;
-                        shot = true;
-                    }
-                    if (shot) {
-                        calvesLeft -= 1;
-                        m.HarvestCalves += 1;
-                        mark = 'J';
-                        part.cumulative = m.HarvestCalves;
-                    }
-                }
-            } else if (cowOpen) {
-                // With sex quotas a calf-less cow under an open quota is always shot; without
-                // them the hunters spare her with the probability CowSparing.
-                const double r = kvotering ? 1.0 : random.uniform();
-                if (!ruleForbids(clock.week, 4) && r >= h.CowSparing) {
-                    m.SummerFemales[a] = std::max(0.0, m.SummerFemales[a] - 1);
-                    m.WinterFemales[a] = m.SummerFemales[a];
-                    h.CowsNoCalf[a] = std::max(0, h.CowsNoCalf[a] - 1);
-                    m.SummerCows = std::max(0.0, m.SummerCows - 1);
-                    m.HarvestFemalesByAge[a] += 1;
-                    cowsLeft -= 1;
-                    m.HarvestCows += 1;
-                    carry.HarvestFemaleAgeSum += a;
-                    mark = 'J';
-                    part.cumulative = m.HarvestCows;
-                }
-            }
-        } else {
-            const Antlers antlers = Antlerpoints(a, rules, random);
-            part = {m.HarvestBulls, "Tjur", a, antlers.points};
-            const bool bullOpen = (bullsLeft > 0 || !kvotering) && !adultsDone;
-            if (bullOpen)
-                h.LegalChancesBulls += 1;
-            h.ChancesBulls += 1;
-            if (bullOpen && (!antlers.protectedByRule || conditions.antlerRuleIgnored)) {
-                bullsLeft -= 1;
-                if (a > 5 && a < 13)
-                    m.HarvestCapitalBulls += 1;
-                m.SummerMales[a] = std::max(0.0, m.SummerMales[a] - 1);
-                m.WinterMales[a] = m.SummerMales[a];
-                m.SummerBulls = std::max(0.0, m.SummerBulls - 1);
-                m.HarvestMalesByAge[a] += 1;
-                m.HarvestBulls += 1;
-                carry.HarvestMaleAgeSum += a;
-                mark = 'J';
-                part.cumulative = m.HarvestBulls;
-            }
-        }
-
-        m.HarvestTotal = m.HarvestBulls + m.HarvestCows + m.HarvestCalves;
-        if (m.HarvestBulls + m.HarvestCows == quota.Adults)
-            adultsDone = true;
-        h.ChanceNo += 1;
-        clock = huntClock(h.ChanceNo, h.SeasonChances);
-        if (log)
-            log->line(h.ChanceNo, h.SeasonChances, clock.day, clock.week, Round(m.HarvestTotal), mark,
-                      Round(part.cumulative), part.animal, part.age, part.extra);
-        h.TargetUtilisation =
-            quota.Total > 0 ? static_cast<std::int32_t>(Round(100 * m.HarvestTotal / quota.Total)) : 0;
-        if (clock.week == 1) {
-            h.Week1HarvestBulls = m.HarvestBulls;
-            h.Week1HarvestCows = m.HarvestCows;
-            h.Week1HarvestCalves = m.HarvestCalves;
-            if (h.ChancesBulls + h.ChancesCows > 0)
-                h.Week1BullChanceShare = static_cast<double>(h.ChancesBulls) / (h.ChancesBulls + h.ChancesCows);
-        }
-
-        if (static_cast<double>(calvesLeft) + cowsLeft + bullsLeft == 0)
-            break;
-        if (m.SummerCows + m.SummerBulls <= 0)
-            break;
-        // The week limit ends every season, so the clock never runs past its last day.
-        if (clock.week > LastHuntingWeek)
-            break;
-    }
+        if (animal.sex == Sex::Female)
+            meetFemale(run, animal.age, mark, part);
+        else
+            meetBull(run, animal.age, mark, part);
+        countOpportunity(run, mark, part, log);
+    } while (!seasonOver(run));
     return true;
 }
 

@@ -66,23 +66,36 @@ void nrofcalves(const ModelState& m, HuntState& h, int J, double Fek)
         one -= 1;
 }
 
-void SummerPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
-{
-    const double W = m.Rov.Vargdodade;
-    const double B = m.Rov.Bjorndodade;
+namespace {
 
-    // 1. The adults entering the year: all of last winter's animals but the 19-year-olds,
-    // who do not live to another summer.
+// The moose the wolves and the bears kill this year.
+double wolfKills(const ModelState& m)
+{
+    return m.Rov.Vargdodade;
+}
+
+double bearKills(const ModelState& m)
+{
+    return m.Rov.Bjorndodade;
+}
+
+// Summer 1.-2. The adults entering the year: all of last winter's animals but the 19-year-olds,
+// who do not live to another summer.
+void adultsEnteringTheYear(ModelState& m)
+{
     m.SummerCows = sumAll(m.WinterFemales) - m.WinterFemales[19];
     m.SummerBulls = sumAll(m.WinterMales) - m.WinterMales[19];
-
-    // 2.
     m.SummerFemales[0] = 0;
     m.SummerMales[0] = 0;
     m.NaturalDeathsSummerCows = 0;
     m.NaturalDeathsSummerBulls = 0;
+}
 
-    // 3. Ageing, and the age-weighted mortality a third of the year would bring.
+// Summer 3.-4. Ageing, and the age-weighted mortality a third of the year would bring; the
+// age curve is scaled so that a third of the yearly base rate dies in summer, and high density
+// (last winter's) raises it towards the full curve.
+void summerMortalityFactors(ModelState& m, SeasonCarry& carry)
+{
     double SF = 0, SM = 0;
     for (int a = 19; a >= 1; --a) {
         m.SummerFemales[a] = m.WinterFemales[a - 1];
@@ -90,24 +103,27 @@ void SummerPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
         SF += OneThird * m.MortalityByAgeFemales[a] * m.SummerFemales[a];
         SM += OneThird * m.MortalityByAgeMales[a] * m.SummerMales[a];
     }
-
-    // 4. Scale the age curve so that a third of the yearly base rate dies in summer; high
-    // density (last winter's) raises it towards the full curve.
     double fF = SF > 0 ? OneThird * (m.CowMortalityPct / 100.0) * m.SummerCows / SF : 0.0;
     double fM = SM > 0 ? OneThird * (m.BullMortalityPct / 100.0) * m.SummerBulls / SM : 0.0;
     fF = MFactorlimit(fF, m.WinterDensity, m.CurrentCarryingCapacity);
     fM = MFactorlimit(fM, m.WinterDensity, m.CurrentCarryingCapacity);
     carry.SummerFactorFemales = fF;
     carry.SummerFactorMales = fM;
+}
 
-    // 5. Summer deaths by age, births, and the pre-hunt population.
+// Summer 5. Summer deaths by age, births, and the pre-hunt population.
+void summerLosses(ModelState& m, HuntState& h, const SeasonCarry& carry)
+{
+    const double W = wolfKills(m);
+    const double fF = carry.SummerFactorFemales;
+    const double fM = carry.SummerFactorMales;
     for (int a = 19; a >= 1; --a) {
         m.SummerFemales[a] = m.WinterFemales[a - 1];
         m.SummerMales[a] = m.WinterMales[a - 1];
         const double F = m.SummerFemales[a];
         const double M = m.SummerMales[a];
-        double dF = std::min(F, OneThird * fF * m.MortalityByAgeFemales[a] * F);
-        double dM = std::min(M, OneThird * fM * m.MortalityByAgeMales[a] * M);
+        double dF = NaturalDeaths(F, OneThird, fF, m.MortalityByAgeFemales[a]);
+        double dM = NaturalDeaths(M, OneThird, fM, m.MortalityByAgeMales[a]);
         m.NaturalDeathsSummerCows += dF;
         m.NaturalDeathsSummerBulls += dM;
         // Traffic and wolves take their share of each age in proportion to its numbers.
@@ -133,10 +149,15 @@ void SummerPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
         m.HarvestFemalesByAge[a] = 0;
         m.HarvestMalesByAge[a] = 0;
     }
+}
 
-    // 6. Calves at foot. L is the calves lost in summer to traffic, wolves and bears; what
-    // is left of the survivors of ordinary calf mortality follows the mothers.
-    const double L = OneThird * (h.TrafficCalves + WolfCalvesSummer * W) + B;
+// Summer 6.-7. Calves at foot. L is the calves lost in summer to traffic, wolves and bears;
+// what is left of the survivors of ordinary calf mortality follows the mothers. Without bulls
+// last winter no cow was mated, so no female is followed by a calf in the hunt either
+// (otherwise it would shoot calves that were never born).
+void calvesAtFoot(ModelState& m, HuntState& h)
+{
+    const double L = OneThird * (h.TrafficCalves + WolfCalvesSummer * wolfKills(m)) + bearKills(m);
     const double mc = m.CalfSummerMortality;
     for (int a = 19; a >= 1; --a) {
         if (m.SummerCows > 0 && m.CalvesBorn > 0) {
@@ -150,26 +171,30 @@ void SummerPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
         }
         m.SummerCalves += h.CowsOneCalf[a] + 2.0 * h.CowsTwoCalves[a];
     }
-
-    // 7. Without bulls last winter no cow was mated, so no female is followed by a calf in the
-    // hunt either (otherwise it would shoot calves that were never born).
     if (m.WinterBulls == 0) {
         m.SummerCalves = 0;
         for (int a = 19; a >= 1; --a)
             nrofcalves(m, h, a, 0.0);
     }
+}
 
-    // 8. The adults after summer.
+// Summer 8.-9. The adults after summer and their realised summer mortality.
+void adultsAfterSummer(ModelState& m)
+{
     m.SummerCows = sumAll(m.SummerFemales);
     m.SummerBulls = sumAll(m.SummerMales);
-
-    // 9. Realised summer mortality of the adults.
     if (m.SummerCows > 0)
         m.SummerMortalityCows = m.NaturalDeathsSummerCows / m.SummerCows;
     if (m.SummerBulls > 0)
         m.SummerMortalityBulls = m.NaturalDeathsSummerBulls / m.SummerBulls;
+}
 
-    // 10. The calves by sex with their summer losses. The hunt works on the calves at foot.
+// Summer 10. The calves by sex with their summer losses. The hunt works on the calves at foot.
+void calvesInSummer(ModelState& m, const HuntState& h)
+{
+    const double W = wolfKills(m);
+    const double B = bearKills(m);
+    const double mc = m.CalfSummerMortality;
     const double c = m.FemaleCalfShare;
     m.SummerFemales[0] = m.SummerCalves * c;
     m.SummerMales[0] = m.SummerCalves * (1 - c);
@@ -179,14 +204,15 @@ void SummerPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
                              + OneThird * WolfCalvesSummer * W * (1 - c) + B * (1 - c);
     m.SummerFemales[0] = std::max(0.0, m.SummerFemales[0] - m.SummerDeathsFemales[0]);
     m.SummerMales[0] = std::max(0.0, m.SummerMales[0] - m.SummerDeathsMales[0]);
+}
 
-    // 11. Other-cause deaths of the summer by class.
+// Summer 11.-12. Other-cause deaths of the summer by class, and the summer totals.
+void summerTotals(ModelState& m)
+{
     m.OtherDeathsSummerCows = sumAll(m.SummerDeathsFemales) - m.SummerDeathsFemales[0];
     m.OtherDeathsSummerBulls = sumAll(m.SummerDeathsMales) - m.SummerDeathsMales[0];
     m.OtherDeathsSummerCalves = m.SummerDeathsFemales[0] + m.SummerDeathsMales[0];
     m.OtherDeathsSummerTotal = m.OtherDeathsSummerCows + m.OtherDeathsSummerBulls + m.OtherDeathsSummerCalves;
-
-    // 12. Summer totals.
     m.SummerAdults = m.SummerCows + m.SummerBulls;
     m.SummerTotal = m.SummerCalves + m.SummerAdults;
     m.SummerDensity = checkedDiv(m.SummerTotal, m.HuntingAreaKha);
@@ -196,12 +222,12 @@ void SummerPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
         throw ArithmeticFault{"summer population not finite"};
 }
 
-void WinterPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
+// Winter 1.-5. The adults left after the hunt (the summer totals get the animals shot back),
+// the calves shot by sex and the calves left, the population after the hunt and the harvest
+// totals.
+void populationAfterTheHunt(ModelState& m)
 {
-    const double W = m.Rov.Vargdodade;
     const double c = m.FemaleCalfShare;
-
-    // 1.-2. The adults left after the hunt; the summer totals get the animals shot back.
     m.HarvestAdults = m.HarvestCows + m.HarvestBulls;
     m.WinterCows = m.SummerCows;
     m.WinterBulls = m.SummerBulls;
@@ -209,20 +235,21 @@ void WinterPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
     m.SummerBulls += m.HarvestBulls;
     m.SummerCows += m.HarvestCows;
 
-    // 3. Calves shot by sex, and the calves left.
     m.HarvestFemalesByAge[0] = c * m.HarvestCalves;
     m.HarvestMalesByAge[0] = (1 - c) * m.HarvestCalves;
     m.WinterFemales[0] = std::max(0.0, m.SummerCalves * c - m.HarvestFemalesByAge[0]);
     m.WinterMales[0] = std::max(0.0, (1 - c) * m.SummerCalves - m.HarvestMalesByAge[0]);
 
-    // 4.-5. The population after the hunt and the harvest totals.
     m.WinterCalves = m.SummerCalves - m.HarvestCalves;
     m.WinterTotal = m.WinterAdults + m.WinterCalves;
     m.WinterDensity = checkedDiv(m.WinterTotal, m.HuntingAreaKha);
     m.HarvestTotal = m.HarvestAdults + m.HarvestCalves;
     m.HarvestPerKha = checkedDiv(m.HarvestTotal, m.HuntingAreaKha);
+}
 
-    // 6.-7. Calf weights and the mean ages of the animals shot.
+// Winter 6.-8. Calf weights and the mean ages of the animals shot; the winter's sums start.
+void harvestWeightsAndAges(ModelState& m, const SeasonCarry& carry)
+{
     if (m.FecundityFactor > 0)
         m.HarvestWeightCalves = m.WeightFactorCow * m.SlaughterWeightFemales[0] * m.HarvestFemalesByAge[0]
                                 + m.WeightFactorBull * m.SlaughterWeightMales[0] * m.HarvestMalesByAge[0];
@@ -230,31 +257,44 @@ void WinterPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
         m.HarvestBullMeanAge = carry.HarvestMaleAgeSum / m.HarvestBulls;
     if (m.HarvestCows > 0)
         m.HarvestCowMeanAge = carry.HarvestFemaleAgeSum / m.HarvestCows;
-
-    // 8.
     m.HarvestWeightBulls = 0;
     m.HarvestWeightCows = 0;
     m.NaturalDeathsWinterCows = 0;
     m.NaturalDeathsWinterBulls = 0;
     m.OtherDeathsWinterBulls = 0;
     m.OtherDeathsWinterCows = 0;
-    double ageSumF = 0, ageSumM = 0;
+}
 
-    // 9. Weights of the winter mortality. The winter arrays still hold last winter's numbers,
-    // except at the ages where an adult was shot this season.
+// The winter's mortality factors of the females and the males.
+struct WinterFactors
+{
+    double females = 0;
+    double males = 0;
+};
+
+// Winter 9.-10. Weights of the winter mortality: the winter arrays still hold last winter's
+// numbers, except at the ages where an adult was shot this season. Two thirds of the yearly
+// base rate fall in winter, raised by the density after the hunt.
+WinterFactors winterMortalityFactors(const ModelState& m, const SeasonCarry& carry)
+{
     double SF = 0, SM = 0;
     for (int a = 19; a >= 1; --a) {
         SF += TwoThirds * m.MortalityByAgeFemales[a] * m.WinterFemales[a];
         SM += TwoThirds * m.MortalityByAgeMales[a] * m.WinterMales[a];
     }
-
-    // 10. Two thirds of the yearly base rate fall in winter, raised by the density after the hunt.
     double fF = SF > 0 ? TwoThirds * (m.CowMortalityPct / 100.0) * m.WinterCows / SF : carry.SummerFactorFemales;
     double fM = SM > 0 ? TwoThirds * (m.BullMortalityPct / 100.0) * m.WinterBulls / SM : carry.SummerFactorMales;
     fF = MFactorlimit(fF, m.WinterDensity, m.CurrentCarryingCapacity);
     fM = MFactorlimit(fM, m.WinterDensity, m.CurrentCarryingCapacity);
+    return {fF, fM};
+}
 
-    // 11. Weights of the harvest, the winter population by age and its losses.
+// Winter 11.-12. Weights of the harvest, the winter population by age and its losses; the mean
+// ages and realised mortality of the winter adults.
+void winterLosses(ModelState& m, HuntState& h, WinterFactors f)
+{
+    const double W = wolfKills(m);
+    double ageSumF = 0, ageSumM = 0;
     for (int a = 19; a >= 1; --a) {
         m.HarvestWeightCows += m.WeightFactorCow * m.SlaughterWeightFemales[a] * m.HarvestFemalesByAge[a];
         m.HarvestWeightBulls += m.WeightFactorBull * m.SlaughterWeightMales[a] * m.HarvestMalesByAge[a];
@@ -264,8 +304,8 @@ void WinterPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
         m.SummerMales[a] = h.MalesPreHunt[a];
         const double F = m.WinterFemales[a];
         const double M = m.WinterMales[a];
-        double dF = std::min(F, TwoThirds * fF * m.MortalityByAgeFemales[a] * F);
-        double dM = std::min(M, TwoThirds * fM * m.MortalityByAgeMales[a] * M);
+        double dF = NaturalDeaths(F, TwoThirds, f.females, m.MortalityByAgeFemales[a]);
+        double dM = NaturalDeaths(M, TwoThirds, f.males, m.MortalityByAgeMales[a]);
         m.NaturalDeathsWinterCows += dF;
         m.NaturalDeathsWinterBulls += dM;
         if (m.WinterCows > 0)
@@ -286,33 +326,62 @@ void WinterPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
         ageSumF += a * m.WinterFemales[a];
         ageSumM += a * m.WinterMales[a];
     }
-
-    // 12. Mean ages and realised mortality of the winter adults.
     m.WinterBullMeanAge = m.WinterBulls > 0 ? ageSumM / m.WinterBulls : 0.0;
     m.WinterCowMeanAge = m.WinterCows > 0 ? ageSumF / m.WinterCows : 0.0;
     if (m.WinterCows > 0)
         m.WinterMortalityCows = m.NaturalDeathsWinterCows / m.WinterCows;
     if (m.WinterBulls > 0)
         m.WinterMortalityBulls = m.NaturalDeathsWinterBulls / m.WinterBulls;
+}
 
-    // 13. Calves in winter: ordinary losses, eight months of traffic, and the wolves' winter kill.
+// Winter 13. Calves in winter: ordinary losses, eight months of traffic, and the wolves' winter
+// kill.
+void calvesInWinter(ModelState& m, const HuntState& h)
+{
+    const double W = wolfKills(m);
+    const double c = m.FemaleCalfShare;
     m.WinterDeathsFemales[0] = m.WinterFemales[0] * m.CalfWinterMortality + h.TrafficCalves * c * 8 / 12
                                + TwoThirds * WolfCalvesWinter * W * c;
     m.WinterDeathsMales[0] = m.WinterMales[0] * m.CalfWinterMortality + h.TrafficCalves * (1 - c) * 8 / 12
                              + TwoThirds * WolfCalvesWinter * W * (1 - c);
     m.WinterFemales[0] = std::max(0.0, m.WinterFemales[0] - m.WinterDeathsFemales[0]);
     m.WinterMales[0] = std::max(0.0, m.WinterMales[0] - m.WinterDeathsMales[0]);
+}
 
-    // 14. Other-cause deaths of the winter by class.
+// Winter 14.-15. Other-cause deaths of the winter by class; next year's births follow the food
+// supply of the latest winters.
+void winterTotals(ModelState& m)
+{
     m.OtherDeathsWinterCalves = m.WinterDeathsFemales[0] + m.WinterDeathsMales[0];
     m.OtherDeathsWinterBulls = sumAll(m.WinterDeathsMales) - m.WinterDeathsMales[0];
     m.OtherDeathsWinterCows = sumAll(m.WinterDeathsFemales) - m.WinterDeathsFemales[0];
     m.OtherDeathsWinterAdults = m.OtherDeathsWinterBulls + m.OtherDeathsWinterCows + m.OtherDeathsWinterCalves;
-
-    // 15. Next year's births follow the food supply of the latest winters.
     m.FecundityFactor = Multifecund(m, FoodHistoryReset{false});
     if (!std::isfinite(m.WinterTotal))
         throw ArithmeticFault{"winter population not finite"};
+}
+
+} // namespace
+
+void SummerPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
+{
+    adultsEnteringTheYear(m);
+    summerMortalityFactors(m, carry);
+    summerLosses(m, h, carry);
+    calvesAtFoot(m, h);
+    adultsAfterSummer(m);
+    calvesInSummer(m, h);
+    summerTotals(m);
+}
+
+void WinterPhase(ModelState& m, HuntState& h, SeasonCarry& carry)
+{
+    populationAfterTheHunt(m);
+    harvestWeightsAndAges(m, carry);
+    const WinterFactors factors = winterMortalityFactors(m, carry);
+    winterLosses(m, h, factors);
+    calvesInWinter(m, h);
+    winterTotals(m);
 }
 
 } // namespace ravik

@@ -53,15 +53,29 @@ double sumAges(const HarvestAgeArray& a, int from, int to)
     return s;
 }
 
-// Steps 2 to 27. The order is part of the method: several totals serve first as
-// intermediate values and are then overwritten with their final meaning.
-void yearlyStep(ModelState& m, FoodHistoryReset foodReset)
+// What the steps of one year hand on to later steps of the same year.
+struct YearCarry
 {
-    const double s = m.FemaleCalfShare;
-    const double W = m.Rov.Vargdodade;
-    const double B = m.Rov.Bjorndodade;
+    double s = 0;  // the female share of the calves
+    double W = 0;  // moose killed by wolves this year
+    double B = 0;  // calves killed by bears this year
+    double fF = 0; // summer mortality factors (steps 4-6), the winter's fallback
+    double fM = 0;
+    double h = 0;  // the female harvest pressure of the last age of step 7 (age 1)
+    double bullsToShoot = 0;
+    double sWF = 0; // the age-weighted winter mortality of step 12
+    double sWM = 0;
+    double fWF = 0; // winter mortality factors (step 13)
+    double fWM = 0;
+    double harvestAgeF = 0; // age sums of the harvest and the winter population (step 14)
+    double harvestAgeM = 0;
+    double winterAgeF = 0;
+    double winterAgeM = 0;
+};
 
-    // 2. Animals carried into the new year (ages 0..18).
+// 2. Animals carried into the new year (ages 0..18).
+void carryIntoNewYear(ModelState& m)
+{
     m.SummerCows = 0;
     m.SummerBulls = 0;
     for (int a = 0; a < AgeCount; ++a) {
@@ -70,15 +84,21 @@ void yearlyStep(ModelState& m, FoodHistoryReset foodReset)
         m.SummerCows += m.WinterFemales[a];
         m.SummerBulls += m.WinterMales[a];
     }
+}
 
-    // 3. Ageing; the winter animals of age 19 are not carried over.
+// 3. Ageing; the winter animals of age 19 are not carried over.
+void ageOneYear(ModelState& m)
+{
     for (int a = 18; a >= 0; --a) {
         m.SummerFemales[a + 1] = m.WinterFemales[a];
         m.SummerMales[a + 1] = m.WinterMales[a];
     }
+}
 
-    // 4.-6. Scale the age table so that a third of the base yearly rate falls in summer,
-    // then let density raise it towards the full age-specific curve.
+// 4.-6. Scale the age table so that a third of the base yearly rate falls in summer, then let
+// density raise it towards the full age-specific curve.
+void summerMortalityFactors(const ModelState& m, YearCarry& y)
+{
     double sF = 0, sM = 0;
     for (int a = 19; a >= 1; --a) {
         sF += std::min(m.SummerFemales[a], OneThird * m.MortalityByAgeFemales[a] * m.SummerFemales[a]);
@@ -86,99 +106,123 @@ void yearlyStep(ModelState& m, FoodHistoryReset foodReset)
     }
     const double kF = sF > 0 ? (m.CowMortalityPct / 100.0) * OneThird * m.SummerCows / sF : 1.0;
     const double kM = sM > 0 ? (m.BullMortalityPct / 100.0) * OneThird * m.SummerBulls / sM : 1.0;
-    const double fF = MFactorlimit(kF, m.SimulatedDensity, m.CurrentCarryingCapacity);
-    const double fM = MFactorlimit(kM, m.SimulatedDensity, m.CurrentCarryingCapacity);
+    y.fF = MFactorlimit(kF, m.SimulatedDensity, m.CurrentCarryingCapacity);
+    y.fM = MFactorlimit(kM, m.SimulatedDensity, m.CurrentCarryingCapacity);
+}
 
-    // 7. Births, summer losses, wolves on adults, and the female harvest.
-    double h = 0;
+// 7. Births, summer losses, wolves on adults, and the female harvest.
+void summerLossesAndFemaleHarvest(ModelState& m, YearCarry& y)
+{
     for (int a = 19; a >= 1; --a) {
         m.CalvesBorn += std::max(0.0, m.Fecundity[a] * m.FecundityFactor * m.WinterFemales[a]);
-        m.SummerDeathsFemales[a] = std::min(m.SummerFemales[a], OneThird * fF * m.MortalityByAgeFemales[a] * m.SummerFemales[a]);
-        m.SummerDeathsMales[a] = std::min(m.SummerMales[a], OneThird * fM * m.MortalityByAgeMales[a] * m.SummerMales[a]);
+        m.SummerDeathsFemales[a] = NaturalDeaths(m.SummerFemales[a], OneThird, y.fF, m.MortalityByAgeFemales[a]);
+        m.SummerDeathsMales[a] = NaturalDeaths(m.SummerMales[a], OneThird, y.fM, m.MortalityByAgeMales[a]);
         m.NaturalDeathsSummerCows += m.SummerDeathsFemales[a];
         m.NaturalDeathsSummerBulls += m.SummerDeathsMales[a];
         const double adults = m.SummerCows + m.SummerBulls;
         const double c = adults > 0 ? m.SummerCows / adults : 0.5;
         if (m.SummerCows > 0)
-            m.SummerDeathsFemales[a] += OneThirtieth * c * W * m.SummerFemales[a] / m.SummerCows;
+            m.SummerDeathsFemales[a] += OneThirtieth * c * y.W * m.SummerFemales[a] / m.SummerCows;
         if (m.SummerBulls > 0)
-            m.SummerDeathsMales[a] += OneThirtieth * (1 - c) * W * m.SummerMales[a] / m.SummerBulls;
+            m.SummerDeathsMales[a] += OneThirtieth * (1 - c) * y.W * m.SummerMales[a] / m.SummerBulls;
         m.SummerFemales[a] -= m.SummerDeathsFemales[a];
         m.SummerMales[a] -= m.SummerDeathsMales[a];
         // Fertile cows are spared: the harvest pressure falls with fecundity.
-        h = std::max(0.0, (1 - 0.5 * m.Fecundity[a] * m.FecundityFactor) * m.HarvestRate * (1 + m.CalfInsurance));
-        m.HarvestFemalesByAge[a] = h * m.SummerFemales[a];
+        y.h = std::max(0.0, (1 - 0.5 * m.Fecundity[a] * m.FecundityFactor) * m.HarvestRate * (1 + m.CalfInsurance));
+        m.HarvestFemalesByAge[a] = y.h * m.SummerFemales[a];
     }
+}
 
-    // 8. Realised summer mortality, against the animals carried into the year.
+// 8. Realised summer mortality, against the animals carried into the year.
+void realisedSummerMortality(ModelState& m)
+{
     if (m.SummerCows > 0)
         m.SummerMortalityCows = m.NaturalDeathsSummerCows / m.SummerCows;
     if (m.SummerBulls > 0)
         m.SummerMortalityBulls = m.NaturalDeathsSummerBulls / m.SummerBulls;
+}
 
-    // 9.-10. Summer adults and their losses; the female harvest.
+// 9.-10. Summer adults and their losses; the female harvest.
+void summerAdultTotals(ModelState& m)
+{
     m.SummerCows = sumAges(m.SummerFemales, 1, 20);
     m.SummerBulls = sumAges(m.SummerMales, 1, 20);
     m.OtherDeathsSummerBulls = sumAges(m.SummerDeathsMales, 1, 20);
     m.OtherDeathsSummerCows = sumAges(m.SummerDeathsFemales, 1, 20);
     m.OtherDeathsSummerTotal = m.OtherDeathsSummerBulls + m.OtherDeathsSummerCows;
     m.HarvestCows = sumAges(m.HarvestFemalesByAge, 1, 21);
+}
 
-    // 11. Bulls to shoot so that the bulls left after the hunt meet the goal share.
+// 11. Bulls to shoot so that the bulls left after the hunt meet the goal share.
+void bullsToShoot(ModelState& m, YearCarry& y)
+{
     m.WinterCows = m.SummerCows - m.HarvestCows;
     m.WinterTotal = checkedDiv(m.WinterCows, 1 - (m.BullShareGoal + m.BullShareAdjust));
     m.WinterBulls = m.WinterTotal - m.WinterCows;
-    const double w = std::max(0.0, m.SummerBulls - m.WinterBulls);
+    y.bullsToShoot = std::max(0.0, m.SummerBulls - m.WinterBulls);
+}
 
-    // 12. Bull harvest spread over the ages in proportion to their numbers; the animals left.
-    double sWF = 0, sWM = 0;
+// 12. Bull harvest spread over the ages in proportion to their numbers; the animals left.
+void spreadBullHarvest(ModelState& m, YearCarry& y)
+{
     for (int a = 19; a >= 1; --a) {
-        if (m.SummerBulls > 0 && h > 0)
-            m.HarvestMalesByAge[a] = std::min(m.SummerBulls, std::max(0.0, m.SummerMales[a] / m.SummerBulls * w));
+        if (m.SummerBulls > 0 && y.h > 0)
+            m.HarvestMalesByAge[a] = std::min(m.SummerBulls, std::max(0.0, m.SummerMales[a] / m.SummerBulls * y.bullsToShoot));
         else
             m.HarvestMalesByAge[a] = 0;
         if (a >= 6 && a <= 12)
             m.HarvestCapitalBulls += m.HarvestMalesByAge[a];
         m.WinterFemales[a] = std::max(0.0, m.SummerFemales[a] - m.HarvestFemalesByAge[a]);
         m.WinterMales[a] = std::max(0.0, m.SummerMales[a] - m.HarvestMalesByAge[a]);
-        sWF += std::min(m.WinterFemales[a], TwoThirds * m.MortalityByAgeFemales[a] * m.WinterFemales[a]);
-        sWM += std::min(m.WinterMales[a], TwoThirds * m.MortalityByAgeMales[a] * m.WinterMales[a]);
+        y.sWF += std::min(m.WinterFemales[a], TwoThirds * m.MortalityByAgeFemales[a] * m.WinterFemales[a]);
+        y.sWM += std::min(m.WinterMales[a], TwoThirds * m.MortalityByAgeMales[a] * m.WinterMales[a]);
     }
+}
 
-    // 13. Two thirds of the base rate fall in winter.
-    const double kWF = sWF > 0 ? (m.CowMortalityPct / 100.0) * TwoThirds * m.WinterCows / sWF : fF;
-    const double kWM = sWM > 0 ? (m.BullMortalityPct / 100.0) * TwoThirds * m.WinterBulls / sWM : fM;
-    const double fWF = MFactorlimit(kWF, m.SimulatedDensity, m.CurrentCarryingCapacity);
-    const double fWM = MFactorlimit(kWM, m.SimulatedDensity, m.CurrentCarryingCapacity);
+// 13. Two thirds of the base rate fall in winter.
+void winterMortalityFactors(const ModelState& m, YearCarry& y)
+{
+    const double kWF = y.sWF > 0 ? (m.CowMortalityPct / 100.0) * TwoThirds * m.WinterCows / y.sWF : y.fF;
+    const double kWM = y.sWM > 0 ? (m.BullMortalityPct / 100.0) * TwoThirds * m.WinterBulls / y.sWM : y.fM;
+    y.fWF = MFactorlimit(kWF, m.SimulatedDensity, m.CurrentCarryingCapacity);
+    y.fWM = MFactorlimit(kWM, m.SimulatedDensity, m.CurrentCarryingCapacity);
+}
 
-    // 14. Winter losses, wolves on adults, mean ages and harvest weights.
-    double harvestAgeF = 0, harvestAgeM = 0, winterAgeF = 0, winterAgeM = 0;
+// 14. Winter losses, wolves on adults, mean ages and harvest weights.
+void winterLosses(ModelState& m, YearCarry& y)
+{
     for (int a = 19; a >= 1; --a) {
-        harvestAgeF += a * m.HarvestFemalesByAge[a];
-        harvestAgeM += a * m.HarvestMalesByAge[a];
-        m.WinterDeathsFemales[a] = std::min(m.WinterFemales[a], TwoThirds * fWF * m.MortalityByAgeFemales[a] * m.WinterFemales[a]);
-        m.WinterDeathsMales[a] = std::min(m.WinterMales[a], TwoThirds * fWM * m.MortalityByAgeMales[a] * m.WinterMales[a]);
+        y.harvestAgeF += a * m.HarvestFemalesByAge[a];
+        y.harvestAgeM += a * m.HarvestMalesByAge[a];
+        m.WinterDeathsFemales[a] = NaturalDeaths(m.WinterFemales[a], TwoThirds, y.fWF, m.MortalityByAgeFemales[a]);
+        m.WinterDeathsMales[a] = NaturalDeaths(m.WinterMales[a], TwoThirds, y.fWM, m.MortalityByAgeMales[a]);
         m.NaturalDeathsWinterCows += m.WinterDeathsFemales[a];
         m.NaturalDeathsWinterBulls += m.WinterDeathsMales[a];
         const double adults = m.WinterCows + m.WinterBulls;
         const double b = adults > 0 ? m.WinterCows / adults : 0.5;
         if (m.WinterCows > 0)
-            m.WinterDeathsFemales[a] += WolfAdultWinter * b * W * m.WinterFemales[a] / m.WinterCows;
+            m.WinterDeathsFemales[a] += WolfAdultWinter * b * y.W * m.WinterFemales[a] / m.WinterCows;
         if (m.WinterBulls > 0)
-            m.WinterDeathsMales[a] += WolfAdultWinter * (1 - b) * W * m.WinterMales[a] / m.WinterBulls;
+            m.WinterDeathsMales[a] += WolfAdultWinter * (1 - b) * y.W * m.WinterMales[a] / m.WinterBulls;
         m.WinterFemales[a] = std::max(0.0, m.WinterFemales[a] - m.WinterDeathsFemales[a]);
         m.WinterMales[a] = std::max(0.0, m.WinterMales[a] - m.WinterDeathsMales[a]);
-        winterAgeF += a * m.WinterFemales[a];
-        winterAgeM += a * m.WinterMales[a];
+        y.winterAgeF += a * m.WinterFemales[a];
+        y.winterAgeM += a * m.WinterMales[a];
         m.HarvestWeightCows += m.WeightFactorCow * m.SlaughterWeightFemales[a] * m.HarvestFemalesByAge[a];
         m.HarvestWeightBulls += m.WeightFactorBull * m.SlaughterWeightMales[a] * m.HarvestMalesByAge[a];
     }
+}
 
-    // 15. Realised winter mortality, against the animals left after the hunt (unguarded).
+// 15. Realised winter mortality, against the animals left after the hunt (unguarded).
+void realisedWinterMortality(ModelState& m)
+{
     m.WinterMortalityCows = checkedDiv(m.NaturalDeathsWinterCows, m.WinterCows);
     m.WinterMortalityBulls = checkedDiv(m.NaturalDeathsWinterBulls, m.WinterBulls);
+}
 
-    // 16.-17. Winter adults, their losses, the adult harvest.
+// 16.-17. Winter adults, their losses, the adult harvest.
+void winterAdultTotals(ModelState& m)
+{
     m.WinterCows = sumAges(m.WinterFemales, 1, 20);
     m.WinterBulls = sumAges(m.WinterMales, 1, 20);
     m.OtherDeathsWinterBulls = sumAges(m.WinterDeathsMales, 1, 20);
@@ -187,18 +231,25 @@ void yearlyStep(ModelState& m, FoodHistoryReset foodReset)
     m.WinterAdults = m.WinterCows + m.WinterBulls;
     m.HarvestBulls = sumAges(m.HarvestMalesByAge, 1, 21);
     m.HarvestAdults = m.HarvestCows + m.HarvestBulls;
+}
 
-    // 18. Calves in summer: other losses, a third of the wolves' kills (90 % on calves) and
-    // every bear kill.
-    m.SummerDeathsFemales[0] = m.CalvesBorn * s * m.CalfSummerMortality + W * s * WolfCalfSummer + B * s;
-    m.SummerDeathsMales[0] = m.CalvesBorn * (1 - s) * m.CalfSummerMortality + (1 - s) * W * WolfCalfSummer + (1 - s) * B;
+// 18. Calves in summer: other losses, a third of the wolves' kills (90 % on calves) and every
+// bear kill.
+void calvesInSummer(ModelState& m, const YearCarry& y)
+{
+    const double s = y.s;
+    m.SummerDeathsFemales[0] = m.CalvesBorn * s * m.CalfSummerMortality + y.W * s * WolfCalfSummer + y.B * s;
+    m.SummerDeathsMales[0] = m.CalvesBorn * (1 - s) * m.CalfSummerMortality + (1 - s) * y.W * WolfCalfSummer + (1 - s) * y.B;
     m.OtherDeathsSummerTotal = m.OtherDeathsSummerBulls + m.OtherDeathsSummerCows + m.SummerDeathsFemales[0]
                                + m.SummerDeathsMales[0];
     m.SummerFemales[0] = std::max(0.0, m.CalvesBorn * s - m.SummerDeathsFemales[0]);
     m.SummerMales[0] = std::max(0.0, m.CalvesBorn * (1 - s) - m.SummerDeathsMales[0]);
     m.SummerCalves = m.SummerFemales[0] + m.SummerMales[0];
+}
 
-    // 19. Nudge the post-hunt goal until the summer bull share meets the wanted share.
+// 19. Nudge the post-hunt goal until the summer bull share meets the wanted share.
+void nudgeBullShare(ModelState& m)
+{
     m.SummerAdults = m.SummerBulls + m.SummerCows;
     if (m.SummerAdults > 0)
         m.SummerBullShare = m.SummerBulls / m.SummerAdults;
@@ -206,58 +257,113 @@ void yearlyStep(ModelState& m, FoodHistoryReset foodReset)
         m.BullShareAdjust += 0.0001;
     else
         m.BullShareAdjust -= 0.0001;
+}
 
-    // 20. Summer totals.
+// 20. Summer totals.
+void summerTotals(ModelState& m)
+{
     m.SummerTotal = std::max(0.0, m.SummerCalves + m.SummerAdults);
     if (m.SummerCows > 0)
         m.CalvesPerCow = std::max(0.0, m.SummerCalves / m.SummerCows);
     m.SummerDensity = checkedDiv(m.SummerTotal, m.HuntingAreaKha);
+}
 
-    // 21. Calves make up CalfShareTarget per cent of the whole harvest.
+// 21. Calves make up CalfShareTarget per cent of the whole harvest.
+void calfHarvest(ModelState& m, const YearCarry& y)
+{
     const double G = checkedDiv(m.HarvestAdults, 1 - 0.01 * m.CalfShareTarget) - m.HarvestAdults;
-    m.HarvestFemalesByAge[0] = std::max(0.0, G * s);
-    m.HarvestMalesByAge[0] = std::max(0.0, G * (1 - s));
+    m.HarvestFemalesByAge[0] = std::max(0.0, G * y.s);
+    m.HarvestMalesByAge[0] = std::max(0.0, G * (1 - y.s));
     m.HarvestCalves = m.HarvestFemalesByAge[0] + m.HarvestMalesByAge[0];
     if (m.FecundityFactor > 0)
         m.HarvestWeightCalves = m.WeightFactorCow * m.SlaughterWeightFemales[0] * m.HarvestFemalesByAge[0]
                                 + m.WeightFactorBull * m.SlaughterWeightMales[0] * m.HarvestMalesByAge[0];
+}
 
-    // 22. Mean ages of the harvest.
+// 22. Mean ages of the harvest.
+void harvestMeanAges(ModelState& m, const YearCarry& y)
+{
     if (m.HarvestBulls > 0)
-        m.HarvestBullMeanAge = harvestAgeM / m.HarvestBulls;
+        m.HarvestBullMeanAge = y.harvestAgeM / m.HarvestBulls;
     if (m.HarvestCows > 0)
-        m.HarvestCowMeanAge = harvestAgeF / m.HarvestCows;
+        m.HarvestCowMeanAge = y.harvestAgeF / m.HarvestCows;
+}
 
-    // 23. Calves after the hunt; the winter totals count them before their winter losses.
+// 23. Calves after the hunt; the winter totals count them before their winter losses.
+void calvesAfterHunt(ModelState& m)
+{
     m.WinterFemales[0] = std::max(0.0, m.SummerFemales[0] - m.HarvestFemalesByAge[0]);
     m.WinterMales[0] = std::max(0.0, m.SummerMales[0] - m.HarvestMalesByAge[0]);
     m.WinterCalves = m.WinterFemales[0] + m.WinterMales[0];
     m.WinterTotal = m.WinterAdults + m.WinterCalves;
     m.WinterDensity = checkedDiv(m.WinterTotal, m.HuntingAreaKha);
+}
 
-    // 24. Harvest totals.
+// 24. Harvest totals.
+void harvestTotals(ModelState& m)
+{
     m.HarvestTotal = m.HarvestAdults + m.HarvestCalves;
     m.HarvestPerKha = checkedDiv(m.HarvestTotal, m.HuntingAreaKha);
+}
 
-    // 25. Mean ages of the winter population.
+// 25. Mean ages of the winter population.
+void winterMeanAges(ModelState& m, const YearCarry& y)
+{
     if (m.WinterCows > 0)
-        m.WinterCowMeanAge = winterAgeF / m.WinterCows;
+        m.WinterCowMeanAge = y.winterAgeF / m.WinterCows;
     if (m.WinterBulls > 0)
-        m.WinterBullMeanAge = winterAgeM / m.WinterBulls;
+        m.WinterBullMeanAge = y.winterAgeM / m.WinterBulls;
+}
 
-    // 26. Calves in winter: other losses and the wolves' winter kills (70 % on calves).
-    m.WinterDeathsFemales[0] = m.WinterFemales[0] * m.CalfWinterMortality + W * s * WolfCalfWinter;
-    m.WinterDeathsMales[0] = m.WinterMales[0] * m.CalfWinterMortality + (1 - s) * W * WolfCalfWinter;
+// 26. Calves in winter: other losses and the wolves' winter kills (70 % on calves).
+void calvesInWinter(ModelState& m, const YearCarry& y)
+{
+    m.WinterDeathsFemales[0] = m.WinterFemales[0] * m.CalfWinterMortality + y.W * y.s * WolfCalfWinter;
+    m.WinterDeathsMales[0] = m.WinterMales[0] * m.CalfWinterMortality + (1 - y.s) * y.W * WolfCalfWinter;
     m.WinterFemales[0] = std::max(0.0, m.WinterFemales[0] - m.WinterDeathsFemales[0]);
     m.WinterMales[0] = std::max(0.0, m.WinterMales[0] - m.WinterDeathsMales[0]);
     m.OtherDeathsWinterAdults += m.WinterDeathsFemales[0] + m.WinterDeathsMales[0];
+}
 
-    // 27. Births of the next year follow the food supply of the latest winters.
-    m.FecundityFactor = Multifecund(m, foodReset);
-
-    // Overflow anywhere above surfaces as a non-finite total.
+// Overflow anywhere in the year surfaces as a non-finite total.
+void checkFinite(const ModelState& m)
+{
     if (!std::isfinite(m.WinterTotal) || !std::isfinite(m.SummerTotal) || !std::isfinite(m.HarvestTotal))
         throw ArithmeticFault{"population not finite"};
+}
+
+// Steps 2 to 27. The order is part of the method: several totals serve first as
+// intermediate values and are then overwritten with their final meaning.
+void yearlyStep(ModelState& m, FoodHistoryReset foodReset)
+{
+    YearCarry y;
+    y.s = m.FemaleCalfShare;
+    y.W = m.Rov.Vargdodade;
+    y.B = m.Rov.Bjorndodade;
+    carryIntoNewYear(m);
+    ageOneYear(m);
+    summerMortalityFactors(m, y);
+    summerLossesAndFemaleHarvest(m, y);
+    realisedSummerMortality(m);
+    summerAdultTotals(m);
+    bullsToShoot(m, y);
+    spreadBullHarvest(m, y);
+    winterMortalityFactors(m, y);
+    winterLosses(m, y);
+    realisedWinterMortality(m);
+    winterAdultTotals(m);
+    calvesInSummer(m, y);
+    nudgeBullShare(m);
+    summerTotals(m);
+    calfHarvest(m, y);
+    harvestMeanAges(m, y);
+    calvesAfterHunt(m);
+    harvestTotals(m);
+    winterMeanAges(m, y);
+    calvesInWinter(m, y);
+    // 27. Births of the next year follow the food supply of the latest winters.
+    m.FecundityFactor = Multifecund(m, foodReset);
+    checkFinite(m);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "core/ArithmeticFault.h"
 #include "model/ModelState.h"
 
@@ -7,6 +9,16 @@ namespace ravik {
 
 /// Divides, treating a zero divisor or a non-finite result as an arithmetic fault.
 double checkedDiv(double a, double b);
+
+/// Other-cause deaths in one season among `animals` of one age and sex: `share` of the year
+/// (a third in summer, two thirds in winter) of the age's yearly rate `mortality`, scaled by the
+/// season's `factor`, and never more animals than there are. The yearly step and the hunt's
+/// season phases both count the ordinary losses so; what they add for traffic and predators
+/// differs.
+inline double NaturalDeaths(double animals, double share, double factor, double mortality)
+{
+    return std::min(animals, share * factor * mortality * animals);
+}
 
 /// Sets the initial age structure and the rate tables: population, mortality by age,
 /// fecundity and the initial slaughter-weight curve.
