@@ -1,16 +1,17 @@
 #include "ui/ChartView.h"
 
+#include "ui/ChartLegend.h"
+#include "ui/ChartStyle.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
-#include <QGridLayout>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLegend>
@@ -19,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QPixmap>
 #include <QScatterSeries>
 #include <QSignalBlocker>
 #include <QStackedBarSeries>
@@ -32,11 +32,6 @@
 namespace ravik::ui {
 
 namespace {
-
-QColor colour(const ravik::Rgb& c)
-{
-    return QColor(c.r, c.g, c.b);
-}
 
 // Title lines as the chart's rich-text title.
 QString joined(const std::vector<std::string>& lines)
@@ -86,17 +81,6 @@ void applyAxis(QValueAxis* a, const ravik::ChartAxis& s, double interval)
     }
 }
 
-const QColor AxisText(205, 205, 205);
-const QColor GridLine(72, 72, 76);
-
-// Numbers as a person reads them, without a group separator: years stay "2025".
-QLocale chartLocale(char separator)
-{
-    QLocale locale = separator == ',' ? QLocale(QLocale::Swedish, QLocale::Sweden) : QLocale::c();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
-
 bool hasLabels(const ravik::ChartState& s)
 {
     for (const ravik::ChartSeries& cs : s.series)
@@ -110,28 +94,6 @@ bool hasLines(const ravik::ChartState& s)
 {
     return std::any_of(s.series.begin(), s.series.end(),
                        [](const ravik::ChartSeries& cs) { return cs.kind != ravik::SeriesKind::Bar; });
-}
-
-// A small square of the series' colour, as the legend shows it.
-QPixmap swatch(const QColor& c, int size)
-{
-    QPixmap p(size, size);
-    p.fill(c);
-    return p;
-}
-
-void styleValueAxis(QAbstractAxis* a)
-{
-    a->setLabelsColor(AxisText);
-    a->setTitleBrush(QBrush(AxisText));
-    a->setGridLineColor(GridLine);
-    a->setLinePenColor(GridLine);
-    QFont labels = a->labelsFont();
-    labels.setPixelSize(10);
-    a->setLabelsFont(labels);
-    QFont title = a->titleFont();
-    title.setPixelSize(12);
-    a->setTitleFont(title);
 }
 
 } // namespace
@@ -176,13 +138,8 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent)
         l->hide();
     }
     // The legend in columns, under the plot; it shows once a chart asks for it.
-    m_legend = new QWidget(this);
-    m_legend->setAutoFillBackground(true);
-    m_legendLayout = new QGridLayout(m_legend);
-    m_legendLayout->setContentsMargins(8, 0, 8, 4);
-    m_legendLayout->setHorizontalSpacing(14);
-    m_legendLayout->setVerticalSpacing(1);
-    m_legend->hide();
+    m_legend = new ChartLegend(this);
+    connect(m_legend, &ChartLegend::toggled, this, &ChartView::legendToggled);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -217,12 +174,7 @@ void ChartView::setFontSizes(int axisPixels, int legendPixels)
             f.setPixelSize(legendPixels);
             m_chart->legend()->setFont(f);
         }
-        if (m_legendPixels != legendPixels) {
-            m_legendPixels = legendPixels;
-            QFont lf = m_legend->font();
-            lf.setPixelSize(legendPixels);
-            m_legend->setFont(lf);
-        }
+        m_legend->setPixelSize(legendPixels);
     }
 }
 
@@ -289,7 +241,7 @@ void ChartView::render(const ravik::ChartState& s)
         m_revision = s.revision;
         rebuildSeries(s);
         rebuildPie(s);
-        rebuildLegend(s);
+        m_legend->rebuild(s);
     }
     setEnabled(s.enabled);
 }
@@ -507,67 +459,9 @@ void ChartView::rebuildLines(const ravik::ChartState& s)
     }
 }
 
-void ChartView::rebuildLegend(const ravik::ChartState& s)
-{
-    if (s.legendColumns <= 0) {
-        m_legend->hide();
-        return;
-    }
-    // Active series with points; with boxes every series, so a hidden one can be shown again.
-    std::vector<int> shown;
-    for (std::size_t i = 0; i < s.series.size(); ++i) {
-        const ravik::ChartSeries& cs = s.series[i];
-        if (s.legendCheckBoxes || (cs.active && !cs.points.empty()))
-            shown.push_back(static_cast<int>(i));
-    }
-    if (shown != m_legendSeries) {
-        for (QWidget* w : m_legendEntries)
-            delete w;
-        m_legendEntries.clear();
-        m_legendSeries = shown;
-        const int swatchSize = std::max(8, QFontMetrics(m_legend->font()).height() - 4);
-        for (std::size_t k = 0; k < shown.size(); ++k) {
-            const int i = shown[k];
-            const ravik::ChartSeries& cs = s.series[static_cast<std::size_t>(i)];
-            const QString title = QString::fromStdString(cs.title);
-            QWidget* entry = nullptr;
-            if (s.legendCheckBoxes) {
-                auto* box = new QCheckBox(title, m_legend);
-                box->setIcon(QIcon(swatch(colour(cs.colour), swatchSize)));
-                connect(box, &QCheckBox::toggled, this, [this, i](bool on) { emit legendToggled(i, on); });
-                entry = box;
-            } else {
-                auto* label = new QLabel(m_legend);
-                const QColor c = colour(cs.colour);
-                label->setText(QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2")
-                                   .arg(c.lighter(c.value() < 160 ? 140 : 100).name(), title.toHtmlEscaped()));
-                entry = label;
-            }
-            QPalette p = entry->palette();
-            p.setColor(QPalette::WindowText, AxisText);
-            entry->setPalette(p);
-            m_legendLayout->addWidget(entry, static_cast<int>(k) / s.legendColumns,
-                                      static_cast<int>(k) % s.legendColumns, Qt::AlignLeft);
-            m_legendEntries.push_back(entry);
-        }
-    }
-    for (std::size_t k = 0; k < m_legendSeries.size() && k < m_legendEntries.size(); ++k)
-        if (auto* box = qobject_cast<QCheckBox*>(m_legendEntries[k])) {
-            const QSignalBlocker block(box);
-            box->setChecked(s.series[static_cast<std::size_t>(m_legendSeries[k])].active);
-        }
-    QPalette p = m_legend->palette();
-    p.setColor(QPalette::Window, colour(s.background));
-    m_legend->setPalette(p);
-    m_legend->setVisible(!m_legendEntries.empty());
-}
-
 QWidget* ChartView::legendEntry(int series) const
 {
-    for (std::size_t k = 0; k < m_legendSeries.size() && k < m_legendEntries.size(); ++k)
-        if (m_legendSeries[k] == series)
-            return m_legendEntries[k];
-    return nullptr;
+    return m_legend->entry(series);
 }
 
 void ChartView::rebuildPie(const ravik::ChartState& s)

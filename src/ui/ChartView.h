@@ -11,7 +11,6 @@ class QBarCategoryAxis;
 class QCategoryAxis;
 class QBarSet;
 class QGraphicsSimpleTextItem;
-class QGridLayout;
 class QLabel;
 class QValueAxis;
 class QAbstractBarSeries;
@@ -20,6 +19,8 @@ class QScatterSeries;
 class QXYSeries;
 
 namespace ravik::ui {
+
+class ChartLegend;
 
 /// Draws one chart of the core's state: its title lines, axes with their fixed ranges, its bar,
 /// line or point series, a legend in columns and, under the plot, its sub-foot and foot lines.
@@ -72,7 +73,6 @@ private:
     void rebuildCategories(const ravik::ChartState& state);
     void rebuildLines(const ravik::ChartState& state);
     void rebuildPie(const ravik::ChartState& state);
-    void rebuildLegend(const ravik::ChartState& state);
     void placeValueMarks();
     /// Applies the chart's axes, with label spacing that fits the plot's present size.
     void applyAxes();
@@ -110,12 +110,7 @@ private:
     std::vector<QXYSeries*> m_lines;
     std::vector<QScatterSeries*> m_markers;
 
-    // The legend in columns under the plot.
-    QWidget* m_legend = nullptr;
-    QGridLayout* m_legendLayout = nullptr;
-    std::vector<QWidget*> m_legendEntries;
-    std::vector<int> m_legendSeries;
-    int m_legendPixels = 0;
+    ChartLegend* m_legend = nullptr; // in columns under the plot
 
     std::array<ravik::ChartAxis, 3> m_axes; // bottom, left, right as the chart state has them
     bool m_applyingAxes = false;
