@@ -1,64 +1,22 @@
-// The handlers of the page "Jaga" (targets grid, spin buttons, "Kvotering", targets from
-// history) and of the page "Mål och Regler", and the season procedure, on a whole workspace.
+// The handlers of the page "Jaga": the targets grid, the spin buttons, "Kvotering" and targets
+// from history, on a whole workspace.
 #include "app/TargetHandlers.h"
-#include "app/RuleHandlers.h"
-#include "app/SeasonHandlers.h"
-#include "app/HuntTables.h"
-#include "core/Win1252.h"
-#include "hunt/BiodataLog.h"
 #include "support/TestWorkspace.h"
+#include "JagaPageFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <algorithm>
 
 using namespace ravik;
+using ravik::test::JagaPage;
 using ravik::test::TestWorkspace;
 
 namespace {
 
 const char* const CellsWarning = "Fyll i jakt på tjur, ko och kalv eller lämna alla tre tomma!";
-
-struct JagaPage : TestWorkspace
-{
-    JagaPage() { firstStart(); }
-
-    std::string& cell(int column, int row)
-    {
-        return ws.targets.TargetsGrid[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-    }
-    std::vector<std::string> column(int c, int fromRow, int toRow)
-    {
-        std::vector<std::string> texts;
-        for (int r = fromRow; r <= toRow; ++r)
-            texts.push_back(cell(c, r));
-        return texts;
-    }
-    const std::string& label(LabelId id) { return ws.view.label(id); }
-    // Hunting is under way in season `season`: the target column is season + 1.
-    void hunting(int season)
-    {
-        ws.model.HuntMode = true;
-        ws.hunt.SeasonIndex = season;
-        ws.view.widget(WidgetId::SpinButton1).enabled = true;
-    }
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> texts;
-        for (const auto& m : host.messages())
-            texts.push_back(m.text);
-        return texts;
-    }
-};
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 } // namespace
 
@@ -356,145 +314,4 @@ TEST(Runstats, TakesAHistoricalYearsHarvestAsItsSeasonsTarget)
         Runstats(p.ws, i, years);
     EXPECT_EQ(p.ws.targets.TargetsGrid, grid);
     EXPECT_EQ(p.ws.targets.QuotaPerKha, quota);
-}
-
-TEST(SeasonProcedure, WritesTheOpportunityLogIntoTheOutputFolder)
-{
-    JagaPage p;
-    p.ws.hunt.SeasonIndex = 1;
-    p.ws.hunt.SeasonChances = 600;
-    p.ws.controls.set(ControlId::chk_biodata, 1);
-    const SeasonOutcome outcome = Planering(p.ws);
-    ASSERT_TRUE(outcome.hunted);
-    EXPECT_FALSE(outcome.biodataFailed);
-    EXPECT_TRUE(p.ws.ageCharts.drawn);
-    EXPECT_GE(p.ws.ageCharts.winterAxisMax, 5);
-    EXPECT_EQ(p.ws.ageCharts.harvestAxisMin, -p.ws.ageCharts.harvestAxisMax);
-
-    const std::string bytes = readFile(std::filesystem::path(p.ws.paths.MyDocs) / "Biodata.csv");
-    const std::string header = utf8ToWin1252(BiodataLog::Header) + "\r\n";
-    ASSERT_EQ(bytes.substr(0, header.size()), header);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[25]), 0xE4); // the 'ä' of "Fälld", one byte
-    std::size_t lines = 0;
-    for (std::size_t i = bytes.find("\r\n"); i != std::string::npos; i = bytes.find("\r\n", i + 2))
-        ++lines;
-    EXPECT_EQ(lines, static_cast<std::size_t>(p.ws.hunt.ChanceNo) + 1);
-    EXPECT_EQ(bytes.find('\n', 0), bytes.find("\r\n") + 1);
-
-    // The next season replaces the file.
-    p.ws.hunt.SeasonIndex = 2;
-    p.ws.hunt.SeasonChances = 1;
-    Planering(p.ws);
-    const std::string replaced = readFile(std::filesystem::path(p.ws.paths.MyDocs) / "Biodata.csv");
-    EXPECT_EQ(std::count(replaced.begin(), replaced.end(), '\n'), 2);
-}
-
-TEST(SeasonProcedure, ALogThatCannotBeWrittenIsReportedAndTheSeasonGoesOn)
-{
-    JagaPage p;
-    std::filesystem::create_directory(std::filesystem::path(p.ws.paths.MyDocs) / "Biodata.csv");
-    p.ws.hunt.SeasonIndex = 1;
-    p.ws.hunt.SeasonChances = 300;
-    p.ws.controls.set(ControlId::chk_biodata, 1);
-    const double before = p.ws.model.WinterTotal;
-    const SeasonOutcome outcome = Planering(p.ws);
-    EXPECT_TRUE(outcome.biodataFailed);
-    EXPECT_FALSE(outcome.failed);
-    EXPECT_EQ(p.messages(),
-              std::vector<std::string>{"Kan inte skriva till fil. Kontrollera om filen Biodata.csv är öppen i annat program"});
-    EXPECT_GT(p.ws.model.HarvestTotal, 0);
-    EXPECT_NE(p.ws.model.WinterTotal, before); // the winter phase ran
-}
-
-TEST(SeasonProcedure, ReadsTheWindowsSettings)
-{
-    JagaPage p;
-    p.ws.controls.userSet(ControlId::trk_korisk, 30);
-    ASSERT_TRUE(p.ws.runUntilSettled());
-    p.ws.controls.set(ControlId::chk_kvotering, 0);
-    p.ws.controls.set(ControlId::chk_stats, 1);
-    p.ws.area.AreaHeader.YearsWithHarvest = 9;
-    p.ws.area.StartYearIndex = 3;
-    const SeasonSettings s = ReadSeasonSettings(p.ws);
-    EXPECT_FALSE(s.Kvotering);
-    EXPECT_TRUE(s.HistoricalData);
-    EXPECT_EQ(s.YearsWithHarvest, 9);
-    EXPECT_EQ(s.StartYearIndex, 3);
-    EXPECT_TRUE(s.BiodataPath.empty());
-    EXPECT_DOUBLE_EQ(p.ws.hunt.CowSparing, 0.3);
-}
-
-TEST(RulesPage, RulesAreLockedWhileTheHistoryIsReplayed)
-{
-    JagaPage p;
-    p.ws.area.AreaHeader.YearsWithHarvest = 12;
-    p.ws.controls.set(ControlId::chk_stats, 1);
-    StringGrid3SelectCell(p.ws, 1, 1);
-    EXPECT_EQ(p.ws.rules.RulesGrid[1][1], "Nej");
-    EXPECT_EQ(p.messages().size(), 1u);
-
-    p.ws.controls.set(ControlId::chk_stats, 0);
-    StringGrid3SelectCell(p.ws, 1, 1);
-    StringGrid3SelectCell(p.ws, 2, 1);
-    RegelformFromChange(p.ws, 3);
-    RegelformToChange(p.ws, 2);
-    RegelformSave(p.ws);
-    EXPECT_EQ(p.ws.rules.RulesGrid[2][1], "Från jaktvecka 3 t.o.m. jaktvecka 3");
-}
-
-TEST(GoalsPage, AClickSelectsOnlyAGoalCell)
-{
-    JagaPage p;
-    for (auto [column, row] : {std::pair{1, 3}, {0, 3}, {2, 3}, {1, 0}, {1, 8}, {1, 7}}) {
-        Stringgrid5Click(p.ws, column, row);
-        EXPECT_EQ(p.ws.view.goalsSelection, (GridSelection{1, column == 1 && row == 7 ? 7 : 3}))
-            << column << "," << row;
-    }
-}
-
-TEST(GoalsPage, EnterReadsTheGoalsAndRefreshesTheCurrentValues)
-{
-    JagaPage p;
-    p.ws.goals.GoalsGrid[1][2] = "45";
-    p.ws.goals.GoalsGrid[2][1] = "";
-    Stringgrid5KeyEnter(p.ws);
-    EXPECT_FLOAT_EQ(p.ws.targets.GoalBullShare, 45);
-    EXPECT_FALSE(p.ws.goals.GoalsGrid[2][1].empty()); // "Nuläge" written by the indicator refresh
-
-    p.ws.goals.GoalsGrid[1][2] = "4,,5";
-    p.ws.goals.GoalsGrid[2][1] = "";
-    Stringgrid5KeyEnter(p.ws);
-    EXPECT_FLOAT_EQ(p.ws.targets.GoalBullShare, 45);
-    EXPECT_TRUE(p.ws.goals.GoalsGrid[2][1].empty());
-    EXPECT_EQ(p.messages().size(), 1u);
-}
-
-// The pages show the hunt's tables through the window state: every cell, the editable target
-// cells, the goals not met and the rule dialog, brought up to date by ShowHuntTables.
-TEST(HuntTables, TheWindowStateMirrorsTheHuntsTables)
-{
-    JagaPage p;
-    p.hunting(2);
-    p.ws.targets.TargetsGrid[3][1] = "12";
-    p.ws.goals.GoalsGrid[1][1] = "9,99"; // a goal the population cannot meet
-    p.ws.rules.RulesGrid[1][2] = "Ja";
-    p.ws.rules.Dialog.Open = true;
-    p.ws.rules.Dialog.From = 3;
-    ShowHuntTables(p.ws);
-
-    const MainWindowState& v = p.ws.view;
-    for (int c = 0; c < TargetsGridColumns; ++c)
-        for (int r = 0; r < TargetsGridRows; ++r) {
-            EXPECT_EQ(v.targetsGrid.cell(c, r), p.cell(c, r));
-            EXPECT_EQ(v.targetsEditable[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)],
-                      StringGrid2CellEditable(p.ws, c, r));
-        }
-    EXPECT_TRUE(v.targetsEditable[3][1]);
-    EXPECT_EQ(v.goalsGrid.cell(1, 1), "9,99");
-    for (int r = 0; r < GoalsGridRows; ++r)
-        EXPECT_EQ(v.goalsUnmet[static_cast<std::size_t>(r)], goalUnmet(p.ws.goals, r, v.decimalSeparator));
-    EXPECT_TRUE(v.goalsUnmet[1]);
-    EXPECT_EQ(v.rulesGrid.cell(1, 2), "Ja");
-    EXPECT_TRUE(v.ruleDialog.Open);
-    EXPECT_EQ(v.ruleDialog.From, 3);
 }
