@@ -203,6 +203,11 @@ void TextGridView::render(int selectedColumn, int selectedRow)
     }
 }
 
+QSize TextGridView::sizeHint() const
+{
+    return {QTableWidget::sizeHint().width(), std::max(minimumHeight(), minimumSizeHint().height())};
+}
+
 void TextGridView::resizeEvent(QResizeEvent* event)
 {
     QTableWidget::resizeEvent(event);

@@ -45,6 +45,10 @@ public:
     /// Whether a key press may reach a cell.
     bool keyReaches(const QKeyEvent* event) const;
 
+    /// No taller than its minimum: the grid spreads its rows over whatever height its page
+    /// gives it, so a page that scrolls does so only when the grid's minimum does not fit.
+    QSize sizeHint() const override;
+
 signals:
     /// The person moved to cell (column, row), by mouse or keyboard.
     void cellChosen(int column, int row);

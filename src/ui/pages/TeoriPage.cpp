@@ -95,7 +95,8 @@ TeoriPage::TeoriPage(const ravik::MainWindowState& state, PageWidgets& widgets)
     TextGridView* grid = widgets.makeGrid(WidgetId::StringGrid1, 4, 8);
     grid->setCellSource([&state](int c, int r) { return state.summaryGrid.cell(c, r); });
     grid->setShowGrid(false);
-    grid->setMinimumHeight(8 * 17);
+    // Eight rows of the smallest text the window uses.
+    grid->setMinimumHeight(8 * 14);
     layout->addWidget(grid, 1);
     fillWithScrolled(this, content);
 }
