@@ -13,7 +13,6 @@
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -25,7 +24,6 @@ namespace ravik::ui {
 class ChartView;
 class HelpWindowsView;
 class RuleDialog;
-class TextGridView;
 class TimerDriver;
 class UpDownButtons;
 
