@@ -10,6 +10,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -233,4 +236,25 @@ TEST_F(MainWindowView, KeysReachTheWindowBeforeTheFocusedControl)
     QTest::keyClick(density, Qt::Key_Right);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(density->value(), before + 1) << "the window took the key";
+}
+
+// With large text at the designed size every tab of both page controls is in sight and no page
+// needs a horizontal scroll bar.
+TEST_F(MainWindowView, LargeTextKeepsEveryPageInSight)
+{
+    QTest::keyClick(window.get(), Qt::Key_F8);
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    ASSERT_TRUE(view().LargeText);
+    ASSERT_TRUE(waitFor([&] { return view().fonts.window >= 15; })) << view().fonts.window;
+    for (QTabWidget* tabs : {window->modelPages(), window->secondPages()}) {
+        ASSERT_TRUE(waitFor([&] { return tabs->tabBar()->sizeHint().width() <= tabs->width(); }))
+            << tabs->tabBar()->sizeHint().width() << " > " << tabs->width();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QWidget* page = tabs->widget(i);
+            waitFor([] { return false; }, 50);
+            for (QScrollArea* area : page->findChildren<QScrollArea*>())
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << tabs->tabText(i).toStdString();
+        }
+    }
 }
