@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     // The smallest window, with the pages that hold the most.
     window.resize(ravik::MinimumClientWidth, ravik::MinimumClientHeight + menu);
     pump(100);
-    const std::pair<int, int> small[] = {{0, 1}, {4, 0}, {1, 2}, {2, 3}};
+    const std::pair<int, int> small[] = {{0, 1}, {4, 0}, {1, 2}, {2, 3}, {3, 1}, {5, 2}};
     for (auto [i, j] : small) {
         window.dispatch([&] {
             ravik::SelectModelPage(ws, static_cast<ravik::ModelPage>(i));
