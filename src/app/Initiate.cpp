@@ -1,6 +1,7 @@
 #include "app/Initiate.h"
 #include "app/ParameterControls.h"
 
+#include "app/AreaImport.h"
 #include "app/WindowHandlers.h"
 #include "app/YearCharts.h"
 #include "core/Rounding.h"
@@ -43,6 +44,7 @@ void setAreaDefaults(Workspace& ws)
     ws.calibration.CapacityTrend = 0;
     m.LandAreaHa = 250000;
     m.HuntingAreaKha = static_cast<std::int32_t>(Round(250000 / 1000.0));
+    ShowNoArea(ws);
 }
 
 // Land use from the controls as they stand now. This runs before the factory positions are

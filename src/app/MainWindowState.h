@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AreaPage.h"
 #include "app/ChartState.h"
 #include "app/HelpWindows.h"
 #include "app/TextGrid.h"
@@ -315,6 +316,8 @@ struct MainWindowState
     std::array<bool, GoalsGridRows> goalsUnmet{};
     /// The rule dialog "Ange regel" (a copy of HuntRules::Dialog).
     RuleDialogState ruleDialog;
+    /// The statistics group and the start-year list of the page "Område".
+    AreaPageState areaPage;
     /// The selected cell of the harvest-targets grid.
     GridSelection targetsSelection;
     /// The selected goal cell of the goals table.

@@ -146,6 +146,25 @@ void Rovdjursgraf(Workspace& ws)
     touch(c);
 }
 
+void ClearPredatorChart(Workspace& ws)
+{
+    ChartState& c = predatorChart(ws);
+    for (ChartSeries& s : c.series)
+        s.points.clear();
+    touch(c);
+}
+
+void SetPredatorChartRanges(Workspace& ws, double firstYear, double lastYear, double wolvesMax, double bearsMax)
+{
+    ChartState& c = predatorChart(ws);
+    c.bottom.min = firstYear;
+    c.bottom.max = lastYear;
+    c.bottom.tickAnchor = firstYear;
+    setValueAxisMax(c.left, wolvesMax);
+    setValueAxisMax(c.right, bearsMax);
+    ClearPredatorChart(ws);
+}
+
 void PredatorChartMouseDown(Workspace& ws, MouseButton button, double year, double wolves, double bears)
 {
     if (!predatorChart(ws).enabled)

@@ -27,6 +27,13 @@ void InitPredatorChart(Workspace& ws);
 /// of its statistics on (the area import calls it).
 void Rovdjursgraf(Workspace& ws);
 
+/// Empties both series (choosing an area starts with a clear chart).
+void ClearPredatorChart(Workspace& ws);
+
+/// The ranges of an imported area's chart: the years from `firstYear` to `lastYear`, and the
+/// wolf and bear axes up to `wolvesMax` and `bearsMax`. Both series are emptied.
+void SetPredatorChartRanges(Workspace& ws, double firstYear, double lastYear, double wolvesMax, double bearsMax);
+
 /// A mouse button pressed on the chart at the year `year`, with `wolves` and `bears` the
 /// pointer's height on the left and the right axis: the left button starts drawing the wolves,
 /// the right button the bears, and the press sets the point under the pointer. Nothing happens

@@ -1,5 +1,6 @@
 #include "app/Workspace.h"
 
+#include "app/AreaImport.h"
 #include "app/BarEditors.h"
 #include "app/Guidance.h"
 #include "app/TargetHandlers.h"
@@ -17,6 +18,7 @@ Workspace::Workspace(Host& h, Clock& c, std::uint64_t randomSeed)
     WireSeasonDriver(*this);
     InstallYearCharts(*this);
     InstallGuidance(*this);
+    WireAreaImport(*this);
 }
 
 void Workspace::wireControls()

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/MainWindowState.h"
 #include "app/PredatorChart.h"
 #include "app/YearCharts.h"
 #include "areadata/AreaRecords.h"
+#include "areadata/ServerFetch.h"
 #include "calibration/CalibrationState.h"
 #include "core/Clock.h"
 #include "core/Host.h"
@@ -70,6 +72,10 @@ public:
     PredatorEditState predatorEditing;
     /// What the main window shows: captions, labels, grids, charts, pages, menus, modes.
     MainWindowState view;
+    /// How the area path asks the data server; unset: every request fails as without a
+    /// connection. The window and ravik-cli set it; the window may answer from requests made
+    /// ahead off the interface thread.
+    ServerGetFunction serverGet;
 
     /// The calendar year, taken from the clock at every initialisation.
     std::int32_t CurrentYear = 2000;
@@ -88,6 +94,8 @@ public:
     bool AdvancedMode = false;
     /// "Data.vrd" could not be written and the user was told: later failures say nothing.
     bool dataFileFailureReported = false;
+    /// Called after every season the season procedure has run (ravik-cli records a replay).
+    std::function<void()> seasonRun;
     /// The text of the latest message a recovery path showed, or empty.
     std::string lastFailure;
 
@@ -96,6 +104,7 @@ public:
     TimerService::Id recoveryTimer = -1;  // 50 ms, one shot: re-initialise after a failed tick
     TimerService::Id huntResetTimer = -1; // 1 s, one shot: the hunt reset after initialisation
     TimerService::Id timer6 = -1;         // 400 ms, periodic: restarts a replay after a change
+    TimerService::Id estimationStartTimer = -1; // 500 ms, one shot: "Skatta älgstam" after a start year
     /// The estimation's periodic timer, once the estimation registers it (-1 until then).
     TimerService::Id estimationTimer = -1;
 

@@ -28,6 +28,8 @@ struct AreaHeaderRecord
     double AreaCapacityTrend = 0;        // yearly change of the carrying capacity
     double HeaderValue18 = 0;            // kept
     double HeaderValue17 = 0;            // kept
+
+    bool operator==(const AreaHeaderRecord&) const = default;
 };
 
 /// One calendar year of a management area's statistics: the harvest, the hunters'
@@ -70,6 +72,25 @@ struct TStatistics
     double Stddens = 0;   // spread of Ravikdens
     double CCSlope = 0;   // stored yearly change of the carrying capacity
     double Error = 0;     // stored spread of the density estimate
+
+    bool operator==(const TStatistics&) const = default;
+};
+
+/// Averages of year records in the records' layout: `totalt` and `ungskog` rounded at every
+/// update, the reals as they come. `ObsScale` is set by the fit statistics.
+struct AreaAverages : TStatistics
+{
+    double ObsScale = 0;
+};
+
+/// The chosen entry of the menu "Område": the county caption (with its "län" suffix once the
+/// area is read), the area caption, and their positions in the menu.
+struct TLanAFO
+{
+    std::string S_Lan;
+    std::string S_Afo;
+    std::int32_t I_Lan = 0;
+    std::int32_t I_Afo = 0;
 };
 
 /// The loaded area: its header and the flags of the area path.
@@ -80,6 +101,24 @@ struct AreaState
     AreaHeaderRecord AreaHeader;
     std::int32_t HuntingAreaHa = 250000; // the hunting area the model uses (ha)
     std::int32_t StartYearIndex = 2;
+    AreaAverages StartAverages;  // around the start year
+    AreaAverages RecentAverages; // the last three years with a harvest
+    TLanAFO CurrentArea;
+    std::int32_t CountyMenuIndex = 0;
+    std::int32_t AreaMenuIndex = 0;
+    /// The entries of the start-year list, as the list shows them.
+    std::vector<std::string> StartYears;
+    /// The stored calibration of the current start year was put into the controls; the
+    /// estimation reads and clears it.
+    bool StoredCalibrationApplied = false;
+    /// The loaded area came from an area file: no stored calibration is asked for.
+    bool AreaFromFile = false;
+    /// The start-year sweep is running.
+    bool TrimmingMode = false;
+    /// Start the estimation once the base estimation has finished.
+    bool EstimateAfterBase = false;
+    /// The mortality settings the area was imported with (the base estimation compares).
+    std::int32_t MortalitySignature = 0;
 };
 
 } // namespace ravik

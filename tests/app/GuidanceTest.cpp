@@ -216,7 +216,9 @@ TEST_F(Guidance, QuestionMarksWithMessagesShowTheirTexts)
     EXPECT_EQ(t.host.infoWindows()[0].text, PredatorHelpText);
     EXPECT_FALSE(t.host.infoWindows()[0].checkBoxVisible);
 
+    // An import enables the button and sets AreaLoaded.
     ws().model.AreaLoaded = true;
+    ws().view.widget(WidgetId::btn_helpOmrade).enabled = true;
     ButtonClick(ws(), WidgetId::btn_helpOmrade);
     ASSERT_EQ(t.host.infoWindows().size(), 2u);
     EXPECT_EQ(t.host.infoWindows()[1].text, AreaHelpText);
