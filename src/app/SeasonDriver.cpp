@@ -212,6 +212,7 @@ void Initierajakt(Workspace& ws, const std::function<void(Workspace&)>& override
         runstats(ws, seasonRecordIndex(ws.area.StartYearIndex, h.SeasonIndex + 1));
         h.HuntStartTargetDensity = m.TargetWinterDensity;
         h.HuntStartCapacityHistory = m.AreaCarryingCapacity;
+        h.HuntStartCurrentCapacity = m.CurrentCarryingCapacity;
     } else {
         // The last modelled year's harvest is the first season's target.
         t.QuotaBulls = static_cast<float>(m.HarvestBulls);
@@ -241,7 +242,10 @@ void Initierajakt(Workspace& ws, const std::function<void(Workspace&)>& override
             ws.view.widget(id).enabled = true;
         Labels(ws);
         // The indicator refresh takes the bull-share target from the modelled harvest before the
-        // first season; a target given from outside stands.
+        // first season; a replay hunts the start year's real harvest, split as it was shot, and
+        // a target given from outside stands.
+        if (ticked(ws, ControlId::chk_stats))
+            runstats(ws, seasonRecordIndex(ws.area.StartYearIndex, h.SeasonIndex + 1));
         if (overrideTargets)
             overrideTargets(ws);
         Huntayear(ws);
@@ -251,12 +255,14 @@ void Initierajakt(Workspace& ws, const std::function<void(Workspace&)>& override
         PopGraph(ws, h.SeasonIndex);
         ws.view.widget(WidgetId::StringGrid2).enabled = true;
         Labels(ws);
+        // The first season's line is written before the next year's harvest and traffic kills
+        // become the targets, so that it carries its own year's figures.
+        if (ticked(ws, ControlId::chk_save))
+            savetofile2(ws, StatisticsDirection::Forward);
         if (ticked(ws, ControlId::chk_stats) && m.AreaLoaded) {
             growCapacityAlongTheTrend(ws);
             runstats(ws, seasonRecordIndex(ws.area.StartYearIndex, h.SeasonIndex + 1));
         }
-        if (ticked(ws, ControlId::chk_save))
-            savetofile2(ws, StatisticsDirection::Forward);
     } catch (const std::exception&) {
         ws.lastFailure = FirstSeasonFailure;
         ws.host.showMessage(FirstSeasonFailure, "Ravik");
@@ -279,6 +285,8 @@ SeasonOutcome Huntayear(Workspace& ws)
         outcome = Planering(ws);
     if (outcome.failed)
         ws.lastFailure = HuntFailureMessage;
+    if (ws.seasonRun)
+        ws.seasonRun();
     return outcome;
 }
 
@@ -286,6 +294,11 @@ void SpeedButton2Click(Workspace& ws)
 {
     HuntState& h = ws.hunt;
     if (h.SeasonIndex <= 1)
+        return;
+    // The state before the latest season is read first: a store that cannot be read (missing,
+    // short) leaves the season, its chart points and the replay mode as they are.
+    if (!LoadYearData(seasonFile(ws), static_cast<std::uint64_t>(h.SeasonIndex - 2) * SeasonSlotSize,
+                      yearDataState(ws), ws.host))
         return;
     h.ManualSeasons = true;
 
@@ -298,11 +311,6 @@ void SpeedButton2Click(Workspace& ws)
     for (std::size_t s : {0, 2})
         dropLastPoint(reproduction, s, n8);
 
-    // A store that cannot be read leaves the season as it is: stepping back would otherwise
-    // count down without restoring anything.
-    if (!LoadYearData(seasonFile(ws), static_cast<std::uint64_t>(h.SeasonIndex - 2) * SeasonSlotSize,
-                      yearDataState(ws), ws.host))
-        return;
     h.SeasonIndex -= 1;
     if (ticked(ws, ControlId::chk_save))
         savetofile2(ws, StatisticsDirection::Backward);

@@ -101,9 +101,7 @@ bool SaveYearData(const std::string& path, std::uint64_t position, const YearDat
 
 bool LoadYearData(const std::string& path, std::uint64_t position, const YearDataState& state, Host& host)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return false;
+    // A store that is missing cannot be read either: the same message as for a short one.
     const auto bytes = readFileBytes(path);
     if (!bytes || position > bytes->size() || !parseYearData(*bytes, static_cast<std::size_t>(position), state)) {
         host.showMessage(LoadFailed, "Ravik");

@@ -106,9 +106,11 @@ TEST(YearData, FailedLoadsLeaveTheLiveStateAsItWas)
     ScriptedHost host;
     Live live;
 
-    // No file: false, and nothing is shown.
+    // No file: false, and the message (a step back must not fail silently).
     EXPECT_FALSE(LoadYearData(path, 0, live.state(), host));
-    EXPECT_TRUE(host.messages().empty());
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, "Kan inte öppna fil på disk som används för att ladda in årsdata!");
+    host.clear();
 
     // A slot past the end and a truncated record: the message, and no field changes.
     auto bytes = composeYearData(live.state());
