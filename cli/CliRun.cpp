@@ -2,6 +2,7 @@
 
 #include "CliCommon.h"
 
+#include "AreaCommand.h"
 #include "ModelJson.h"
 #include "HuntCommand.h"
 #include "SeasonsCommand.h"
@@ -24,7 +25,9 @@ const char* const Usage =
     "       ravik-cli hunt [--seed N] [ALTERNATIV]... [--json]\n"
     "  hunt    jagar en säsong efter första start; ravik-cli hunt --help visar alternativen.\n"
     "       ravik-cli seasons --count K [--seed N] [--statistics FIL] [ALTERNATIV]...\n"
-    "  seasons jagar K säsonger i följd; ravik-cli seasons --help visar alternativen.\n";
+    "  seasons jagar K säsonger i följd; ravik-cli seasons --help visar alternativen.\n"
+    "       ravik-cli area --area LÄN/PLATS [--server URL] [--start-year ÅR] [--json]\n"
+    "  area    läser in ett förvaltningsområde och spelar upp dess historik; ravik-cli area --help.\n";
 
 struct RunOptions
 {
@@ -88,6 +91,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return runHunt(args, out, err);
     if (args[0] == "seasons")
         return runSeasons(args, out, err);
+    if (args[0] == "area")
+        return runArea(args, out, err);
     if (args[0] != "run") {
         err << "Okänt kommando: " << args[0] << "\n" << Usage;
         return ExitUsage;
