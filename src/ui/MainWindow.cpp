@@ -376,6 +376,7 @@ void MainWindow::render()
         m_client->setStyleSheet(windowStyleSheet(m_fontPixels));
     }
     applyLayout();
+    renderAreaPage();
     renderLabels(m_pageWidgets, v);
     renderWidgets(m_pageWidgets, m_ws);
     renderControls(m_pageWidgets, m_ws);
@@ -385,6 +386,12 @@ void MainWindow::render()
     renderMenus();
     m_helpWindows->render(v.help);
     m_ruleDialog->render();
+}
+
+void MainWindow::renderAreaPage()
+{
+    // The list's entries first: its selection is mirrored with the other controls.
+    m_omradePage->render(m_ws.view, m_ws.controls[ravik::ControlId::Combo_Startyear]);
 }
 
 void MainWindow::renderPages()
@@ -485,7 +492,8 @@ void MainWindow::buildPageControls()
     PageWidgets& w = m_pageWidgets;
     auto caption = [](const ravik::PageState& p) { return QString::fromStdString(p.caption); };
 
-    QWidget* second[] = {new OmradePage(v, w), new TeoriPage(v, w), new MalOchReglerPage(v, w), new ResultatPage(v, w)};
+    m_omradePage = new OmradePage(v, w);
+    QWidget* second[] = {m_omradePage, new TeoriPage(v, w), new MalOchReglerPage(v, w), new ResultatPage(v, w)};
     for (int i = 0; i < ravik::SecondPageCount; ++i)
         m_secondTabs->addTab(second[i], caption(v.secondPages[static_cast<std::size_t>(i)]));
     QWidget* model[] = {new JagaPage(v, w),      new MarkanvandningPage(w), new ReproduktionPage(w),

@@ -22,6 +22,7 @@ class QTabWidget;
 namespace ravik::ui {
 
 class ChartView;
+class OmradePage;
 class HelpWindowsView;
 class RuleDialog;
 class TimerDriver;
@@ -84,6 +85,8 @@ private:
 
     void renderMenus();
     void renderPages();
+    /// The start-year entries and the statistics group of the page "Område".
+    void renderAreaPage();
     void rebuildCountyMenus();
 
     ravik::Workspace& m_ws;
@@ -100,6 +103,7 @@ private:
     QTabWidget* m_modelTabs = nullptr;
     QTabWidget* m_secondTabs = nullptr;
     QMenu* m_areaMenu = nullptr;
+    OmradePage* m_omradePage = nullptr;
     HelpWindowsView* m_helpWindows = nullptr;
     RuleDialog* m_ruleDialog = nullptr;
     std::vector<QMenu*> m_countyMenus;

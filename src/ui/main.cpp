@@ -5,6 +5,7 @@
 #include "areadata/ServerClient.h"
 #include "core/Clock.h"
 #include "storage/FolderSetup.h"
+#include "ui/AreaFetcher.h"
 #include "ui/DarkTheme.h"
 #include "ui/MainWindow.h"
 #include "ui/QtHost.h"
@@ -52,6 +53,10 @@ int main(int argc, char** argv)
         locale.language() == QLocale::C || point.size() != 1 ? ',' : point.at(0).toLatin1();
 
     ravik::ui::MainWindow window(ws);
+    // The area path asks the data server off the interface thread.
+    ravik::ui::AreaFetcher areas(ws, ravik::DefaultDataServerBaseUrl(),
+                                 [&window](const std::function<void()>& call) { window.dispatch(call); });
+    areas.install();
     host.setWindow(&window);
     host.setGuard([&window](const std::function<void()>& call) { window.dispatch(call); });
     app.setFailureHandler([&window](const std::string& message) { window.unhandledFailure(message); });

@@ -1,11 +1,13 @@
 #include "ui/pages/OmradePage.h"
 
+#include "ui/AreaPageView.h"
 #include "ui/TextGridView.h"
 #include "ui/UpDownButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +21,7 @@ using ravik::WidgetId;
 
 namespace {
 
-QHBoxLayout* startYearRow(PageWidgets& widgets)
+QHBoxLayout* startYearRow(PageWidgets& widgets, QComboBox*& list)
 {
     auto* start = new QHBoxLayout;
     start->addWidget(widgets.makeStatic(WidgetId::LStartar));
@@ -31,6 +33,7 @@ QHBoxLayout* startYearRow(PageWidgets& widgets)
         dispatch([&](ravik::Workspace& ws) { ws.controls.userSet(ControlId::Combo_Startyear, i); });
     });
     widgets.addControl(ControlId::Combo_Startyear, years);
+    list = years;
     start->addWidget(years);
     start->addWidget(widgets.makeButton(WidgetId::btn_nykalib));
     start->addWidget(widgets.makeButton(WidgetId::btn_helpOmrade));
@@ -63,14 +66,21 @@ OmradePage::OmradePage(const ravik::MainWindowState& state, PageWidgets& widgets
     auto* layout = pageColumn(panel);
     QLabel* area = widgets.makeLabel(LabelId::LOmrade);
     area->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    area->setWordWrap(true); // long area names
     layout->addWidget(area);
-    layout->addLayout(startYearRow(widgets));
+    layout->addLayout(startYearRow(widgets, m_startYears));
 
     TextGridView* grid = widgets.makeGrid(WidgetId::StringGrid6, 4, 6);
     grid->setCellSource([&state](int c, int r) { return state.areaGrid.cell(c, r); });
     // With large text the longest row titles take two lines rather than being cut.
     grid->setWordWrap(true);
-    layout->addWidget(grid, 1);
+    // The statistics group shows once an area is imported.
+    m_statistics = new QGroupBox;
+    m_statistics->setObjectName(QStringLiteral("GroupStatistik"));
+    auto* statistics = new QVBoxLayout(m_statistics);
+    statistics->setContentsMargins(2, 2, 2, 2);
+    statistics->addWidget(grid);
+    layout->addWidget(m_statistics, 1);
     layout->addLayout(adjusters(widgets));
 
     auto* expert = new QHBoxLayout;
@@ -79,6 +89,12 @@ OmradePage::OmradePage(const ravik::MainWindowState& state, PageWidgets& widgets
     expert->addStretch(1);
     layout->addLayout(expert);
     fillWithScrolled(this, panel);
+}
+
+void OmradePage::render(const ravik::MainWindowState& state, int startYear)
+{
+    renderStartYears(m_startYears, state.areaPage, startYear);
+    renderStatisticsGroup(m_statistics, state.areaPage);
 }
 
 } // namespace ravik::ui

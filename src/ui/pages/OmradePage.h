@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QGroupBox;
+
 #include "ui/PageWidgets.h"
 
 namespace ravik::ui {
@@ -12,6 +15,14 @@ class OmradePage : public QWidget
 {
 public:
     OmradePage(const ravik::MainWindowState& state, PageWidgets& widgets);
+
+    /// Shows the start-year entries (with entry `startYear` selected) and the statistics group
+    /// as the core has them.
+    void render(const ravik::MainWindowState& state, int startYear);
+
+private:
+    QComboBox* m_startYears = nullptr;
+    QGroupBox* m_statistics = nullptr;
 };
 
 } // namespace ravik::ui

@@ -1,0 +1,143 @@
+#include "WindowFixture.h"
+
+#include "app/WindowHandlers.h"
+#include "support/AreaAnswers.h"
+#include "ui/AreaFetcher.h"
+
+#include <httplib.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace ravik::ui::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A slow data server: the area lists, an area's statistics and its stored calibration, each
+/// after a pause, so that a window that waited for them on its interface thread would freeze.
+class SlowServer
+{
+public:
+    SlowServer()
+    {
+        m_server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            ++requests;
+            std::string body;
+            if (req.path.find("ravikAFOsql.php") != std::string::npos) {
+                const std::string a = req.get_param_value("a");
+                if (a == "1")
+                    std::this_thread::sleep_for(300ms);
+                body = a == "26" ? "26|Hela landet" : a == "1" ? "1|Län|Testområdet" : "";
+            } else if (req.path.find("raviksql_R2.php") != std::string::npos) {
+                std::this_thread::sleep_for(200ms);
+                body = "Ingen kalibrering";
+            } else {
+                std::this_thread::sleep_for(400ms);
+                body = ravik::test::AreaAnswerText(12).text();
+            }
+            res.set_content(body, "text/plain; charset=utf-8");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(1ms);
+    }
+    ~SlowServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/produktion/"; }
+    std::atomic<int> requests{0};
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+/// The longest pause of the event loop while it is measured: a 5 ms timer notes its gaps.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.restart());
+        });
+        m_timer.start(5);
+    }
+    qint64 longest() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+TEST(AreaFetcher, TheMenuAndTheImportNeverFreezeTheWindow)
+{
+    SlowServer server;
+    ravik::test::TestWorkspace t;
+    MainWindow window(t.ws);
+    AreaFetcher fetcher(t.ws, server.base(), [&window](const std::function<void()>& call) { window.dispatch(call); });
+    fetcher.install();
+    auto* statistics = window.findChild<QGroupBox*>(QStringLiteral("GroupStatistik"));
+    auto* startYears = window.findChild<QComboBox*>(QStringLiteral("Combo_Startyear"));
+    ASSERT_TRUE(statistics && startYears);
+    EXPECT_TRUE(statistics->isHidden()) << "no statistics before an area";
+    ravik::FolderEnvironment env{t.dir.folder(), t.dir.folder(), t.dir.folder()};
+    window.setStartup(env, "1.0.0.1");
+    window.show();
+
+    window.startUp();
+    EXPECT_TRUE(fetcher.waiting()) << "the start-up does not wait for the area lists";
+    EXPECT_TRUE(t.host.busy());
+    ASSERT_TRUE(waitFor([&] { return !t.ws.view.countyEntries[1].empty(); }, 10000));
+    EXPECT_EQ(t.ws.view.countyEntries[0], (std::vector<std::string>{"Hela landet"}));
+    EXPECT_EQ(t.ws.view.countyEntries[1], (std::vector<std::string>{"Län", "Testområdet"}));
+    t.ws.infoFlags.fill(0);
+    // Past the welcome and the hunt reset that follow the start.
+    ASSERT_TRUE(waitFor([&] { return !t.ws.timers.enabled(t.ws.huntResetTimer); }, 5000));
+
+    // From here on the event loop is watched: the start-up's own first run is not part of it.
+    StallMeter meter;
+    window.dispatch([&] { ravik::AreaMenuClick(t.ws, 1, 1); });
+    EXPECT_FALSE(t.ws.model.AreaLoaded) << "the import waits for its answers off the interface thread";
+    ASSERT_TRUE(waitFor([&] { return t.ws.model.AreaLoaded; }, 10000));
+    EXPECT_EQ(window.label(ravik::LabelId::LOmrade)->text(), QStringLiteral("Område: Testområdet, Stockholms län"));
+    EXPECT_FALSE(statistics->isHidden());
+    EXPECT_EQ(statistics->title(), QStringLiteral("Statistik: Medelvärde de senaste tre åren"));
+    ASSERT_EQ(startYears->count(), 7);
+    EXPECT_EQ(startYears->itemText(0), QStringLiteral("2013"));
+    EXPECT_EQ(startYears->currentIndex(), 0);
+    EXPECT_TRUE(startYears->isEnabled());
+    // The history is replayed 400 ms later into the year charts.
+    ASSERT_TRUE(waitFor([&] { return t.ws.hunt.SeasonIndex == 11; }, 10000));
+    EXPECT_FALSE(t.host.busy());
+    EXPECT_EQ(t.ws.view.chart(ravik::ChartId::Chart5).series[0].points.size(), 11u);
+    const int requests = server.requests;
+    EXPECT_EQ(requests, 21 + 2) << "the lists, the statistics and one stored calibration";
+
+    // A new start year asks for its calibration off the interface thread too.
+    startYears->setCurrentIndex(2); // as a person picks 2015
+    EXPECT_EQ(t.ws.area.StartYearIndex, 2) << "not yet applied";
+    ASSERT_TRUE(waitFor([&] { return t.ws.area.StartYearIndex == 4; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return t.ws.hunt.SeasonIndex == 9; }, 10000));
+    std::printf("[ stall ] längsta paus i händelseloopen: %lld ms\n", static_cast<long long>(meter.longest()));
+    // The answers take 200 to 400 ms; the window only pauses for the import and the replay
+    // themselves (a few milliseconds each) and their drawing. Generous for a loaded machine.
+    EXPECT_LT(meter.longest(), 100) << "the window never waits for the server";
+}
+
+} // namespace
+} // namespace ravik::ui::test
