@@ -173,6 +173,10 @@ void showArea(Workspace& ws)
 
     Cleargraph(ws);
     Rovdjursgraf(ws);
+    // The yearly step reads the predators from these arrays: without them the base estimation
+    // and every model run would see no wolves or bears while the replayed seasons do.
+    if (!ws.estimationRuntime.asWritten)
+        CopyPredatorChartToRov(ws);
     trk_ungskogChange(ws);
 
     ws.area.TrimmingMode = ws.controls[ControlId::chk_trimming] != 0;

@@ -146,6 +146,23 @@ void Rovdjursgraf(Workspace& ws)
     touch(c);
 }
 
+void CopyPredatorChartToRov(Workspace& ws)
+{
+    const ChartState& c = predatorChart(ws);
+    if (c.series.size() < 2)
+        return;
+    const std::vector<ChartPoint>& wolfPoints = c.series[Wolves].points;
+    const std::vector<ChartPoint>& bearPoints = c.series[Bears].points;
+    TRov& rov = ws.model.Rov;
+    const std::size_t n = wolfPoints.size();
+    rov.Vargrevir.assign(n, 0.0);
+    rov.Bjornpop.assign(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        rov.Vargrevir[i] = wolfPoints[i].y;
+        rov.Bjornpop[i] = i < bearPoints.size() ? bearPoints[i].y : 0.0;
+    }
+}
+
 void ClearPredatorChart(Workspace& ws)
 {
     ChartState& c = predatorChart(ws);

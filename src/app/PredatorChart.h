@@ -27,6 +27,10 @@ void InitPredatorChart(Workspace& ws);
 /// of its statistics on (the area import calls it).
 void Rovdjursgraf(Workspace& ws);
 
+/// Copies the chart's points into the predator arrays `Rov.Vargrevir` and `Rov.Bjornpop`, as
+/// releasing the mouse on the chart does, without marking the series as edited by the person.
+void CopyPredatorChartToRov(Workspace& ws);
+
 /// Empties both series (choosing an area starts with a clear chart).
 void ClearPredatorChart(Workspace& ws);
 

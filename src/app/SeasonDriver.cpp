@@ -1,5 +1,7 @@
 #include "app/SeasonDriver.h"
 
+#include "app/Estimation.h"
+#include "app/FitHandlers.h"
 #include "app/TargetHandlers.h"
 #include "app/SeasonHandlers.h"
 #include "app/InfoWindow.h"
@@ -91,6 +93,10 @@ void growCapacityAlongTheTrend(Workspace& ws)
 // "OK", after which the model has been reset to its factory settings.
 bool askAboutShotOutPopulation(Workspace& ws)
 {
+    // During an estimation the replay is one poor evaluation: the area and the work stay.
+    if (EstimationTakesShotOutReplay(ws))
+        return false;
+    ws.timers.setEnabled(ws.estimationTimer, false);
     if (!Visafraga(ws, ShotOutQuestion, "OK", "Avbryt"))
         return false;
     ResetClick(ws);
@@ -151,7 +157,7 @@ bool forwardPress(Workspace& ws, const std::function<void(Workspace&)>& override
         PopGraph(ws, h.SeasonIndex);
         if (!(m.WinterTotal > 0) && !askAboutShotOutPopulation(ws))
             return false;
-        // The fit of a replay is computed with the calibration once it is there.
+        FitAfterSeason(ws);
         Labels(ws);
         if (ticked(ws, ControlId::chk_save))
             savetofile2(ws, StatisticsDirection::Forward);
@@ -404,12 +410,21 @@ void Inaktiverakontroller(Workspace& ws)
 {
     ShowDisabledPageHints(ws, true);
     setModelControlsEnabled(ws, false);
+    if (ws.calibrationRunning()) {
+        ws.view.widget(WidgetId::PanelOmrade).enabled = false;
+        ws.view.widget(WidgetId::PanelDodlighet).enabled = false;
+    }
 }
 
 void Aktiverakontroller(Workspace& ws)
 {
     ShowDisabledPageHints(ws, false);
+    // An estimation keeps the controls it varies out of the person's hands until it ends.
+    if (ws.calibrationRunning())
+        return;
     setModelControlsEnabled(ws, true);
+    ws.view.widget(WidgetId::PanelOmrade).enabled = true;
+    ws.view.widget(WidgetId::PanelDodlighet).enabled = true;
     ws.view.charts[static_cast<std::size_t>(ChartId::Chart10)].enabled = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AreaImport.h"
 #include "app/BarEditors.h"
+#include "app/Estimation.h"
 #include "app/Guidance.h"
 #include "app/TargetHandlers.h"
 #include "app/ModelRun.h"
@@ -19,6 +20,7 @@ Workspace::Workspace(Host& h, Clock& c, std::uint64_t randomSeed)
     InstallYearCharts(*this);
     InstallGuidance(*this);
     WireAreaImport(*this);
+    WireCalibration(*this);
 }
 
 void Workspace::wireControls()

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/EstimationRuntime.h"
 #include "app/MainWindowState.h"
 #include "app/PredatorChart.h"
 #include "app/YearCharts.h"
@@ -107,6 +108,9 @@ public:
     TimerService::Id estimationStartTimer = -1; // 500 ms, one shot: "Skatta älgstam" after a start year
     /// The estimation's periodic timer, once the estimation registers it (-1 until then).
     TimerService::Id estimationTimer = -1;
+
+    /// The timers and scratch state of the base estimation and the estimation.
+    EstimationRuntime estimationRuntime;
 
     /// Whether the estimation's iteration is running.
     bool calibrationRunning() const { return estimationTimer >= 0 && timers.enabled(estimationTimer); }

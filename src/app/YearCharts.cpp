@@ -2,6 +2,7 @@
 
 #include "app/PredatorChart.h"
 #include "app/RateCharts.h"
+#include "app/FitHandlers.h"
 #include "app/Workspace.h"
 #include "core/Rounding.h"
 
@@ -302,15 +303,19 @@ void PopGraph(Workspace& ws, int n)
     setPoint(reproduction.series[KalvSim], x, m.CalvesPerCow);
     if (m.SummerAdults > 0)
         setPoint(reproduction.series[TjurandelSim], x, m.SummerBulls / m.SummerAdults);
+    bool observedDrawn = false;
     if (history && area) {
         const TStatistics* last = areaYear(ws, ws.area.AreaHeader.YearsWithHarvest);
         if (last && d <= last->year)
             if (const TStatistics* observed = areaYear(ws, static_cast<std::int64_t>(N) + ws.area.StartYearIndex)) {
                 setPoint(reproduction.series[KalvObs], x, observed->reprod);
                 setPoint(reproduction.series[TjurandelObs], x, observed->tjurobs);
+                observedDrawn = true;
             }
     }
     touch(reproduction);
+    // The fit reads the same values from arrays of its own, one per replayed year.
+    RecordFitYear(ws, static_cast<std::size_t>(N), observedDrawn);
 
     PieGraph(ws);
 }
@@ -331,6 +336,7 @@ void Cleargraph(Workspace& ws)
             s.points.clear();
         for (ChartSeries& s : reproduction.series)
             s.points.clear();
+        ws.calibration.series.clear();
         touch(years);
         touch(predators);
         touch(reproduction);

@@ -61,6 +61,9 @@ struct AreaSession
         t.ws.serverGet = server.source();
         EXPECT_TRUE(LoadAreaNames(t.ws));
         t.host.clear();
+        // The import and its replay alone: without the two estimations the start year replays.
+        for (WidgetId id : {WidgetId::btn_nykalib, WidgetId::btn_berakna})
+            t.ws.view.hooks.buttonActions[static_cast<std::size_t>(id)] = nullptr;
     }
     Workspace& ws() { return t.ws; }
     // Chooses "Testområdet" of Stockholm (county entry 1, area 0).

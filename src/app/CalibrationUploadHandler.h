@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "app/Workspace.h"
+
+namespace ravik {
+
+/// The message of an upload that could not be sent.
+inline constexpr const char* UploadFailureMessage = "Något gick fel R2 värde skulle uppdateras.";
+
+/// Sends a calibration result to the data server (script "hr2sql.php") with `fit` as its fit and
+/// the density spread recomputed from the estimation's band. The settings sent are those of the
+/// replay that just ran, or `settings` when given (the end of an estimation sends the settings of
+/// its best replay). The start year's record takes the latest `Modelfit` as its stored fit.
+/// Returns true when the server answered exactly "Registrerat"; a request that could not be
+/// sent tells the user and leaves the record as it was.
+bool UploadCalibration(Workspace& ws, double fit, const std::optional<ReplaySettings>& settings = std::nullopt);
+
+/// The settings of the replay that just ran, as an upload reports them.
+ReplaySettings CurrentReplaySettings(const Workspace& ws);
+
+} // namespace ravik

@@ -1,0 +1,530 @@
+#include "app/Estimation.h"
+
+#include "app/BaseEstimation.h"
+#include "app/CalibrationUploadHandler.h"
+#include "app/FitHandlers.h"
+#include "app/Guidance.h"
+#include "app/InfoWindow.h"
+#include "app/ModelHandlers.h"
+#include "app/SeasonDriver.h"
+#include "app/StartYear.h"
+#include "app/WindowHandlers.h"
+#include "core/NumberFormat.h"
+#include "core/Rounding.h"
+#include "hunt/HuntRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ravik {
+
+namespace {
+
+const std::string Line = "\r\n";
+constexpr int MortalityChangeLimit = 12;
+constexpr int HistoryEndGuidance = 6;
+// A replay whose winter population ends below this share of the last sound one is too close to
+// extinction to start the next model run from.
+constexpr double NearExtinctionShare = 0.01;
+
+TStatistics* startRecord(Workspace& ws)
+{
+    const std::int64_t b = ws.area.StartYearIndex;
+    std::vector<TStatistics>& Y = ws.area.AreaYears;
+    return b >= 0 && b < static_cast<std::int64_t>(Y.size()) ? &Y[static_cast<std::size_t>(b)] : nullptr;
+}
+
+const TStatistics* startRecord(const Workspace& ws)
+{
+    return startRecord(const_cast<Workspace&>(ws));
+}
+
+void startReplayTimer(Workspace& ws)
+{
+    ws.timers.setEnabled(ws.timer6, true);
+}
+
+void setPanelInFront(Workspace& ws, bool front)
+{
+    ws.view.widget(WidgetId::ProgressPanel).visible = front;
+}
+
+// The population of a sound replay, kept so that a replay that ends in or near extinction never
+// becomes the start of the next model run (which would fail and reset the whole session).
+void keepSoundPopulation(Workspace& ws)
+{
+    if (ws.model.WinterTotal > 0) {
+        ws.estimationRuntime.soundModel = ws.model;
+        ws.estimationRuntime.haveSoundModel = true;
+    }
+}
+
+void restoreSoundPopulation(Workspace& ws)
+{
+    EstimationRuntime& r = ws.estimationRuntime;
+    ModelState& m = ws.model;
+    if (r.asWritten || !r.haveSoundModel || m.WinterTotal > NearExtinctionShare * r.soundModel.WinterTotal)
+        return;
+    const ModelState& s = r.soundModel;
+    m.WinterFemales = s.WinterFemales;
+    m.WinterMales = s.WinterMales;
+    m.SummerFemales = s.SummerFemales;
+    m.SummerMales = s.SummerMales;
+    m.WinterTotal = s.WinterTotal;
+    m.SummerTotal = s.SummerTotal;
+    m.WinterDensity = s.WinterDensity;
+    m.SummerDensity = s.SummerDensity;
+    m.CalvesPerCow = s.CalvesPerCow;
+    m.Stocks = s.Stocks;
+    m.FoodHistory = s.FoodHistory;
+    m.FecundityFactor = s.FecundityFactor;
+}
+
+// The reset before a new replay, keeping the charts; during an estimation from a sound state.
+void resetForReplay(Workspace& ws, ResetSender sender)
+{
+    if (EstimationRunning(ws))
+        restoreSoundPopulation(ws);
+    btn_rensaClick(ws, sender);
+}
+
+void showCapacityTrendLabel(Workspace& ws)
+{
+    ShowCapacityTrend(ws);
+}
+
+void restoreBestSettings(Workspace& ws)
+{
+    const EstimationState& e = ws.calibration.estimation;
+    ws.controls.set(ControlId::Trk_density, static_cast<int>(Round(e.BestDensityPosition)));
+    ws.controls.set(ControlId::Trk_barkraftovrig, static_cast<int>(Round(e.BestCapacityPosition)));
+    ws.calibration.CapacityTrend = e.BestCapacityTrend;
+}
+
+void finishEstimation(Workspace& ws)
+{
+    CalibrationState& c = ws.calibration;
+    EstimationState& e = c.estimation;
+    ws.timers.setEnabled(ws.estimationTimer, false);
+    e.DensitySpread = DensitySpreadOf(e);
+    UploadCalibration(ws, e.BestFit, c.bestReplay);
+    c.EstimationEnd = static_cast<double>(ws.timers.now()) / 1000;
+
+    restoreBestSettings(ws);
+    if (TStatistics* y = startRecord(ws)) {
+        y->CC = static_cast<std::int32_t>(Round(e.BestCapacityPosition));
+        y->StartDens = RoundReal(e.BestDensityPosition / 10);
+        y->R2 = e.BestFit;
+    }
+    restoreSoundPopulation(ws);
+    btn_rensaClick(ws, ResetSender::Spin_algbonitet);
+    trk_ungskogChange(ws);
+    startReplayTimer(ws);
+    e.DensityStdDev = DensityHistoryStdDev(e);
+    ws.timers.setEnabled(ws.estimationRuntime.reportTimer, true);
+}
+
+// After a shot-out replay: a larger start, by a tenth (at least one step of the control).
+void raiseDensity(Workspace& ws)
+{
+    resetForReplay(ws, ResetSender::Spin_density);
+    const int position = ws.controls[ControlId::Trk_density];
+    ws.controls.set(ControlId::Trk_density, position + std::max(1, static_cast<int>(Round(position * 0.1))));
+    ws.calibration.DensityAdjust -= 1;
+    startReplayTimer(ws);
+}
+
+ReplayEvaluation evaluation(const Workspace& ws)
+{
+    const CalibrationState& c = ws.calibration;
+    ReplayEvaluation r;
+    r.Modelfit = c.Modelfit;
+    r.ReprodAVG = c.fit.ReprodAVG;
+    r.SlopeDiff = c.fit.SlopeDiff;
+    r.ReprodDiff = c.fit.ReprodDiff;
+    r.WinterDensity = ws.model.WinterDensity;
+    r.densityPosition = ws.controls[ControlId::Trk_density];
+    r.capacityPosition = ws.controls[ControlId::Trk_barkraftovrig];
+    r.capacityTrend = c.CapacityTrend;
+    if (const TStatistics* y = startRecord(ws)) {
+        r.storedR2 = y->R2;
+        r.storedError = y->Error;
+    }
+    r.shotOut = c.ShotOutReplay;
+    return r;
+}
+
+bool replayAtLastYear(const Workspace& ws)
+{
+    return seasonRecordIndex(ws.area.StartYearIndex, ws.hunt.SeasonIndex) == ws.area.AreaHeader.YearsWithHarvest;
+}
+
+std::string groupedThousands(double x, char decimalSeparator)
+{
+    std::string digits = I(std::llabs(Round(x)));
+    const std::string group = decimalSeparator == ',' ? "\u00a0" : ",";
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), group);
+    return (Round(x) < 0 ? "-" : "") + digits;
+}
+
+PanelText courier(std::string text, int x, int y, int size = 15)
+{
+    return {std::move(text), x, y, size, PanelText::Font::Courier};
+}
+
+std::string value4(const Workspace& ws, double x)
+{
+    return formatFixed(x, 4, 15, 15, ws.view.decimalSeparator);
+}
+
+std::string value2(const Workspace& ws, double x)
+{
+    return formatFixed(x, 2, 15, 15, ws.view.decimalSeparator);
+}
+
+} // namespace
+
+bool EstimationRunning(const Workspace& ws)
+{
+    return ws.calibrationRunning();
+}
+
+bool EstimationTakesShotOutReplay(Workspace& ws)
+{
+    if (!EstimationRunning(ws) || ws.estimationRuntime.asWritten)
+        return false;
+    ws.calibration.ShotOutReplay = true;
+    return true;
+}
+
+void btn_nykalibClick(Workspace& ws)
+{
+    CalibrationState& c = ws.calibration;
+    EstimationState& e = c.estimation;
+    c.EstimationStart = static_cast<double>(ws.timers.now()) / 1000;
+    for (MenuId id : {MenuId::mnu_reproduktion, MenuId::mnu_tathet})
+        if (!ws.view.menuItem(id).checked)
+            MenuClick(ws, id);
+
+    e.MaxStable = 0;
+    e.FitAverage = 0;
+    e.BestFit = 0;
+    e.StableCount = 0;
+    e.AlternateStep = true;
+    e.Evaluations = 0;
+    // Until a replay fits, the best settings are those the estimation starts from.
+    e.BestDensityPosition = ws.controls[ControlId::Trk_density];
+    e.BestCapacityPosition = ws.controls[ControlId::Trk_barkraftovrig];
+    e.BestCapacityTrend = c.CapacityTrend;
+    c.BestUploadedFit = 0;
+    c.ShotOutReplay = false;
+    if (!ws.model.HuntMode)
+        keepSoundPopulation(ws);
+
+    if (CurrentMortalitySignature(ws) - ws.area.MortalitySignature > MortalityChangeLimit || ws.model.Rov.Changed) {
+        btn_rensaClick(ws);
+        ws.area.EstimateAfterBase = true;
+        KalibClick(ws);
+    }
+    ws.model.Rov.Changed = false;
+    if (!ws.model.HuntMode && !ws.area.EstimateAfterBase)
+        SpeedButton1Click(ws);
+
+    setPanelInFront(ws, true);
+    ws.view.labelState(LabelId::Lwinterdensity).visible = false;
+    ws.view.labelState(LabelId::LAlgbonitet).visible = false;
+    ws.host.setBusy(true);
+    ws.view.chart(ChartId::Chart10).enabled = false;
+    ws.timers.setEnabled(ws.estimationTimer, true);
+}
+
+void EstimationTick(Workspace& ws)
+{
+    CalibrationState& c = ws.calibration;
+    if (ws.timers.enabled(ws.runTimer) && !ws.model.HuntMode)
+        return;
+    if (BaseEstimationRunning(ws))
+        return;
+    if (!c.ShotOutReplay && !(ws.model.HuntMode && replayAtLastYear(ws)))
+        return;
+    ws.timers.setEnabled(ws.runTimer, false);
+
+    const ReplayEvaluation r = evaluation(ws);
+    const EstimationDecision d = EvaluateReplay(c.estimation, r, ws.area.StoredCalibrationApplied);
+    c.ShotOutReplay = false;
+    if (!r.shotOut)
+        keepSoundPopulation(ws);
+    if (d.newBest) {
+        c.bestReplay = CurrentReplaySettings(ws);
+        showCapacityTrendLabel(ws);
+    }
+    switch (d.nudge) {
+    case EstimationNudge::DensitySpinUp:
+        Spin_densityClick(ws, +1);
+        break;
+    case EstimationNudge::DensitySpinDown:
+        Spin_densityClick(ws, -1);
+        break;
+    case EstimationNudge::CapacityTrend:
+        c.CapacityTrend = d.capacityTrend;
+        break;
+    case EstimationNudge::None:
+        break;
+    case EstimationNudge::SiteQualityUp:
+        Spin_algbonitetClick(ws, +1);
+        break;
+    case EstimationNudge::SiteQualityDown:
+        Spin_algbonitetClick(ws, -1);
+        break;
+    case EstimationNudge::RaiseDensity:
+        raiseDensity(ws);
+        break;
+    case EstimationNudge::Finish:
+        finishEstimation(ws);
+        break;
+    }
+}
+
+void Spin_densityClick(Workspace& ws, int direction)
+{
+    if (ws.model.HuntMode)
+        resetForReplay(ws, ResetSender::Spin_density);
+    const int position = ws.controls[ControlId::Trk_density];
+    if (direction > 0) {
+        if (position != 0)
+            ws.controls.set(ControlId::Trk_density, position - 1);
+        ws.calibration.DensityAdjust += 1;
+    } else {
+        ws.controls.set(ControlId::Trk_density, position + 1);
+        ws.calibration.DensityAdjust -= 1;
+    }
+    startReplayTimer(ws);
+}
+
+void Spin_algbonitetClick(Workspace& ws, int direction)
+{
+    CalibrationState& c = ws.calibration;
+    if (ws.model.HuntMode)
+        resetForReplay(ws, ResetSender::Spin_algbonitet);
+    const int step = direction > 0 ? 1 : -1;
+    c.SiteQualityPercent += step;
+    const TStatistics* start = startRecord(ws);
+    const std::int64_t last = std::int64_t{ws.area.StartYearIndex} + ws.hunt.SeasonIndex;
+    if (ws.model.AreaLoaded && ws.controls[ControlId::chk_stats] != 0 && start && start->CC > 0
+        && ws.controls[ControlId::chk_simbonitet] != 0 && last >= 0
+        && last < static_cast<std::int64_t>(ws.area.AreaYears.size())) {
+        const double cc = ws.area.AreaYears[static_cast<std::size_t>(last)].CC;
+        ws.controls.set(ControlId::Trk_barkraftovrig,
+                        static_cast<int>(Round(cc * (cc / start->CC) * c.SiteQualityPercent / 100)));
+    } else {
+        ws.model.AreaCarryingCapacity += step;
+        ws.controls.set(ControlId::Trk_barkraftovrig, ws.controls[ControlId::Trk_barkraftovrig] + step);
+    }
+    trk_ungskogChange(ws);
+    startReplayTimer(ws);
+}
+
+void UD_LutningClick(Workspace& ws)
+{
+    if (ws.model.HuntMode)
+        btn_rensaClick(ws);
+    trk_ungskogChange(ws);
+    startReplayTimer(ws);
+}
+
+void Stopiterations(Workspace& ws)
+{
+    ws.timers.setEnabled(ws.estimationTimer, false);
+    // A base estimation started for this estimation does not start it again.
+    ws.area.EstimateAfterBase = false;
+    ws.view.chart(ChartId::Chart10).enabled = true;
+    ws.view.widget(WidgetId::PanelOmrade).enabled = true;
+    restoreBestSettings(ws);
+    ws.host.setBusy(false);
+    restoreSoundPopulation(ws);
+    btn_rensaClick(ws, ResetSender::Spin_algbonitet);
+    trk_ungskogChange(ws);
+    ws.area.AreaHeader.AreaCapacityTrend = ws.calibration.CapacityTrend;
+    setPanelInFront(ws, false);
+    ws.view.widget(WidgetId::PanelDodlighet).enabled = true;
+    startReplayTimer(ws);
+}
+
+std::string EstimationReportText(const Workspace& ws)
+{
+    const ModelState& m = ws.model;
+    const CalibrationState& c = ws.calibration;
+    const char sep = ws.view.decimalSeparator;
+    const std::string spread = F6(c.estimation.DensitySpread, 1, sep);
+    std::string t = "Älgstammen har beräknats till:" + Line + Line;
+    t += "Före jakt: " + groupedThousands(m.SummerTotal, sep) + " st. Täthet: " + F6(m.SummerDensity, 1, sep) + " +- "
+         + spread + " per 1000 hektar" + Line + Line;
+    t += "Efter jakt: " + groupedThousands(m.WinterTotal, sep) + " st. Täthet: " + F6(m.WinterDensity, 1, sep) + " +- "
+         + spread + " per 1000 hektar" + Line + Line;
+    if (c.fit.ObsFit < 0.6)
+        t += "Passning mellan Älgobs per mantimma och älgtäthet är bristfällig" + Line + Line;
+    if (c.fit.ReprodFit < 0.6)
+        t += "Passning mellan reproduktion enligt älgobs och simulerad reproduktion är bristfällig" + Line + Line;
+    if (c.fit.SexratioFit < 0.75 || std::abs(c.fit.SexAVG) > 0.2)
+        t += "Passning mellan tjurandel enligt älgobs och simulerad tjurandel är bristfällig. Justera dödlighet för tjur "
+             "och hondjur för en bättre passning. Detta kommer att påverka vinterstammens numerär."
+             + Line + Line;
+    t += "Kontrollera annan dödlighet vilken har inverkan på resultatet.";
+    return t;
+}
+
+void EstimationReport(Workspace& ws)
+{
+    ws.timers.setEnabled(ws.estimationRuntime.reportTimer, false);
+    setPanelInFront(ws, false);
+    ws.host.setBusy(false);
+    ws.area.MortalitySignature = CurrentMortalitySignature(ws);
+    ws.area.AreaHeader.AreaCapacityTrend = ws.calibration.CapacityTrend;
+    Visainfo(ws, EstimationReportText(ws), "OK", 0);
+    ShowGuidance(ws, HistoryEndGuidance);
+    ws.view.chart(ChartId::Chart10).enabled = true;
+}
+
+ProgressPanelContent ProgressPanelItems(const Workspace& ws, int W, int H)
+{
+    const CalibrationState& c = ws.calibration;
+    const FitResults& f = c.fit;
+    const EstimationState& e = c.estimation;
+    ProgressPanelContent p;
+    p.cancelLeft = W - 150;
+    p.cancelTop = 20;
+    p.cancelRight = W - 20;
+    p.cancelBottom = 70;
+    p.texts.push_back({"Avbryt", W - 130, 25, 30, PanelText::Font::Arial});
+    p.texts.push_back({"Beräknar älgstammens utveckling", W / 2 - 100, H / 2 - 45, 15, PanelText::Font::Default});
+    if (e.MaxStable > 3 && e.MaxStable < 15)
+        p.texts.push_back({"Glöm inte att komplettera med rovdjursdödlighet om varg eller björn förekommer i området.",
+                           W / 2 - 250, H / 2 + 15, 15, PanelText::Font::Default});
+    else if (e.MaxStable > 14)
+        p.texts.push_back({"Du vet väl att du kan spara området till vald mapp under arkiv! Då sparas inställningar för "
+                           "t.ex. predation.",
+                           W / 2 - 300, H / 2 + 15, 15, PanelText::Font::Default});
+    if (!ws.estimationRuntime.baseProgress.empty())
+        p.texts.push_back({ws.estimationRuntime.baseProgress, W / 2 - 200, 65, 15, PanelText::Font::Default});
+    p.barLeft = W / 3;
+    p.barTop = H / 2 - 20;
+    p.barRight = 2 * W / 3;
+    p.barBottom = H / 2;
+    p.barFill = static_cast<int>(
+        Round(static_cast<double>(e.MaxStable) / std::max(1, e.IterationLimit) * (static_cast<double>(W) / 3)));
+    const auto seconds = static_cast<std::int64_t>(static_cast<double>(ws.timers.now()) / 1000 - c.EstimationStart);
+    p.texts.push_back(courier("Tid: " + I(seconds / 5 * 5) + " s", 50, 25));
+    const int y0 = 2 * (H / 3);
+    p.texts.push_back(courier("Modelfit:   " + value4(ws, c.Modelfit), 50, y0 + 10));
+    const int columns[] = {50, W / 4, W / 2, 3 * W / 4};
+    const std::string cells[4][4] = {
+        {"ObsFit:     " + value4(ws, f.ObsFit), "ObsSlope:   " + value4(ws, f.ObsSlope), "ObsAVG:      --- ",
+         "SlopeDiff:  " + value4(ws, f.SlopeDiff)},
+        {"ReprodFit:   " + value4(ws, f.ReprodFit), "ReprodSlope: " + value4(ws, f.ReprodSlope),
+         "ReprodAVG:   " + value4(ws, f.ReprodAVG), "ReprodDiff:  " + value4(ws, f.ReprodDiff)},
+        {"SexratioFit: " + value4(ws, f.SexratioFit), "SexSlope:    " + value4(ws, f.SexSlope),
+         "SexAVG:      " + value4(ws, f.SexAVG), "SexDiff:     " + value4(ws, f.SexDiff)},
+        {"CC:          " + value2(ws, ws.model.AreaCarryingCapacity / 100),
+         "CCSlope:     " + value2(ws, c.CapacityTrend),
+         "CCSlopeRate: " + value2(ws, c.CapacityTrend * 100 / std::max(1, ws.controls[ControlId::Trk_barkraftovrig])),
+         "Density:     " + value2(ws, ws.model.WinterDensity)}};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            p.texts.push_back(courier(cells[col][row], columns[col], y0 + 25 + 15 * row));
+    return p;
+}
+
+bool InsideCancelBox(int W, int x, int y)
+{
+    return x >= W - 150 && x <= W - 20 && y >= 20 && y <= 70;
+}
+
+void ProgressPanelClick(Workspace& ws, int W, int x, int y)
+{
+    if (InsideCancelBox(W, x, y))
+        Stopiterations(ws);
+}
+
+void ProgressPanelDoubleClick(Workspace& ws)
+{
+    setPanelInFront(ws, false);
+}
+
+std::vector<PanelText> FitOverlayItems(const Workspace& ws, int width)
+{
+    std::vector<PanelText> items;
+    if (!ws.view.ShowFitOnChart || ws.calibration.LSqrrootVisible)
+        return items;
+    const CalibrationState& c = ws.calibration;
+    const FitResults& f = c.fit;
+    items.push_back({"R2: " + formatFixed(c.Modelfit, 3, 15, 15, ws.view.decimalSeparator), width - 50, 10, 16,
+                     PanelText::Font::Default});
+    const int x = width - 120;
+    const std::pair<std::string, int> lines[] = {
+        {"Obs:      " + value4(ws, f.ObsFit), 65},
+        {"ObsSlope: " + value4(ws, f.ObsSlope), 80},
+        {"ObsAVG:      ---", 95},
+        {"SlopeDiff:" + value4(ws, f.SlopeDiff), 110},
+        {"Reprod:   " + value4(ws, f.ReprodFit), 130},
+        {"ReprSlope:" + value4(ws, f.ReprodSlope), 145},
+        {"ReprAVG:  " + value4(ws, f.ReprodAVG), 160},
+        {"ReprDiff: " + value4(ws, f.ReprodDiff), 175},
+        {"Tjurandel:" + value4(ws, f.SexratioFit), 195},
+        {"TjurAVG:  " + value4(ws, f.SexAVG), 210},
+        {"CC:       " + formatFixed(ws.model.AreaCarryingCapacity, 0, 15, 15, ws.view.decimalSeparator), 230},
+        {"CCSlope:  " + value2(ws, 0.1 * ws.controls[ControlId::UD_Lutning] + c.CapacityTrend), 245},
+        {"Density:  " + value2(ws, ws.model.WinterDensity), 265},
+        {"Counter:  " + value2(ws, c.estimation.StableCount), 280}};
+    for (const auto& [text, y] : lines)
+        items.push_back(courier(text, x, y, 12));
+    return items;
+}
+
+std::vector<EstimateBar> EstimateBars(const Workspace& ws)
+{
+    std::vector<EstimateBar> bars;
+    if (!ws.view.menuItem(MenuId::mnu_tathet).checked)
+        return bars;
+    const ChartState& chart = ws.view.chart(ChartId::Chart5);
+    const ChartSeries* estimates = nullptr;
+    for (const ChartSeries& s : chart.series)
+        if (s.title == "Ravik")
+            estimates = &s;
+    if (!estimates)
+        return bars;
+    const std::int64_t b = ws.area.StartYearIndex;
+    double r = 0;
+    for (std::size_t k = 0; k < estimates->points.size(); ++k) {
+        const std::int64_t i = b + static_cast<std::int64_t>(k);
+        if (i >= 0 && i < static_cast<std::int64_t>(ws.area.AreaYears.size())) {
+            const TStatistics& y = ws.area.AreaYears[static_cast<std::size_t>(i)];
+            if (y.Ravikdens != 0)
+                r = y.Stddens / y.Ravikdens;
+        }
+        bars.push_back({estimates->points[k].x, estimates->points[k].y, r});
+    }
+    return bars;
+}
+
+void WireCalibration(Workspace& ws)
+{
+    WireBaseEstimation(ws);
+    ws.estimationTimer = ws.timers.add("estimation", 50, false, [&ws] { EstimationTick(ws); });
+    ws.estimationRuntime.reportTimer = ws.timers.add("estimation report", 1000, true, [&ws] { EstimationReport(ws); });
+    WindowHooks& hooks = ws.view.hooks;
+    hooks.buttonActions[static_cast<std::size_t>(WidgetId::btn_nykalib)] = [&ws] { btn_nykalibClick(ws); };
+    hooks.uploadCalibration = [&ws] { UploadCalibration(ws, 0); };
+    // The calibration adjusters share the spin-button entry with the season targets.
+    const std::function<void(WidgetId, int)> targets = hooks.spinButtons;
+    hooks.spinButtons = [&ws, targets](WidgetId button, int step) {
+        if (button == WidgetId::Spin_density)
+            Spin_densityClick(ws, step);
+        else if (button == WidgetId::Spin_algbonitet)
+            Spin_algbonitetClick(ws, step);
+        else if (targets)
+            targets(button, step);
+    };
+}
+
+} // namespace ravik

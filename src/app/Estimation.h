@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/Workspace.h"
+
+namespace ravik {
+
+// The estimation "Skatta älgstam": repeated replays of the area's history, each evaluated by
+// the fit statistics, with the starting density, the site quality and the capacity trend nudged
+// in turn until the best fit has stood for 30 counted evaluations; then the best settings are
+// kept, stored, uploaded and reported.
+
+
+/// The button "Skatta älgstam".
+void btn_nykalibClick(Workspace& ws);
+
+/// The loop's tick (every 50 ms while it runs).
+void EstimationTick(Workspace& ws);
+
+/// The density adjuster of the page "Område": the up half lowers the target density by one
+/// tenth (more calves through density dependence), the down half raises it. Restarts the replay.
+void Spin_densityClick(Workspace& ws, int direction);
+
+/// The site-quality adjuster: ±1 % site quality, the carrying capacity by one unit (or along the
+/// sweep's capacities with "Använd simulerad älgbonitet"). Restarts the replay.
+void Spin_algbonitetClick(Workspace& ws, int direction);
+
+/// The hidden extra capacity slope: a click restarts the replay with its new position.
+void UD_LutningClick(Workspace& ws);
+
+/// "Avbryt" on the progress panel: ends the estimation with the best settings found so far,
+/// storing and uploading nothing.
+void Stopiterations(Workspace& ws);
+
+/// The report one second after an estimation finished.
+void EstimationReport(Workspace& ws);
+
+/// The report's text for the model as it stands.
+std::string EstimationReportText(const Workspace& ws);
+
+/// Whether the estimation's loop runs.
+bool EstimationRunning(const Workspace& ws);
+
+/// A replay during an estimation shot the population out: the replay ends, counted as an
+/// evaluation without fit; nobody is asked and the area stays. Returns false outside an
+/// estimation (the caller asks its question then).
+bool EstimationTakesShotOutReplay(Workspace& ws);
+
+/// What the progress panel and the population chart's overlay show, for the view to draw.
+struct PanelText
+{
+    std::string text;
+    int x = 0, y = 0;
+    int pixelSize = 15;
+    enum class Font { Default, Arial, Courier } font = Font::Default;
+};
+struct ProgressPanelContent
+{
+    std::vector<PanelText> texts;
+    int cancelLeft = 0, cancelTop = 0, cancelRight = 0, cancelBottom = 0; // the box "Avbryt"
+    int barLeft = 0, barTop = 0, barRight = 0, barBottom = 0;             // the progress bar's outline
+    int barFill = 0;                                                      // filled pixels from the left
+};
+/// The panel's content for a panel of `W` × `H` pixels.
+ProgressPanelContent ProgressPanelItems(const Workspace& ws, int W, int H);
+/// Whether (x, y) lies in the box "Avbryt" of a panel of width `W`.
+bool InsideCancelBox(int W, int x, int y);
+/// A click on the panel: inside "Avbryt" it stops the estimation.
+void ProgressPanelClick(Workspace& ws, int W, int x, int y);
+/// A double click sends the panel behind the charts; the estimation goes on.
+void ProgressPanelDoubleClick(Workspace& ws);
+
+/// The fit text drawn onto the population chart, for a chart `width` pixels wide (empty when
+/// the fit is not shown).
+std::vector<PanelText> FitOverlayItems(const Workspace& ws, int width);
+
+/// The gold bars through the estimate points "Ravik": for point k its year, value and relative
+/// half-height Stddens / Ravikdens of its year record (the previous point's when the estimate is
+/// 0, and 0 for the first point).
+struct EstimateBar
+{
+    double x = 0, y = 0, relativeHalfHeight = 0;
+};
+std::vector<EstimateBar> EstimateBars(const Workspace& ws);
+
+/// Registers the timers, buttons and spin buttons of the estimation, the base estimation and the
+/// upload key. Called once by the Workspace.
+void WireCalibration(Workspace& ws);
+
+} // namespace ravik
