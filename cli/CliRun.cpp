@@ -3,6 +3,7 @@
 #include "CliCommon.h"
 
 #include "AreaCommand.h"
+#include "EstimateCommand.h"
 #include "ModelJson.h"
 #include "HuntCommand.h"
 #include "SeasonsCommand.h"
@@ -27,7 +28,9 @@ const char* const Usage =
     "       ravik-cli seasons --count K [--seed N] [--statistics FIL] [ALTERNATIV]...\n"
     "  seasons jagar K säsonger i följd; ravik-cli seasons --help visar alternativen.\n"
     "       ravik-cli area --area LÄN/PLATS [--server URL] [--start-year ÅR] [--json]\n"
-    "  area    läser in ett förvaltningsområde och spelar upp dess historik; ravik-cli area --help.\n";
+    "  area    läser in ett förvaltningsområde och spelar upp dess historik; ravik-cli area --help.\n"
+    "       ravik-cli estimate --area LÄN/PLATS [--server URL] [--start-year ÅR] [--json]\n"
+    "  estimate skattar ett förvaltningsområdes älgstam; ravik-cli estimate --help.\n";
 
 struct RunOptions
 {
@@ -93,6 +96,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return runSeasons(args, out, err);
     if (args[0] == "area")
         return runArea(args, out, err);
+    if (args[0] == "estimate")
+        return runEstimate(args, out, err);
     if (args[0] != "run") {
         err << "Okänt kommando: " << args[0] << "\n" << Usage;
         return ExitUsage;

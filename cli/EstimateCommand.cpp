@@ -1,0 +1,295 @@
+#include "EstimateCommand.h"
+
+#include "CliCommon.h"
+#include "CliRun.h"
+#include "app/AreaImport.h"
+#include "app/BaseEstimation.h"
+#include "app/Estimation.h"
+#include "areadata/ServerClient.h"
+#include "core/NumberFormat.h"
+
+#include <ostream>
+
+namespace ravik::cli {
+
+namespace {
+
+const char* const Usage =
+    "Användning: ravik-cli estimate --area LÄN/PLATS [--server URL] [--start-year ÅR] [--seed N]\n"
+    "                               [--as-written] [--json]\n"
+    "  Väljer ett förvaltningsområde som menyn \"Område\" gör och låter programmet skatta älgstammen:\n"
+    "  inläsning, startår, grundberäkning när den behövs, skattning och rapport.\n"
+    "  LÄN är länskoden och PLATS områdets plats i länets lista (0 = det första).\n"
+    "  --server URL    dataserverns adress (som standard den inbyggda servern på den här datorn).\n"
+    "  --as-written    kör metoden utan rättelserna av dess fel (för jämförelse).\n"
+    "  --json          skriver resultatet som ett JSON-objekt.\n";
+
+// Virtual time an estimation may take before it counts as stuck (a base estimation gives up
+// after 400 ticks of 20 ms; an estimation evaluates a replay about every half second).
+constexpr std::int64_t EstimationTimeLimitMs = 6 * 3600 * 1000;
+
+struct EstimateOptions
+{
+    int county = 0;
+    int position = 0;
+    std::string server = DefaultDataServerBaseUrl();
+    std::optional<int> startYear;
+    std::uint64_t seed = 5489u;
+    bool json = false;
+    bool asWritten = false;
+};
+
+struct ReplayedYear
+{
+    int year = 0;
+    double SummerDensity = 0, WinterDensity = 0;
+};
+
+bool parseOptions(const std::vector<std::string>& args, EstimateOptions& o, std::ostream& out, std::ostream& err,
+                  bool& help)
+{
+    bool area = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << Usage;
+            help = true;
+            return true;
+        }
+        if (a == "--json" || a == "--as-written") {
+            (a == "--json" ? o.json : o.asWritten) = true;
+            continue;
+        }
+        if (a != "--area" && a != "--server" && a != "--start-year" && a != "--seed") {
+            err << "Okänt argument: " << a << "\n" << Usage;
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            err << "Värde saknas efter " << a << "\n";
+            return false;
+        }
+        const std::string& value = args[++i];
+        long long n = 0;
+        if (a == "--area") {
+            const std::size_t slash = value.find('/');
+            long long county = 0, position = 0;
+            if (slash == std::string::npos || !parseInt(value.substr(0, slash), county)
+                || !parseInt(value.substr(slash + 1), position) || county < 1 || county > 26 || position < 0
+                || position > 999) {
+                err << "Området anges som LÄN/PLATS, till exempel 1/0: " << value << "\n";
+                return false;
+            }
+            o.county = static_cast<int>(county);
+            o.position = static_cast<int>(position);
+            area = true;
+        } else if (a == "--server") {
+            o.server = value;
+        } else if (a == "--start-year") {
+            if (!parseInt(value, n) || n < 2012 || n > 9999) {
+                err << "Startåret ska vara ett årtal: " << value << "\n";
+                return false;
+            }
+            o.startYear = static_cast<int>(n);
+        } else {
+            if (!parseInt(value, n) || n < 0) {
+                err << "Ogiltigt frö: " << value << "\n";
+                return false;
+            }
+            o.seed = static_cast<std::uint64_t>(n);
+        }
+    }
+    if (!area) {
+        err << "Ange området med --area\n" << Usage;
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> countyEntryOf(int code)
+{
+    for (int i = 0; i < CountyEntryCount; ++i)
+        if (CountyCodeOf(CountyNames[static_cast<std::size_t>(i)]) == code)
+            return i;
+    return std::nullopt;
+}
+
+bool estimationBusy(const Workspace& ws)
+{
+    const TimerService& t = ws.timers;
+    const EstimationRuntime& r = ws.estimationRuntime;
+    for (TimerService::Id id : {ws.runTimer, ws.recoveryTimer, ws.timer6, ws.estimationStartTimer, ws.estimationTimer,
+                                r.baseTimer, r.sweepTimer, r.reportTimer})
+        if (id >= 0 && t.enabled(id))
+            return true;
+    return false;
+}
+
+std::string startYearText(const Workspace& ws)
+{
+    const int i = ws.controls[ControlId::Combo_Startyear];
+    return i >= 0 && static_cast<std::size_t>(i) < ws.area.StartYears.size() ? ws.area.StartYears[static_cast<std::size_t>(i)]
+                                                                              : std::string();
+}
+
+const TStatistics* yearRecord(const Workspace& ws, std::int64_t index)
+{
+    return index >= 0 && index < static_cast<std::int64_t>(ws.area.AreaYears.size())
+               ? &ws.area.AreaYears[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+// What went wrong, as the person would have seen it, or nothing.
+std::optional<std::string> failureOf(const Workspace& ws, const ScriptedHost& host, const std::string& report,
+                                     bool finished)
+{
+    if (!ws.model.AreaLoaded) {
+        std::string why = "Området är inte längre inläst.";
+        if (!host.questions().empty())
+            why += " " + host.questions().back().text;
+        else if (!ws.lastFailure.empty())
+            why += " " + ws.lastFailure;
+        return why;
+    }
+    for (const ScriptedHost::Message& m : host.messages())
+        if (m.text == BaseEstimationGaveUp || m.text == BaseEstimationFailure)
+            return m.text;
+    if (!finished)
+        return std::string("Skattningen blev inte klar.");
+    if (report.empty())
+        return std::string("Skattningen avbröts utan rapport.");
+    return std::nullopt;
+}
+
+std::string yearJson(const Workspace& ws, const ReplayedYear& y, std::int64_t index)
+{
+    JsonObject o(true);
+    const TStatistics* r = yearRecord(ws, index);
+    o.number("year", y.year);
+    o.number("SummerDensity", y.SummerDensity);
+    o.number("WinterDensity", y.WinterDensity);
+    o.number("Ravikdens", r ? r->Ravikdens : 0);
+    o.number("Stddens", r ? r->Stddens : 0);
+    std::string s = o.finish();
+    s.pop_back();
+    return s;
+}
+
+} // namespace
+
+int runEstimate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    EstimateOptions o;
+    bool help = false;
+    if (!parseOptions(args, o, out, err, help))
+        return ExitUsage;
+    if (help)
+        return ExitOk;
+    const std::optional<int> county = countyEntryOf(o.county);
+    if (!county) {
+        err << "Länskoden finns inte i menyn \"Område\": " << o.county << "\n";
+        return ExitUsage;
+    }
+
+    ServerClient client(o.server);
+    CliSession session(o.seed);
+    Workspace& ws = session.ws;
+    ws.serverGet = ClientSource(client);
+    if (!session.start(err))
+        return ExitFailure;
+    LoadAreaNames(ws);
+    ws.timers.advanceTo(ws.timers.now() + 1500);
+    session.host.clear();
+    ws.estimationRuntime.asWritten = o.asWritten;
+
+    // The replay that ran last: the one with the best settings once the estimation is done.
+    std::vector<ReplayedYear> replay;
+    ws.seasonRun = [&ws, &replay] {
+        if (ws.hunt.SeasonIndex <= 1)
+            replay.clear();
+        const TStatistics* y = yearRecord(ws, std::int64_t{ws.area.StartYearIndex} + ws.hunt.SeasonIndex - 1);
+        replay.push_back({y ? y->year : 0, ws.model.SummerDensity, ws.model.WinterDensity});
+    };
+
+    NyttOmrade(ws, *county, o.position);
+    if (!ws.model.AreaLoaded) {
+        if (o.json) {
+            JsonObject j;
+            j.raw("county", jsonNumber(o.county));
+            j.raw("position", jsonNumber(o.position));
+            j.raw("failure", jsonString(AreaImportFailure));
+            out << j.finish();
+        }
+        err << AreaImportFailure << "\n";
+        return ExitFailure;
+    }
+    if (o.startYear) {
+        const std::string wanted = std::to_string(*o.startYear);
+        int index = -1;
+        for (std::size_t i = 0; i < ws.area.StartYears.size(); ++i)
+            if (ws.area.StartYears[i] == wanted)
+                index = static_cast<int>(i);
+        if (index < 0) {
+            err << "Startåret " << wanted << " finns inte bland områdets startår.\n";
+            return ExitUsage;
+        }
+        ws.controls.userSet(ControlId::Combo_Startyear, index);
+    }
+    const std::string name = ws.area.AreaHeader.AreaName;
+    const std::string countyName = ws.area.AreaHeader.CountyName;
+    const bool finished =
+        ws.timers.runWhile([&ws] { return estimationBusy(ws); }, ws.timers.now() + EstimationTimeLimitMs);
+    ws.seasonRun = nullptr;
+
+    std::string report;
+    for (const InfoWindowContent& w : session.host.infoWindows())
+        if (w.text.rfind("Älgstammen har beräknats till:", 0) == 0)
+            report = w.text;
+    const std::optional<std::string> failure = failureOf(ws, session.host, report, finished);
+
+    const ModelState& m = ws.model;
+    const CalibrationState& c = ws.calibration;
+    if (!o.json) {
+        out << ws.view.label(LabelId::LOmrade) << ", startår " << startYearText(ws) << "\n"
+            << (report.empty() ? std::string() : report + "\n") << "Modelfit " << F6(c.estimation.BestFit, 3)
+            << ", utvärderingar " << c.estimation.Evaluations << "\n";
+        if (failure)
+            out << "Fel: " << *failure << "\n";
+        return ExitOk;
+    }
+    JsonObject j;
+    j.raw("name", jsonString(name));
+    j.raw("county_name", jsonString(countyName));
+    j.raw("county", jsonNumber(o.county));
+    j.raw("position", jsonNumber(o.position));
+    j.raw("area_number", jsonNumber(ws.area.AreaHeader.AreaNumber));
+    j.raw("start_year", startYearText(ws).empty() ? "null" : startYearText(ws));
+    j.number("SummerTotal", m.SummerTotal);
+    j.number("SummerDensity", m.SummerDensity);
+    j.number("WinterTotal", m.WinterTotal);
+    j.number("WinterDensity", m.WinterDensity);
+    j.number("DensitySpread", c.estimation.DensitySpread);
+    j.number("BestFit", c.estimation.BestFit);
+    j.number("Modelfit", c.Modelfit);
+    j.number("ObsFit", c.fit.ObsFit);
+    j.number("ReprodFit", c.fit.ReprodFit);
+    j.number("SexratioFit", c.fit.SexratioFit);
+    j.number("ReprodAVG", c.fit.ReprodAVG);
+    j.number("SlopeDiff", c.fit.SlopeDiff);
+    j.number("ReprodDiff", c.fit.ReprodDiff);
+    j.number("SexAVG", c.fit.SexAVG);
+    j.number("CapacityTrend", c.CapacityTrend);
+    j.number("Trk_density", ws.controls[ControlId::Trk_density]);
+    j.number("Trk_barkraftovrig", ws.controls[ControlId::Trk_barkraftovrig]);
+    j.number("evaluations", c.estimation.Evaluations);
+    j.raw("report", jsonString(report));
+    std::string years = "[";
+    for (std::size_t k = 0; k < replay.size(); ++k)
+        years += (k ? ",\n    " : "\n    ")
+                 + yearJson(ws, replay[k], std::int64_t{ws.area.StartYearIndex} + static_cast<std::int64_t>(k));
+    j.raw("years", years + (replay.empty() ? "]" : "\n  ]"));
+    j.raw("failure", failure ? jsonString(*failure) : "null");
+    out << j.finish();
+    return ExitOk;
+}
+
+} // namespace ravik::cli
