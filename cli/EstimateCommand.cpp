@@ -26,7 +26,7 @@ const char* const Usage =
 
 // Virtual time an estimation may take before it counts as stuck (a base estimation gives up
 // after 400 ticks of 20 ms; an estimation evaluates a replay about every half second).
-constexpr std::int64_t EstimationTimeLimitMs = 6 * 3600 * 1000;
+constexpr std::int64_t EstimationTimeLimitMs = 20 * 60 * 1000;
 
 struct EstimateOptions
 {
@@ -113,17 +113,6 @@ std::optional<int> countyEntryOf(int code)
     return std::nullopt;
 }
 
-bool estimationBusy(const Workspace& ws)
-{
-    const TimerService& t = ws.timers;
-    const EstimationRuntime& r = ws.estimationRuntime;
-    for (TimerService::Id id : {ws.runTimer, ws.recoveryTimer, ws.timer6, ws.estimationStartTimer, ws.estimationTimer,
-                                r.baseTimer, r.sweepTimer, r.reportTimer})
-        if (id >= 0 && t.enabled(id))
-            return true;
-    return false;
-}
-
 std::string startYearText(const Workspace& ws)
 {
     const int i = ws.controls[ControlId::Combo_Startyear];
@@ -153,8 +142,15 @@ std::optional<std::string> failureOf(const Workspace& ws, const ScriptedHost& ho
     for (const ScriptedHost::Message& m : host.messages())
         if (m.text == BaseEstimationGaveUp || m.text == BaseEstimationFailure)
             return m.text;
-    if (!finished)
-        return std::string("Skattningen blev inte klar.");
+    if (!finished) {
+        std::string running;
+        const EstimationRuntime& r = ws.estimationRuntime;
+        for (TimerService::Id id : {ws.runTimer, ws.recoveryTimer, ws.timer6, ws.estimationStartTimer,
+                                    ws.estimationTimer, r.baseTimer, r.sweepTimer, r.reportTimer})
+            if (id >= 0 && ws.timers.enabled(id))
+                running += (running.empty() ? " Pågår: " : ", ") + ws.timers.name(id);
+        return "Skattningen blev inte klar inom 20 minuter." + running + ".";
+    }
     if (report.empty())
         return std::string("Skattningen avbröts utan rapport.");
     return std::nullopt;
@@ -237,7 +233,7 @@ int runEstimate(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::string name = ws.area.AreaHeader.AreaName;
     const std::string countyName = ws.area.AreaHeader.CountyName;
     const bool finished =
-        ws.timers.runWhile([&ws] { return estimationBusy(ws); }, ws.timers.now() + EstimationTimeLimitMs);
+        ws.timers.runWhile([&ws] { return EstimationChainBusy(ws); }, ws.timers.now() + EstimationTimeLimitMs);
     ws.seasonRun = nullptr;
 
     std::string report;

@@ -83,7 +83,7 @@ void restoreSoundPopulation(Workspace& ws)
 // The reset before a new replay, keeping the charts; during an estimation from a sound state.
 void resetForReplay(Workspace& ws, ResetSender sender)
 {
-    if (EstimationRunning(ws))
+    if (EstimationRunning(ws) || ws.estimationRuntime.active)
         restoreSoundPopulation(ws);
     btn_rensaClick(ws, sender);
 }
@@ -106,6 +106,7 @@ void finishEstimation(Workspace& ws)
     CalibrationState& c = ws.calibration;
     EstimationState& e = c.estimation;
     ws.timers.setEnabled(ws.estimationTimer, false);
+    ws.estimationRuntime.active = false;
     e.DensitySpread = DensitySpreadOf(e);
     UploadCalibration(ws, e.BestFit, c.bestReplay);
     c.EstimationEnd = static_cast<double>(ws.timers.now()) / 1000;
@@ -190,9 +191,20 @@ bool EstimationRunning(const Workspace& ws)
     return ws.calibrationRunning();
 }
 
+bool EstimationChainBusy(const Workspace& ws)
+{
+    const EstimationRuntime& r = ws.estimationRuntime;
+    for (TimerService::Id id : {ws.runTimer, ws.recoveryTimer, ws.timer6, ws.estimationStartTimer, ws.estimationTimer,
+                                r.baseTimer, r.sweepTimer, r.reportTimer})
+        if (id >= 0 && ws.timers.enabled(id))
+            return true;
+    return false;
+}
+
 bool EstimationTakesShotOutReplay(Workspace& ws)
 {
-    if (!EstimationRunning(ws) || ws.estimationRuntime.asWritten)
+    const EstimationRuntime& r = ws.estimationRuntime;
+    if (!(EstimationRunning(ws) || r.active) || r.asWritten)
         return false;
     ws.calibration.ShotOutReplay = true;
     return true;
@@ -203,6 +215,7 @@ void btn_nykalibClick(Workspace& ws)
     CalibrationState& c = ws.calibration;
     EstimationState& e = c.estimation;
     c.EstimationStart = static_cast<double>(ws.timers.now()) / 1000;
+    ws.estimationRuntime.active = true;
     for (MenuId id : {MenuId::mnu_reproduktion, MenuId::mnu_tathet})
         if (!ws.view.menuItem(id).checked)
             MenuClick(ws, id);
@@ -213,6 +226,8 @@ void btn_nykalibClick(Workspace& ws)
     e.StableCount = 0;
     e.AlternateStep = true;
     e.Evaluations = 0;
+    e.EvaluationsSinceBest = 0;
+    e.EvaluationCap = ws.estimationRuntime.asWritten ? 0 : 4 * e.IterationLimit;
     // Until a replay fits, the best settings are those the estimation starts from.
     e.BestDensityPosition = ws.controls[ControlId::Trk_density];
     e.BestCapacityPosition = ws.controls[ControlId::Trk_barkraftovrig];
@@ -336,6 +351,7 @@ void UD_LutningClick(Workspace& ws)
 void Stopiterations(Workspace& ws)
 {
     ws.timers.setEnabled(ws.estimationTimer, false);
+    ws.estimationRuntime.active = false;
     // A base estimation started for this estimation does not start it again.
     ws.area.EstimateAfterBase = false;
     ws.view.chart(ChartId::Chart10).enabled = true;

@@ -43,6 +43,11 @@ std::string EstimationReportText(const Workspace& ws);
 /// Whether the estimation's loop runs.
 bool EstimationRunning(const Workspace& ws);
 
+/// Whether anything of the area chain is still to come: a model run or its recovery, the replay
+/// restart, the delayed estimation start, the base estimation or the sweep, the estimation or its
+/// report.
+bool EstimationChainBusy(const Workspace& ws);
+
 /// A replay during an estimation shot the population out: the replay ends, counted as an
 /// evaluation without fit; nobody is asked and the area stays. Returns false outside an
 /// estimation (the caller asks its question then).

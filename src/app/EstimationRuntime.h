@@ -23,6 +23,9 @@ struct EstimationRuntime
     /// copied into the model at import, shot-out replays kept within the estimation); ravik-cli
     /// uses it to measure what the mends change.
     bool asWritten = false;
+    /// From the press of "Skatta älgstam" to its finish or "Avbryt": the replay the press itself
+    /// starts belongs to the estimation as much as those its loop starts.
+    bool active = false;
 };
 
 } // namespace ravik

@@ -45,6 +45,11 @@ EstimationNudge chooseNudge(EstimationState& e, const ReplayEvaluation& r, doubl
     return r.SlopeDiff < 0 ? EstimationNudge::SiteQualityUp : EstimationNudge::SiteQualityDown;
 }
 
+bool capReached(const EstimationState& e)
+{
+    return e.EvaluationCap > 0 && e.EvaluationsSinceBest >= e.EvaluationCap;
+}
+
 } // namespace
 
 double DensitySpreadOf(const EstimationState& e)
@@ -62,6 +67,7 @@ EstimationDecision EvaluateReplay(EstimationState& e, const ReplayEvaluation& r,
     EstimationDecision d;
     d.capacityTrend = r.capacityTrend;
     e.Evaluations += 1;
+    e.EvaluationsSinceBest += 1;
 
     if (r.shotOut) {
         // A replay that shot the population out says the start was too small for the harvest:
@@ -70,7 +76,8 @@ EstimationDecision EvaluateReplay(EstimationState& e, const ReplayEvaluation& r,
         e.MaxStable = std::max(e.MaxStable, e.StableCount);
         e.FitAverage = 9 * e.FitAverage / 10;
         storedCalibrationApplied = false;
-        d.nudge = e.StableCount < e.IterationLimit ? EstimationNudge::RaiseDensity : EstimationNudge::Finish;
+        d.nudge = e.StableCount < e.IterationLimit && !capReached(e) ? EstimationNudge::RaiseDensity
+                                                                      : EstimationNudge::Finish;
         return d;
     }
 
@@ -81,6 +88,7 @@ EstimationDecision EvaluateReplay(EstimationState& e, const ReplayEvaluation& r,
     if (e.BestFit < r.Modelfit) {
         d.newBest = true;
         e.StableCount = 0;
+        e.EvaluationsSinceBest = 0;
         e.BestDensityPosition = r.densityPosition;
         e.BestCapacityPosition = r.capacityPosition;
         e.BestCapacityTrend = r.capacityTrend;
@@ -98,7 +106,7 @@ EstimationDecision EvaluateReplay(EstimationState& e, const ReplayEvaluation& r,
     }
     storedCalibrationApplied = false;
 
-    if (e.StableCount < e.IterationLimit) {
+    if (e.StableCount < e.IterationLimit && !capReached(e)) {
         d.nudge = chooseNudge(e, r, d.capacityTrend);
         return d;
     }

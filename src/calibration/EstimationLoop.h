@@ -27,6 +27,12 @@ struct EstimationState
     bool AlternateStep = true;
     /// Replays evaluated in this estimation (shown to nobody; ravik-cli reports it).
     std::int32_t Evaluations = 0;
+    /// Evaluations since the best fit last improved, counted by the stability test or not.
+    std::int32_t EvaluationsSinceBest = 0;
+    /// After this many evaluations without a new best the estimation finishes even when too few
+    /// of them met the stability test (a replay whose slope the nudges cannot reach, with a
+    /// control at its end, would otherwise be replayed for ever); 0: no such end.
+    std::int32_t EvaluationCap = 4 * 30;
 };
 
 /// What a finished replay gives the loop.

@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Measures how well `ravik-cli estimate` recovers the simulated truth behind the seed data.
+
+For every entry of areas.csv (the areas, the counties and the country) the script runs the
+estimation against a fresh ravik-dataserver and compares the estimated winter density of the
+last replayed year with the true one in ground_truth.csv. It prints a Markdown report: the
+accuracy table, the areas that fail, and the worst estimates with what their fit says.
+
+With --compare-as-written it also runs the method without its mends (`--as-written`) against a
+second fresh server, and prints the areas that fail in either run.
+
+This is a measurement, not a test: it takes a few minutes and is not run by CI.
+
+    scripts/estimate-accuracy.py --build build [--data server/data] [--compare-as-written] [--jobs 2]
+"""
+
+import argparse
+import concurrent.futures
+import csv
+import json
+import os
+import re
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+
+
+def read_csv(path):
+    with open(path, encoding="utf-8") as f:
+        return list(csv.DictReader(f, delimiter=";"))
+
+
+def real(text):
+    return float(text.replace(",", ".")) if text not in ("", None) else None
+
+
+def start_server(exe, data, folder, name):
+    db = os.path.join(folder, name + ".sqlite")
+    proc = subprocess.Popen([exe, "--port", "0", "--db", db, "--seed-data", data],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    for line in proc.stdout:
+        m = re.search(r"(http://127\.0\.0\.1:\d+/produktion/)", line)
+        if m:
+            return proc, m.group(1)
+    raise RuntimeError("ravik-dataserver did not start")
+
+
+def run_estimate(cli, url, county, position, as_written):
+    cmd = [cli, "estimate", "--area", f"{county}/{position}", "--server", url, "--json"]
+    if as_written:
+        cmd.append("--as-written")
+    p = subprocess.run(cmd, capture_output=True, text=True)
+    try:
+        result = json.loads(p.stdout) if p.stdout.strip() else {}
+    except json.JSONDecodeError:
+        result = {}
+    result["exit"] = p.returncode
+    if p.returncode != 0 and not result.get("failure"):
+        result["failure"] = (p.stderr.strip() or f"exit {p.returncode}").splitlines()[-1]
+    return result
+
+
+def entries(areas):
+    positions = {}
+    for row in areas:
+        county = int(row["lan"])
+        position = positions.get(county, 0)
+        positions[county] = position + 1
+        yield county, int(row["afo"]), position, row["namn"]
+
+
+def run_all(args, url, as_written):
+    areas = read_csv(os.path.join(args.data, "areas.csv"))
+    jobs = list(entries(areas))
+    results = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        futures = {pool.submit(run_estimate, args.cli, url, c, p, as_written): (c, a, p, n) for c, a, p, n in jobs}
+        for f in concurrent.futures.as_completed(futures):
+            results[futures[f]] = f.result()
+    return [(key, results[key]) for key in jobs]
+
+
+def reason(r):
+    if r.get("failure"):
+        return r["failure"]
+    notes = []
+    if r.get("ObsFit", 1) < 0.6:
+        notes.append(f"ObsFit {r['ObsFit']:.2f}")
+    if r.get("SexratioFit", 1) < 0.75:
+        notes.append(f"SexratioFit {r['SexratioFit']:.2f}")
+    if abs(r.get("SlopeDiff", 0)) >= 0.5:
+        notes.append(f"SlopeDiff {r['SlopeDiff']:.2f}")
+    notes.append(f"BestFit {r.get('BestFit', 0):.2f}")
+    return ", ".join(notes)
+
+
+def measure(rows, truth):
+    measured = []
+    for (county, afo, position, name), r in rows:
+        if r.get("failure") or not r.get("years"):
+            continue
+        year = r["years"][-1]["year"]
+        t = truth.get((county, afo, year))
+        if t is None or t <= 0:
+            continue
+        est = r["years"][-1]["WinterDensity"]
+        measured.append({"key": (county, afo, position, name), "year": year, "true": t, "est": est,
+                         "rel": (est - t) / t, "spread": r.get("DensitySpread", 0), "r": r})
+    return measured
+
+
+def summary(label, measured, failures, count):
+    if not measured:
+        return f"| {label} | {count} | {failures} | – | – | – | – | – |"
+    errors = [abs(m["rel"]) for m in measured]
+    bias = statistics.median(m["rel"] for m in measured)
+    within = lambda x: 100.0 * sum(e <= x for e in errors) / len(errors)
+    covered = 100.0 * sum(abs(m["est"] - m["true"]) <= m["spread"] for m in measured) / len(measured)
+    evals = statistics.median(m["r"].get("evaluations", 0) for m in measured)
+    return (f"| {label} | {count} | {failures} | {100 * statistics.median(errors):.1f} % | {100 * bias:+.1f} % | "
+            f"{within(0.15):.0f} % | {within(0.30):.0f} % | {covered:.0f} % | {evals:.0f} |")
+
+
+def report(rows, truth, title):
+    measured = measure(rows, truth)
+    out = [f"### {title}", "",
+           "| Areas | Count | Failed | Median abs. error | Median error | Within ±15 % | Within ±30 % | "
+           "Truth within ± DensitySpread | Median evaluations |",
+           "|---|---|---|---|---|---|---|---|---|"]
+    groups = [("Management areas", lambda k: k[1] > 0 and k[0] != 26),
+              ("Counties and country", lambda k: k[1] == 0 or k[0] == 26)]
+    for label, pick in groups:
+        sel = [m for m in measured if pick(m["key"])]
+        count = sum(1 for key, _ in rows if pick(key))
+        failed = sum(1 for key, r in rows if pick(key) and r.get("failure"))
+        out.append(summary(label, sel, failed, count))
+    out += ["", "Worst estimates (winter density of the last replayed year, moose per 1000 ha):", "",
+            "| Area | Year | True | Estimated | Error | ± | What the fit says |", "|---|---|---|---|---|---|---|"]
+    for m in sorted(measured, key=lambda m: -abs(m["rel"]))[:8]:
+        c, a, p, n = m["key"]
+        out.append(f"| {c}/{p} {n} | {m['year']} | {m['true']:.2f} | {m['est']:.2f} | {100 * m['rel']:+.0f} % | "
+                   f"{m['spread']:.2f} | {reason(m['r'])} |")
+    return "\n".join(out)
+
+
+def failure_table(plain, written):
+    out = ["| Area | As written | With the mends |", "|---|---|---|"]
+    for (key, w), (_, p) in zip(written, plain):
+        if w.get("failure") or p.get("failure"):
+            c, a, pos, n = key
+            out.append(f"| {c}/{pos} {n} | {w.get('failure') or 'ok'} | {p.get('failure') or 'ok'} |")
+    if len(out) == 2:
+        out.append("| (none) | | |")
+    return "\n".join(out)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default="build")
+    ap.add_argument("--data", default=os.path.join(os.path.dirname(__file__), "..", "server", "data"))
+    ap.add_argument("--jobs", type=int, default=2)
+    ap.add_argument("--compare-as-written", action="store_true")
+    args = ap.parse_args()
+    args.cli = os.path.join(args.build, "cli", "ravik-cli")
+    server = os.path.join(args.build, "server", "ravik-dataserver")
+    truth = {(int(r["lan"]), int(r["afo"]), int(r["ar"])): real(r["vintertathet"])
+             for r in read_csv(os.path.join(args.data, "ground_truth.csv"))}
+
+    with tempfile.TemporaryDirectory() as folder:
+        procs = []
+        try:
+            proc, url = start_server(server, args.data, folder, "mended")
+            procs.append(proc)
+            plain = run_all(args, url, False)
+            print(report(plain, truth, f"Estimation against the truth of {os.path.basename(os.path.abspath(args.data))}"))
+            if args.compare_as_written:
+                proc, url = start_server(server, args.data, folder, "as-written")
+                procs.append(proc)
+                written = run_all(args, url, True)
+                print()
+                print(report(written, truth, "The method as written (without the mends)"))
+                print()
+                print("Areas that fail:")
+                print()
+                print(failure_table(plain, written))
+        finally:
+            for p in procs:
+                p.send_signal(signal.SIGTERM)
+                p.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
