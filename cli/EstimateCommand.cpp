@@ -140,8 +140,11 @@ std::optional<std::string> failureOf(const Workspace& ws, const ScriptedHost& ho
         return why;
     }
     for (const ScriptedHost::Message& m : host.messages())
-        if (m.text == BaseEstimationGaveUp || m.text == BaseEstimationFailure)
+        if (m.text == BaseEstimationGaveUp || m.text == BaseEstimationFailure || m.text.find("Återställer") != std::string::npos
+            || m.text.find("fabriksinställningar") != std::string::npos)
             return m.text;
+    for (const ScriptedHost::Message& q : host.questions())
+        return q.text;
     if (!finished) {
         std::string running;
         const EstimationRuntime& r = ws.estimationRuntime;

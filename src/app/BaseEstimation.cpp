@@ -143,6 +143,7 @@ void KalibClick(Workspace& ws)
     ws.calibration.DensityAdjust = 0;
     ws.host.setBusy(true);
     ws.model.StepCount = 0;
+    KeepSoundPopulation(ws);
     ws.timers.setEnabled(ws.estimationRuntime.baseTimer, true);
 }
 

@@ -51,7 +51,9 @@ void setPanelInFront(Workspace& ws, bool front)
 
 // The population of a sound replay, kept so that a replay that ends in or near extinction never
 // becomes the start of the next model run (which would fail and reset the whole session).
-void keepSoundPopulation(Workspace& ws)
+} // namespace
+
+void KeepSoundPopulation(Workspace& ws)
 {
     if (ws.model.WinterTotal > 0) {
         ws.estimationRuntime.soundModel = ws.model;
@@ -59,11 +61,14 @@ void keepSoundPopulation(Workspace& ws)
     }
 }
 
-void restoreSoundPopulation(Workspace& ws)
+namespace {
+
+void restoreSoundPopulation(Workspace& ws, bool always = false)
 {
     EstimationRuntime& r = ws.estimationRuntime;
     ModelState& m = ws.model;
-    if (r.asWritten || !r.haveSoundModel || m.WinterTotal > NearExtinctionShare * r.soundModel.WinterTotal)
+    if (r.asWritten || !r.haveSoundModel
+        || (!always && m.WinterTotal > NearExtinctionShare * r.soundModel.WinterTotal))
         return;
     const ModelState& s = r.soundModel;
     m.WinterFemales = s.WinterFemales;
@@ -106,7 +111,7 @@ void finishEstimation(Workspace& ws)
     CalibrationState& c = ws.calibration;
     EstimationState& e = c.estimation;
     ws.timers.setEnabled(ws.estimationTimer, false);
-    ws.estimationRuntime.active = false;
+    ws.estimationRuntime.lastReplay = true;
     e.DensitySpread = DensitySpreadOf(e);
     UploadCalibration(ws, e.BestFit, c.bestReplay);
     c.EstimationEnd = static_cast<double>(ws.timers.now()) / 1000;
@@ -201,12 +206,36 @@ bool EstimationChainBusy(const Workspace& ws)
     return false;
 }
 
+bool CalibrationTakesFailedRun(Workspace& ws)
+{
+    EstimationRuntime& r = ws.estimationRuntime;
+    const bool estimation = EstimationRunning(ws) || r.active;
+    if (r.asWritten || (!estimation && !BaseEstimationRunning(ws)))
+        return false;
+    ws.timers.setEnabled(ws.runTimer, false);
+    restoreSoundPopulation(ws, true);
+    if (estimation)
+        ws.calibration.ShotOutReplay = true;
+    return true;
+}
+
+void EndOfEstimationReplay(Workspace& ws)
+{
+    // The replay with the settings kept by the finish or by "Avbryt" is the estimation's last.
+    EstimationRuntime& r = ws.estimationRuntime;
+    if (r.lastReplay && !EstimationRunning(ws)) {
+        r.active = false;
+        r.lastReplay = false;
+    }
+}
+
 bool EstimationTakesShotOutReplay(Workspace& ws)
 {
     const EstimationRuntime& r = ws.estimationRuntime;
     if (!(EstimationRunning(ws) || r.active) || r.asWritten)
         return false;
     ws.calibration.ShotOutReplay = true;
+    EndOfEstimationReplay(ws);
     return true;
 }
 
@@ -216,6 +245,7 @@ void btn_nykalibClick(Workspace& ws)
     EstimationState& e = c.estimation;
     c.EstimationStart = static_cast<double>(ws.timers.now()) / 1000;
     ws.estimationRuntime.active = true;
+    ws.estimationRuntime.lastReplay = false;
     for (MenuId id : {MenuId::mnu_reproduktion, MenuId::mnu_tathet})
         if (!ws.view.menuItem(id).checked)
             MenuClick(ws, id);
@@ -235,7 +265,7 @@ void btn_nykalibClick(Workspace& ws)
     c.BestUploadedFit = 0;
     c.ShotOutReplay = false;
     if (!ws.model.HuntMode)
-        keepSoundPopulation(ws);
+        KeepSoundPopulation(ws);
 
     if (CurrentMortalitySignature(ws) - ws.area.MortalitySignature > MortalityChangeLimit || ws.model.Rov.Changed) {
         btn_rensaClick(ws);
@@ -269,7 +299,7 @@ void EstimationTick(Workspace& ws)
     const EstimationDecision d = EvaluateReplay(c.estimation, r, ws.area.StoredCalibrationApplied);
     c.ShotOutReplay = false;
     if (!r.shotOut)
-        keepSoundPopulation(ws);
+        KeepSoundPopulation(ws);
     if (d.newBest) {
         c.bestReplay = CurrentReplaySettings(ws);
         showCapacityTrendLabel(ws);
@@ -351,7 +381,7 @@ void UD_LutningClick(Workspace& ws)
 void Stopiterations(Workspace& ws)
 {
     ws.timers.setEnabled(ws.estimationTimer, false);
-    ws.estimationRuntime.active = false;
+    ws.estimationRuntime.lastReplay = true;
     // A base estimation started for this estimation does not start it again.
     ws.area.EstimateAfterBase = false;
     ws.view.chart(ChartId::Chart10).enabled = true;

@@ -48,6 +48,18 @@ bool EstimationRunning(const Workspace& ws);
 /// report.
 bool EstimationChainBusy(const Workspace& ws);
 
+/// A model run failed (the population died out) while the base estimation or an estimation
+/// runs: the run stops, the model takes the population of the latest sound state, and an
+/// estimation counts it as an evaluation without fit that starts the next replay larger. Returns
+/// false otherwise (the caller takes its recovery path then).
+bool CalibrationTakesFailedRun(Workspace& ws);
+
+/// Keeps the model's population as the sound state to go back to, when it has one.
+void KeepSoundPopulation(Workspace& ws);
+
+/// A replay of an estimation has ended; the replay that follows its finish or "Avbryt" is its last.
+void EndOfEstimationReplay(Workspace& ws);
+
 /// A replay during an estimation shot the population out: the replay ends, counted as an
 /// evaluation without fit; nobody is asked and the area stays. Returns false outside an
 /// estimation (the caller asks its question then).

@@ -26,6 +26,8 @@ struct EstimationRuntime
     /// From the press of "Skatta älgstam" to its finish or "Avbryt": the replay the press itself
     /// starts belongs to the estimation as much as those its loop starts.
     bool active = false;
+    /// The finish or "Avbryt" has scheduled the estimation's last replay.
+    bool lastReplay = false;
 };
 
 } // namespace ravik

@@ -1,6 +1,7 @@
 #include "app/FitHandlers.h"
 
 #include "app/CalibrationUploadHandler.h"
+#include "app/Estimation.h"
 #include "hunt/HuntRules.h"
 
 #include <algorithm>
@@ -118,6 +119,7 @@ void FitAfterSeason(Workspace& ws)
     if (ws.view.menuItem(MenuId::mnu_tathet).checked)
         ComputeFit(ws);
     ComputeDensitySpread(ws);
+    EndOfEstimationReplay(ws);
 }
 
 } // namespace ravik

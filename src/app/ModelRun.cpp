@@ -2,6 +2,7 @@
 #include "app/ModelRun.h"
 #include "app/ParameterControls.h"
 
+#include "app/Estimation.h"
 #include "app/Labels.h"
 #include "app/RateCharts.h"
 #include "model/Eulerunit.h"
@@ -42,6 +43,10 @@ bool ProcesspopGuarded(Workspace& ws)
     const FoodHistoryReset reset{ws.model.AreaLoaded && ws.hunt.SeasonIndex == 0 && !ws.timers.enabled(ws.runTimer)};
     if (Processpop(ws.model, reset))
         return true;
+    // The base estimation and the estimation count a run that dies out as a poor result and
+    // keep the area.
+    if (CalibrationTakesFailedRun(ws))
+        return false;
     ws.timers.setEnabled(ws.runTimer, false);
     ws.lastFailure = StepFailureMessage;
     ws.host.showMessage(StepFailureMessage, "Ravik");
@@ -88,8 +93,10 @@ void Runthepop(Workspace& ws)
             }
         }
     } catch (const ArithmeticFault&) {
-        m.YearsPerTick = 1;
-        ws.timers.setEnabled(ws.recoveryTimer, true);
+        if (!CalibrationTakesFailedRun(ws)) {
+            m.YearsPerTick = 1;
+            ws.timers.setEnabled(ws.recoveryTimer, true);
+        }
     }
 
     // Redraw only once the population has settled within the tick. Nothing is redrawn while a
