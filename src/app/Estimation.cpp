@@ -298,8 +298,6 @@ void EstimationTick(Workspace& ws)
     const ReplayEvaluation r = evaluation(ws);
     const EstimationDecision d = EvaluateReplay(c.estimation, r, ws.area.StoredCalibrationApplied);
     c.ShotOutReplay = false;
-    if (!r.shotOut)
-        KeepSoundPopulation(ws);
     if (d.newBest) {
         c.bestReplay = CurrentReplaySettings(ws);
         showCapacityTrendLabel(ws);

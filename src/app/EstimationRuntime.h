@@ -17,7 +17,7 @@ struct EstimationRuntime
     TimerService::Id sweepTimer = -1;  // 1 ms, one shot: a step of the start-year sweep
     TimerService::Id reportTimer = -1; // 1000 ms, one shot: the report after an estimation
     std::string baseProgress;          // "Behöver göra en omkalibrering av området.  " + ticks
-    ModelState soundModel;             // the population of the latest sound replay
+    ModelState soundModel;             // the settled population the calibration started from
     bool haveSoundModel = false;
     /// Runs the method exactly as first written, without the mends of its faults (the predators
     /// copied into the model at import, shot-out replays kept within the estimation); ravik-cli
