@@ -7,6 +7,7 @@
 #include "app/WindowHandlers.h"
 #include "app/YearCharts.h"
 #include "ui/ChartView.h"
+#include "ui/ProgressPanelView.h"
 #include "ui/DarkTheme.h"
 #include "ui/HelpWindowsView.h"
 #include "ui/RavikApplication.h"
@@ -37,6 +38,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QTimer>
 
 #include <map>
@@ -474,7 +476,11 @@ void MainWindow::buildUpperArea()
     });
     QWidget* progress = m_pageWidgets.makePanel(WidgetId::ProgressPanel);
     progress->setParent(m_client);
-    progress->setAutoFillBackground(true);
+    auto* panelLayout = new QVBoxLayout(progress);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(
+        new ProgressPanelView(m_ws, [this](const std::function<void()>& call) { dispatch(call); }, progress));
+    new FitOverlayView(m_ws, chart(ChartId::Chart5));
 }
 
 void MainWindow::buildPageControls()

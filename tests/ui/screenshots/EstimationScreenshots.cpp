@@ -1,0 +1,144 @@
+// ravik-estimation-screenshots: renders what a person sees while an area's population is
+// estimated: the progress panel over the charts during the estimation, the population chart with
+// the fit and the gold bars of the estimates afterwards, and the report. The area's statistics
+// come from a recorded answer, so no data server is needed; the estimation runs on the window's
+// real timers (about half a minute).
+//
+//   ravik-estimation-screenshots OUTPUT_FOLDER
+
+#include "app/AreaImport.h"
+#include "app/Estimation.h"
+#include "app/WindowHandlers.h"
+#include "areadata/CalibrationUpload.h"
+#include "storage/FolderSetup.h"
+#include "support/AreaAnswers.h"
+#include "support/TempDir.h"
+#include "ui/DarkTheme.h"
+#include "ui/InfoDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/RavikApplication.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenuBar>
+
+#include <cstdio>
+
+namespace {
+
+void pump(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+bool save(QWidget& w, const QString& folder, const QString& name)
+{
+    pump(150);
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    const bool ok = w.grab().save(path);
+    std::printf("%s %s\n", ok ? "skrev" : "kunde inte skriva", qPrintable(path));
+    return ok;
+}
+
+// Twelve years of a declining population whose observations follow it, with some noise.
+std::string areaAnswer()
+{
+    ravik::test::AreaAnswerText a(12);
+    const char* obs[] = {"1,30", "1,26", "1,28", "1,18", "1,12", "1,15", "1,05", "0,98", "1,00", "0,93", "0,90", "0,86"};
+    const char* reprod[] = {"0,72", "0,70", "0,66", "0,71", "0,69", "0,64", "0,68", "0,70", "0,66", "0,67", "0,65", "0,69"};
+    const char* total[] = {"2900", "2950", "3000", "2800", "2750", "2700", "2600", "2500", "2450", "2300", "2200", "2100"};
+    for (std::size_t i = 0; i < 12; ++i) {
+        auto& f = a.years[i].f;
+        const int t = std::stoi(total[i]);
+        f[1] = std::to_string(t * 3 / 10);
+        f[2] = std::to_string(t * 25 / 100);
+        f[3] = std::to_string(t * 23 / 100);
+        f[4] = std::to_string(t - t * 3 / 10 - t * 25 / 100 - t * 23 / 100);
+        f[5] = total[i];
+        f[8] = obs[i];
+        f[7] = reprod[i];
+        f[19] = "0";
+        f[20] = "2";
+    }
+    return a.text();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ravik::ui::RavikApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Ravik"));
+    ravik::ui::applyDarkTheme(app);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(folder);
+
+    ravik::test::TempDir work;
+    ravik::ScriptedHost host;
+    ravik::SystemClock clock;
+    ravik::Workspace ws(host, clock, 42);
+    const std::string statistics = areaAnswer();
+    ws.serverGet = [&statistics](std::string_view script, std::string_view query) -> std::string {
+        if (script == ravik::AreaNamesScript)
+            return query.substr(0, 4) == "a=1&" ? "1|Testområdet|Annat" : "";
+        if (script == ravik::AreaStatisticsScript)
+            return statistics;
+        if (script == ravik::CalibrationUploadScript)
+            return "Registrerat";
+        return "Ingen kalibrering";
+    };
+    ravik::ui::MainWindow window(ws);
+    ravik::FolderEnvironment env;
+    env.programFolder = work.folder();
+    env.documentsFolder = work.folder();
+    env.appDataFolder = work.folder();
+    window.setStartup(env, "1.0.0.1");
+    window.resize(1105, 779 + window.menuBar()->sizeHint().height());
+    window.show();
+    if (!waitFor([&] { return window.started() && ws.model.RunFinished; }, 10000)) {
+        std::printf("starten blev inte klar\n");
+        return 1;
+    }
+    pump(1500); // the welcome message and the hunt reset
+    ws.infoFlags.fill(0);
+
+    // The start-year sweep first (F11's "chk_trimming"), so that every start year has its estimated
+    // density and the population chart its gold bars; then the estimation.
+    window.dispatch([&] {
+        ravik::mnu_avanceratClick(ws);
+        ws.controls.userSet(ravik::ControlId::chk_trimming, 1);
+        ravik::AreaMenuClick(ws, 1, 0);
+    });
+    bool ok = waitFor([&] { return !ws.area.TrimmingMode && !ravik::EstimationChainBusy(ws); }, 120000);
+    window.dispatch([&] { ravik::ButtonClick(ws, ravik::WidgetId::btn_nykalib); });
+    ok &= waitFor([&] { return ws.calibration.estimation.Evaluations >= 12; }, 60000);
+    ok &= save(window, folder, QStringLiteral("skattning-pagar"));
+    ok &= waitFor([&] { return !ravik::EstimationChainBusy(ws); }, 180000);
+    ok &= save(window, folder, QStringLiteral("skattning-klar"));
+
+    for (const ravik::InfoWindowContent& w : host.infoWindows())
+        if (w.text.rfind("Älgstammen har beräknats till:", 0) == 0) {
+            ravik::ui::InfoDialog report(w, {}, &window);
+            report.show();
+            ok &= save(report, folder, QStringLiteral("skattning-rapport"));
+        }
+    std::printf("utvärderingar: %d, bästa anpassning %.3f, spridning %.2f\n", ws.calibration.estimation.Evaluations,
+                ws.calibration.estimation.BestFit, ws.calibration.estimation.DensitySpread);
+    for (const auto& m : host.messages())
+        std::printf("meddelande: %s\n", m.text.c_str());
+    return ok && host.messages().empty() ? 0 : 1;
+}
