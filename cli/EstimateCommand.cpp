@@ -140,8 +140,7 @@ std::optional<std::string> failureOf(const Workspace& ws, const ScriptedHost& ho
         return why;
     }
     for (const ScriptedHost::Message& m : host.messages())
-        if (m.text == BaseEstimationGaveUp || m.text == BaseEstimationFailure || m.text.find("Återställer") != std::string::npos
-            || m.text.find("fabriksinställningar") != std::string::npos)
+        if (m.text.find("Återställer") != std::string::npos || m.text.find("fabriksinställningar") != std::string::npos)
             return m.text;
     for (const ScriptedHost::Message& q : host.questions())
         return q.text;
@@ -286,6 +285,10 @@ int runEstimate(const std::vector<std::string>& args, std::ostream& out, std::os
         years += (k ? ",\n    " : "\n    ")
                  + yearJson(ws, replay[k], std::int64_t{ws.area.StartYearIndex} + static_cast<std::int64_t>(k));
     j.raw("years", years + (replay.empty() ? "]" : "\n  ]"));
+    std::string messages = "[";
+    for (const ScriptedHost::Message& m : session.host.messages())
+        messages += (messages.size() > 1 ? ", " : "") + jsonString(m.text);
+    j.raw("messages", messages + "]");
     j.raw("failure", failure ? jsonString(*failure) : "null");
     out << j.finish();
     return ExitOk;

@@ -170,6 +170,14 @@ void BaseEstimationTick(Workspace& ws)
     if (!done && c.BaseIterations > BaseIterationLimit && BaseEstimationRunning(ws)) {
         stopBaseEstimation(ws);
         ws.host.showMessage(BaseEstimationGaveUp, "Ravik");
+        // An estimation waiting for this start goes on from where the steps left the controls:
+        // it varies the same density and capacity, and the area's work is not left half done.
+        if (ws.area.EstimateAfterBase && ws.model.AreaLoaded && !ws.estimationRuntime.asWritten) {
+            ws.area.EstimateAfterBase = false;
+            ws.area.MortalitySignature = CurrentMortalitySignature(ws);
+            ws.model.Rov.Changed = false;
+            btn_nykalibClick(ws);
+        }
     }
 }
 

@@ -63,6 +63,9 @@ void KeepSoundPopulation(Workspace& ws)
 
 namespace {
 
+// The age structure of the sound state, scaled to the target winter density of the area as it
+// is now: the state may come from before the area was chosen, and a population far below the
+// target would be eaten by the area's predators before the run's controller could raise it.
 void restoreSoundPopulation(Workspace& ws, bool always = false)
 {
     EstimationRuntime& r = ws.estimationRuntime;
@@ -71,14 +74,21 @@ void restoreSoundPopulation(Workspace& ws, bool always = false)
         || (!always && m.WinterTotal > NearExtinctionShare * r.soundModel.WinterTotal))
         return;
     const ModelState& s = r.soundModel;
-    m.WinterFemales = s.WinterFemales;
-    m.WinterMales = s.WinterMales;
-    m.SummerFemales = s.SummerFemales;
-    m.SummerMales = s.SummerMales;
-    m.WinterTotal = s.WinterTotal;
-    m.SummerTotal = s.SummerTotal;
-    m.WinterDensity = s.WinterDensity;
-    m.SummerDensity = s.SummerDensity;
+    const double target = m.TargetWinterDensity * m.HuntingAreaKha;
+    const double k = s.WinterTotal > 0 && target > 0 ? target / s.WinterTotal : 1;
+    for (int a = 0; a < AgeCount; ++a) {
+        const auto i = static_cast<std::size_t>(a);
+        m.WinterFemales[i] = k * s.WinterFemales[i];
+        m.WinterMales[i] = k * s.WinterMales[i];
+        m.SummerFemales[i] = k * s.SummerFemales[i];
+        m.SummerMales[i] = k * s.SummerMales[i];
+    }
+    m.WinterTotal = k * s.WinterTotal;
+    m.SummerTotal = k * s.SummerTotal;
+    if (m.HuntingAreaKha > 0) {
+        m.WinterDensity = m.WinterTotal / m.HuntingAreaKha;
+        m.SummerDensity = m.SummerTotal / m.HuntingAreaKha;
+    }
     m.CalvesPerCow = s.CalvesPerCow;
     m.Stocks = s.Stocks;
     m.FoodHistory = s.FoodHistory;

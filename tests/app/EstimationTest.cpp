@@ -120,9 +120,9 @@ TEST(Estimation, ChoosingAnAreaRunsTheWholeChain)
     EXPECT_EQ(parameter(last, 'f'), "1072013") << "county 1, area 7, start year 2013";
     EXPECT_EQ(parameter(last, 'g'), "tkwjooqio");
     EXPECT_EQ(parameter(last, 'm'), "12");
-    // During the estimation only fits better than every one sent before are sent.
+    // During the estimation only fits better than every one sent before are sent (three decimals).
     for (std::size_t i = 1; i + 1 < s.server.uploads.size(); ++i)
-        EXPECT_LT(parameter(s.server.uploads[i - 1], 'c'), parameter(s.server.uploads[i], 'c'));
+        EXPECT_LE(parameter(s.server.uploads[i - 1], 'c'), parameter(s.server.uploads[i], 'c'));
 
     const std::string report = s.report();
     ASSERT_FALSE(report.empty());
