@@ -436,8 +436,20 @@ std::optional<double> meanWeight(double totalKg, double animals, double noiseKg,
     return std::round(totalKg / animals + r.normal(0, std::min(sd, 8.0)));
 }
 
-YearRecord observe(const ModelState& m, const AreaPlan& p, int year, double youngHa, SeedRandom& r)
+// Moose seen per hunter hour as a function of the summer density: proportional, or (harder
+// areas) saturating, as hunters see no more moose an hour once the forest is full of them.
+double seenPerHour(const AreaPlan& p, double density, bool harder)
 {
+    constexpr double SaturationDensity = 10;
+    if (!harder)
+        return p.obsScale * density;
+    const double x = density / SaturationDensity;
+    return p.obsScale * density / std::sqrt(1 + x * x);
+}
+
+YearRecord observe(const ModelState& m, const AreaPlan& p, int year, double youngHa, SeedRandom& r, bool harder)
+{
+    const double noise = harder ? 2.5 : 1.0;
     YearRecord y;
     y.year = year;
     y.tjur = Round(m.HarvestBulls);
@@ -448,11 +460,12 @@ YearRecord observe(const ModelState& m, const AreaPlan& p, int year, double youn
 
     // The survey is missed now and then (a team that did not report, a changed routine).
     if (r.uniform() >= 0.015) {
-        const double obs = p.obsScale * m.SummerDensity * r.lognormal(surveyNoise(0.08, p.huntingHa, 0.04, 0.2));
+        const double obs = seenPerHour(p, m.SummerDensity, harder)
+                           * r.lognormal(noise * surveyNoise(0.08, p.huntingHa, 0.04, 0.2));
         y.obs = std::round(obs * 1000) / 1000;
-        const double bulls = m.SummerBullShare * 0.93 + r.normal(0, surveyNoise(0.03, p.huntingHa, 0.015, 0.08));
+        const double bulls = m.SummerBullShare * 0.93 + r.normal(0, noise * surveyNoise(0.03, p.huntingHa, 0.015, 0.08));
         y.tjurobs = std::round(clampd(bulls, 0.08, 0.7) * 1000) / 1000;
-        const double calves = m.CalvesPerCow * 0.95 + r.normal(0, surveyNoise(0.05, p.huntingHa, 0.025, 0.12));
+        const double calves = m.CalvesPerCow * 0.95 + r.normal(0, noise * surveyNoise(0.05, p.huntingHa, 0.025, 0.12));
         y.reprod = std::round(clampd(calves, 0.1, 1.4) * 1000) / 1000;
     }
 
@@ -702,7 +715,7 @@ bool ReadSourceAreas(std::istream& in, std::vector<SourceArea>& areas, std::stri
     return true;
 }
 
-SeedFiles GenerateSeedData(const std::vector<SourceArea>& source, std::uint64_t seed)
+SeedFiles GenerateSeedData(const std::vector<SourceArea>& source, std::uint64_t seed, const SeedOptions& options)
 {
     const std::vector<SourceArea> areas = withLandAreas(source);
     std::vector<AreaResult> results(areas.size());
@@ -731,9 +744,29 @@ SeedFiles GenerateSeedData(const std::vector<SourceArea>& source, std::uint64_t 
         const AreaPlan& p = results[i].plan;
         return p.youngHa * (1 + p.youngTrend * std::max(0, yi));
     };
+    // Harder areas: each year's change of the capacity is the trend times a factor around 1
+    // (sometimes negative), and about one year in ten brings a jump of about a tenth. Drawn from
+    // a source of their own, in units of the trend and of the capacity, before the capacity is
+    // fitted.
+    std::vector<std::vector<std::pair<double, double>>> unevenSteps(areas.size());
+    if (options.harder)
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            SeedRandom r(splitmix(results[i].plan.seed + 7));
+            for (int yi = 0; yi < YearCount; ++yi) {
+                const double trendFactor = r.normal(1, 1.2);
+                const double jump = r.uniform() < 0.1 ? r.normal(0, 0.12) : 0;
+                unevenSteps[i].emplace_back(trendFactor, jump);
+            }
+        }
     auto capacity = [&](std::size_t i, int yi) {
         const AreaPlan& p = results[i].plan;
-        return std::max(60.0, p.capacity + p.capacityTrend * std::max(0, yi));
+        if (!options.harder)
+            return std::max(60.0, p.capacity + p.capacityTrend * std::max(0, yi));
+        double c = p.capacity;
+        for (int k = 1; k <= yi && static_cast<std::size_t>(k) < unevenSteps[i].size(); ++k)
+            c += p.capacityTrend * unevenSteps[i][static_cast<std::size_t>(k)].first
+                 + p.capacity * unevenSteps[i][static_cast<std::size_t>(k)].second;
+        return std::max(60.0, c);
     };
 
     // Before the first year every area is held at its own density by a steady harvest. The
@@ -811,7 +844,7 @@ SeedFiles GenerateSeedData(const std::vector<SourceArea>& source, std::uint64_t 
         for (std::size_t i = 0; i < areas.size(); ++i) {
             const ModelState& m = models[i];
             const double youngHa = m.YoungForestShare * results[i].plan.landHa / 100;
-            results[i].years.push_back(observe(m, results[i].plan, year, youngHa, random[i]));
+            results[i].years.push_back(observe(m, results[i].plan, year, youngHa, random[i], options.harder));
             results[i].truth.push_back(truthOf(m, year));
         }
     }
@@ -863,12 +896,14 @@ SeedFiles GenerateSeedData(const std::vector<SourceArea>& source, std::uint64_t 
 namespace {
 
 const char* const SeedUsage =
-    "Användning: ravik-cli generate-seed [--areas FIL] [--out MAPP] [--seed N]\n"
+    "Användning: ravik-cli generate-seed [--areas FIL] [--out MAPP] [--seed N] [--harder]\n"
     "  Simulerar älgstammen i varje förvaltningsområde 2012-2025 med populationsmodellen och skriver\n"
     "  areas.csv, statistics.csv och ground_truth.csv för dataserverns startdata.\n"
     "  --areas  områdeslistan (standard: server/data/source/afo_2022_areas.csv)\n"
     "  --out    mappen som filerna skrivs till (standard: server/data)\n"
-    "  --seed   slumpfrö (standard: 2012)\n";
+    "  --seed   slumpfrö (standard: 2012)\n"
+    "  --harder svårare områden: älgobs som mättas över cirka 10 älgar per 1000 ha, större brus i\n"
+    "           inventeringarna och en bärkraft som ändras ojämnt (inte startdata, för mätningar)\n";
 
 // Writes beside the target and renames, so an interrupted run never leaves half a file.
 bool writeWhole(const std::filesystem::path& path, const std::string& text, std::ostream& err)
@@ -899,11 +934,16 @@ int runGenerateSeed(const std::vector<std::string>& args, std::ostream& out, std
     std::string areasPath = "server/data/source/afo_2022_areas.csv";
     std::string outDir = "server/data";
     std::uint64_t seed = 2012;
+    SeedOptions options;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             out << SeedUsage;
             return ExitOk;
+        }
+        if (a == "--harder") {
+            options.harder = true;
+            continue;
         }
         if ((a == "--areas" || a == "--out" || a == "--seed") && i + 1 < args.size()) {
             const std::string& v = args[++i];
@@ -945,7 +985,7 @@ int runGenerateSeed(const std::vector<std::string>& args, std::ostream& out, std
 
     SeedFiles files;
     try {
-        files = GenerateSeedData(areas, seed);
+        files = GenerateSeedData(areas, seed, options);
     } catch (const ArithmeticFault& f) {
         err << "Simuleringen misslyckades: " << f.what() << "\n";
         return ExitFailure;

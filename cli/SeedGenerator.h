@@ -33,16 +33,26 @@ struct SeedFiles
     std::string groundTruth; ///< ground_truth.csv: the simulated true population per area and year
 };
 
+/// Options of the generation. The defaults give the bundled seed data.
+struct SeedOptions
+{
+    /// Areas that the estimation's own observation model does not describe: moose seen per
+    /// hunter hour that saturate above about 10 moose per 1000 ha, survey noise two and a half
+    /// times as large, and a carrying capacity that changes unevenly (a yearly trend that varies
+    /// from year to year, with an occasional jump of about a tenth).
+    bool harder = false;
+};
+
 /// Simulates every area's moose population from 2011 to SeedLastYear with the population model
 /// and derives the statistics a county board would report: harvest by class, hunter
 /// observations with sampling noise, slaughter weights, traffic kills, wolves and bears. The
 /// national harvest follows a fixed trend. The same areas and seed give the same bytes.
-SeedFiles GenerateSeedData(const std::vector<SourceArea>& areas, std::uint64_t seed);
+SeedFiles GenerateSeedData(const std::vector<SourceArea>& areas, std::uint64_t seed, const SeedOptions& options = {});
 
 /// The national harvest the generated areas add up to in `year` (SeedFirstYear..SeedLastYear).
 double NationalHarvestTarget(int year);
 
-/// `ravik-cli generate-seed [--areas FILE] [--out DIR] [--seed N]`: reads the source list,
+/// `ravik-cli generate-seed [--areas FILE] [--out DIR] [--seed N] [--harder]`: reads the source list,
 /// generates the seed data and writes areas.csv, statistics.csv and ground_truth.csv into DIR.
 int runGenerateSeed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
