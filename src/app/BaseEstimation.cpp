@@ -108,6 +108,10 @@ void endSweep(Workspace& ws)
     storeSweepResult(ws);
     ws.model.ParametersChanged = false;
     a.TrimmingMode = false;
+    // The sweep's base estimations were started as for an estimation, which the sweep does not
+    // start: left set, the flag would make the next "Skatta älgstam" wait for a base estimation
+    // that never comes.
+    a.EstimateAfterBase = false;
     if (SweepGuidance < static_cast<int>(ws.infoFlags.size()) && ws.infoFlags[SweepGuidance] == 1)
         Visainfo(ws,
                  "Vinterstammen för år " + selectedStartYear(ws) + " har beräknats till "

@@ -275,3 +275,35 @@ TEST(Estimation, UploadQueryAndAnswers)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Estimation, TheStartYearSweepThenTheEstimationWithItsBars)
+{
+    EstimationSession s;
+    Workspace& ws = s.ws;
+    ws.controls.userSet(ControlId::chk_trimming, 1);
+    s.choose();
+    EXPECT_EQ(ws.controls[ControlId::Combo_Startyear], 6) << "the sweep starts at the last start year";
+    ASSERT_TRUE(s.runChain());
+    EXPECT_FALSE(ws.area.TrimmingMode);
+    EXPECT_EQ(ws.controls[ControlId::Combo_Startyear], 0) << "and ends at the first";
+    for (int b = 2; b <= 8; ++b) {
+        EXPECT_GT(ws.area.AreaYears[static_cast<std::size_t>(b)].Ravikdens, 0) << b;
+        EXPECT_GT(ws.area.AreaYears[static_cast<std::size_t>(b)].CC, 0) << b;
+    }
+    EXPECT_GE(ws.area.AreaHeader.AreaCapacityTrend, -10);
+    EXPECT_LE(ws.area.AreaHeader.AreaCapacityTrend, 10);
+    EXPECT_TRUE(ws.model.AreaLoaded);
+
+    btn_nykalibClick(ws);
+    ASSERT_TRUE(s.runChain());
+    EXPECT_GE(ws.calibration.estimation.Evaluations, 31);
+    EXPECT_FALSE(s.report().empty());
+    const std::vector<EstimateBar> bars = EstimateBars(ws);
+    ASSERT_EQ(bars.size(), 11u) << "one per replayed year";
+    EXPECT_EQ(bars[0].x, 2013);
+    EXPECT_DOUBLE_EQ(bars[0].y, ws.area.AreaYears[2].Ravikdens);
+}
+
+} // namespace
