@@ -294,6 +294,10 @@ int runArea(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // Past the welcome and the hunt reset that follow the start, as a person would be.
     ws.timers.advanceTo(ws.timers.now() + 1500);
     session.host.clear();
+    // The import and its replay alone, as with a stored calibration: `ravik-cli estimate` runs
+    // the base estimation and the estimation that an area without one starts.
+    for (WidgetId id : {WidgetId::btn_nykalib, WidgetId::btn_berakna})
+        ws.view.hooks.buttonActions[static_cast<std::size_t>(id)] = nullptr;
 
     std::vector<ReplayedSeason> replay;
     ws.seasonRun = [&ws, &replay] {

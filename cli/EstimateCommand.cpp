@@ -133,9 +133,10 @@ std::optional<std::string> failureOf(const Workspace& ws, const ScriptedHost& ho
 {
     if (!ws.model.AreaLoaded) {
         std::string why = "Området är inte längre inläst.";
-        if (!host.questions().empty())
-            why += " " + host.questions().back().text;
-        else if (!ws.lastFailure.empty())
+        for (const InfoWindowContent& w : host.infoWindows())
+            if (w.question)
+                return why + " " + w.text;
+        if (!ws.lastFailure.empty())
             why += " " + ws.lastFailure;
         return why;
     }

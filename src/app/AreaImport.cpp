@@ -1,5 +1,6 @@
 #include "app/AreaImport.h"
 
+#include "app/Estimation.h"
 #include "app/Guidance.h"
 #include "app/InfoWindow.h"
 #include "app/Labels.h"
@@ -175,8 +176,10 @@ void showArea(Workspace& ws)
     Rovdjursgraf(ws);
     // The yearly step reads the predators from these arrays: without them the base estimation
     // and every model run would see no wolves or bears while the replayed seasons do.
-    if (!ws.estimationRuntime.asWritten)
+    if (!ws.estimationRuntime.asWritten) {
         CopyPredatorChartToRov(ws);
+        ScalePopulationToTarget(ws);
+    }
     trk_ungskogChange(ws);
 
     ws.area.TrimmingMode = ws.controls[ControlId::chk_trimming] != 0;

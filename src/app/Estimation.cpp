@@ -5,7 +5,8 @@
 #include "app/FitHandlers.h"
 #include "app/Guidance.h"
 #include "app/InfoWindow.h"
-#include "app/ModelHandlers.h"
+#include "app/Initiate.h"
+#include "app/ParameterControls.h"
 #include "app/SeasonDriver.h"
 #include "app/StartYear.h"
 #include "app/WindowHandlers.h"
@@ -63,9 +64,29 @@ void KeepSoundPopulation(Workspace& ws)
 
 namespace {
 
-// The age structure of the sound state, scaled to the target winter density of the area as it
-// is now: the state may come from before the area was chosen, and a population far below the
-// target would be eaten by the area's predators before the run's controller could raise it.
+// Takes the age structure of `from`, scaled to the target winter density of the area as it is now.
+void populationAtTarget(ModelState& m, const ModelState& from)
+{
+    const double target = m.TargetWinterDensity * m.HuntingAreaKha;
+    const double k = from.WinterTotal > 0 && target > 0 ? target / from.WinterTotal : 1;
+    for (int a = 0; a < AgeCount; ++a) {
+        const auto i = static_cast<std::size_t>(a);
+        m.WinterFemales[i] = k * from.WinterFemales[i];
+        m.WinterMales[i] = k * from.WinterMales[i];
+        m.SummerFemales[i] = k * from.SummerFemales[i];
+        m.SummerMales[i] = k * from.SummerMales[i];
+    }
+    m.WinterTotal = k * from.WinterTotal;
+    m.SummerTotal = k * from.SummerTotal;
+    if (m.HuntingAreaKha > 0) {
+        m.WinterDensity = m.WinterTotal / m.HuntingAreaKha;
+        m.SummerDensity = m.SummerTotal / m.HuntingAreaKha;
+    }
+}
+
+// The sound state's age structure at the target density: the state may come from before the
+// area was chosen, and a population far below the target would be eaten by the area's predators
+// before the run's controller could raise it.
 void restoreSoundPopulation(Workspace& ws, bool always = false)
 {
     EstimationRuntime& r = ws.estimationRuntime;
@@ -74,21 +95,7 @@ void restoreSoundPopulation(Workspace& ws, bool always = false)
         || (!always && m.WinterTotal > NearExtinctionShare * r.soundModel.WinterTotal))
         return;
     const ModelState& s = r.soundModel;
-    const double target = m.TargetWinterDensity * m.HuntingAreaKha;
-    const double k = s.WinterTotal > 0 && target > 0 ? target / s.WinterTotal : 1;
-    for (int a = 0; a < AgeCount; ++a) {
-        const auto i = static_cast<std::size_t>(a);
-        m.WinterFemales[i] = k * s.WinterFemales[i];
-        m.WinterMales[i] = k * s.WinterMales[i];
-        m.SummerFemales[i] = k * s.SummerFemales[i];
-        m.SummerMales[i] = k * s.SummerMales[i];
-    }
-    m.WinterTotal = k * s.WinterTotal;
-    m.SummerTotal = k * s.SummerTotal;
-    if (m.HuntingAreaKha > 0) {
-        m.WinterDensity = m.WinterTotal / m.HuntingAreaKha;
-        m.SummerDensity = m.SummerTotal / m.HuntingAreaKha;
-    }
+    populationAtTarget(m, s);
     m.CalvesPerCow = s.CalvesPerCow;
     m.Stocks = s.Stocks;
     m.FoodHistory = s.FoodHistory;
@@ -214,6 +221,14 @@ bool EstimationChainBusy(const Workspace& ws)
         if (id >= 0 && ws.timers.enabled(id))
             return true;
     return false;
+}
+
+void ScalePopulationToTarget(Workspace& ws)
+{
+    if (ws.estimationRuntime.asWritten || !(ws.model.WinterTotal > 0))
+        return;
+    const ModelState before = ws.model;
+    populationAtTarget(ws.model, before);
 }
 
 bool CalibrationTakesFailedRun(Workspace& ws)

@@ -54,6 +54,12 @@ bool EstimationChainBusy(const Workspace& ws);
 /// false otherwise (the caller takes its recovery path then).
 bool CalibrationTakesFailedRun(Workspace& ws);
 
+/// Scales the model's population (its age structure kept) to the target winter density on the
+/// hunting area as it now is. The import calls it: the population it finds belongs to the area
+/// before, and far fewer animals than the new area's target would be eaten by its predators
+/// before the run's controller could raise them.
+void ScalePopulationToTarget(Workspace& ws);
+
 /// Keeps the model's population as the sound state to go back to, when it has one.
 void KeepSoundPopulation(Workspace& ws);
 

@@ -97,6 +97,9 @@ TEST(RealAreas, EveryAreaImportsAndReplaysItsHistory)
             ws.timers.advanceTo(ws.timers.now() + 1500);
             ws.serverGet = ClientSource(client);
             ws.view.countyEntries = menu;
+            // The import and its replay alone (the estimation has end-to-end tests of its own).
+            for (WidgetId id : {WidgetId::btn_nykalib, WidgetId::btn_berakna})
+                ws.view.hooks.buttonActions[static_cast<std::size_t>(id)] = nullptr;
             std::vector<std::array<double, 6>> seasons; // quota and harvest per class
             ws.seasonRun = [&] {
                 const TargetSet& q = ws.targets;

@@ -111,6 +111,9 @@ TEST(AreaFetcher, TheMenuAndTheImportNeverFreezeTheWindow)
 
     // From here on the event loop is watched: the start-up's own first run is not part of it.
     StallMeter meter;
+    // The import and its replay alone (EstimationViewTest runs the whole chain in the window).
+    for (ravik::WidgetId id : {ravik::WidgetId::btn_nykalib, ravik::WidgetId::btn_berakna})
+        t.ws.view.hooks.buttonActions[static_cast<std::size_t>(id)] = nullptr;
     window.dispatch([&] { ravik::AreaMenuClick(t.ws, 1, 1); });
     EXPECT_FALSE(t.ws.model.AreaLoaded) << "the import waits for its answers off the interface thread";
     ASSERT_TRUE(waitFor([&] { return t.ws.model.AreaLoaded; }, 10000));
