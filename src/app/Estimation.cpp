@@ -584,6 +584,7 @@ void WireCalibration(Workspace& ws)
     WindowHooks& hooks = ws.view.hooks;
     hooks.buttonActions[static_cast<std::size_t>(WidgetId::btn_nykalib)] = [&ws] { btn_nykalibClick(ws); };
     hooks.uploadCalibration = [&ws] { UploadCalibration(ws, 0); };
+    ws.controls.setHandler(ControlId::UD_Lutning, [&ws](int) { UD_LutningClick(ws); });
     // The calibration adjusters share the spin-button entry with the season targets.
     const std::function<void(WidgetId, int)> targets = hooks.spinButtons;
     hooks.spinButtons = [&ws, targets](WidgetId button, int step) {

@@ -307,3 +307,88 @@ TEST(Estimation, TheStartYearSweepThenTheEstimationWithItsBars)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Estimation, TheExtraSlopeAndTheAdjustersRestartTheReplay)
+{
+    EstimationSession s;
+    Workspace& ws = s.ws;
+    for (WidgetId id : {WidgetId::btn_nykalib, WidgetId::btn_berakna})
+        ws.view.hooks.buttonActions[static_cast<std::size_t>(id)] = nullptr;
+    s.choose();
+    ASSERT_TRUE(s.runChain());
+    ASSERT_EQ(ws.hunt.SeasonIndex, 11);
+
+    // A person's click on the hidden slope control: a reset, a new run, the replay 400 ms later.
+    ws.controls.userSet(ControlId::UD_Lutning, 2);
+    EXPECT_FALSE(ws.model.HuntMode);
+    EXPECT_TRUE(ws.timers.enabled(ws.timer6));
+    ASSERT_TRUE(s.runChain());
+    EXPECT_EQ(ws.hunt.SeasonIndex, 11);
+
+    // The density adjuster's up half lowers the target density by a tenth; the site-quality
+    // adjuster raises the capacity by one.
+    const int density = ws.controls[ControlId::Trk_density];
+    const int capacity = ws.controls[ControlId::Trk_barkraftovrig];
+    ws.view.hooks.spinButtons(WidgetId::Spin_density, +1);
+    EXPECT_EQ(ws.controls[ControlId::Trk_density], density - 1);
+    EXPECT_EQ(ws.calibration.DensityAdjust, 1);
+    ASSERT_TRUE(s.runChain());
+    ws.view.hooks.spinButtons(WidgetId::Spin_algbonitet, +1);
+    EXPECT_EQ(ws.controls[ControlId::Trk_barkraftovrig], capacity + 1);
+    EXPECT_EQ(ws.calibration.SiteQualityPercent, 101);
+    ASSERT_TRUE(s.runChain());
+    EXPECT_EQ(ws.hunt.SeasonIndex, 11);
+    EXPECT_TRUE(s.t.host.messages().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Estimation, TheFitOfAReplayScalesTheObservations)
+{
+    for (const bool observed : {true, false}) {
+        EstimationSession s;
+        Workspace& ws = s.ws;
+        for (WidgetId id : {WidgetId::btn_nykalib, WidgetId::btn_berakna})
+            ws.view.hooks.buttonActions[static_cast<std::size_t>(id)] = nullptr;
+        AreaAnswerText a(12);
+        if (!observed)
+            for (auto& y : a.years)
+                y.f[8] = "0";
+        s.server.statistics = a.text();
+        s.choose();
+        ws.area.StartAverages.ObsScale = 0.123;
+        ASSERT_TRUE(s.runChain());
+        ASSERT_EQ(ws.hunt.SeasonIndex, 11);
+        const CalibrationState& c = ws.calibration;
+        ASSERT_EQ(c.series.S.size(), 11u) << "one value per replayed year";
+        double Ss = 0;
+        for (double v : c.series.S)
+            Ss += v;
+        EXPECT_DOUBLE_EQ(c.FitSimulatedSum, Ss);
+        const ChartSeries* obs = nullptr;
+        for (const ChartSeries& series : ws.view.chart(ChartId::Chart5).series)
+            if (series.title == "ÄlgObs")
+                obs = &series;
+        ASSERT_NE(obs, nullptr);
+        ASSERT_EQ(obs->points.size(), 11u);
+        EXPECT_EQ(obs->points[0].x, 2013);
+        if (observed) {
+            EXPECT_DOUBLE_EQ(ws.area.StartAverages.ObsScale, Ss / (11 * 1.2));
+            EXPECT_DOUBLE_EQ(obs->points[4].y, ws.area.StartAverages.ObsScale * 1.2);
+        } else {
+            EXPECT_DOUBLE_EQ(ws.area.StartAverages.ObsScale, 0.123) << "no observations: the scale stays";
+            for (const ChartPoint& p : obs->points)
+                EXPECT_EQ(p.y, 0);
+        }
+        EXPECT_FALSE(c.LSqrrootVisible);
+        EXPECT_DOUBLE_EQ(c.Modelfit, c.fit.Modelfit);
+        // The points of the charts and the fit's series are the same numbers.
+        EXPECT_DOUBLE_EQ(ws.view.chart(ChartId::Chart5).series[0].points[3].y, c.series.S[3]);
+    }
+}
+
+} // namespace
