@@ -51,14 +51,22 @@ def run_estimate(cli, url, county, position, as_written):
     cmd = [cli, "estimate", "--area", f"{county}/{position}", "--server", url, "--json"]
     if as_written:
         cmd.append("--as-written")
-    p = subprocess.run(cmd, capture_output=True, text=True)
+    with tempfile.TemporaryFile(mode="w+") as out, tempfile.TemporaryFile(mode="w+") as err:
+        proc = subprocess.Popen(cmd, stdout=out, stderr=err, text=True)
+        # The processor time of this one process (user + system), from its own resource usage.
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        err.seek(0)
+        stdout, stderr = out.read(), err.read()
     try:
-        result = json.loads(p.stdout) if p.stdout.strip() else {}
+        result = json.loads(stdout) if stdout.strip() else {}
     except json.JSONDecodeError:
         result = {}
-    result["exit"] = p.returncode
-    if p.returncode != 0 and not result.get("failure"):
-        result["failure"] = (p.stderr.strip() or f"exit {p.returncode}").splitlines()[-1]
+    result["exit"] = proc.returncode
+    result["cpu"] = usage.ru_utime + usage.ru_stime
+    if proc.returncode != 0 and not result.get("failure"):
+        result["failure"] = (stderr.strip() or f"exit {proc.returncode}").splitlines()[-1]
     return result
 
 
@@ -136,6 +144,10 @@ def report(rows, truth, title):
         count = sum(1 for key, _ in rows if pick(key))
         failed = sum(1 for key, r in rows if pick(key) and r.get("failure"))
         out.append(summary(label, sel, failed, count))
+    cpu = sorted(r.get("cpu", 0) for _, r in rows)
+    if cpu:
+        out += ["", f"Processor time per area (ravik-cli estimate, whole chain): median {1000 * statistics.median(cpu):.0f} ms, "
+                    f"90th percentile {1000 * cpu[int(0.9 * (len(cpu) - 1))]:.0f} ms, largest {1000 * cpu[-1]:.0f} ms."]
     out += ["", "Worst estimates (winter density of the last replayed year, moose per 1000 ha):", "",
             "| Area | Year | True | Estimated | Error | ± | What the fit says |", "|---|---|---|---|---|---|---|"]
     for m in sorted(measured, key=lambda m: -abs(m["rel"]))[:8]:

@@ -71,43 +71,6 @@ void EndOfEstimationReplay(Workspace& ws);
 /// estimation (the caller asks its question then).
 bool EstimationTakesShotOutReplay(Workspace& ws);
 
-/// What the progress panel and the population chart's overlay show, for the view to draw.
-struct PanelText
-{
-    std::string text;
-    int x = 0, y = 0;
-    int pixelSize = 15;
-    enum class Font { Default, Arial, Courier } font = Font::Default;
-};
-struct ProgressPanelContent
-{
-    std::vector<PanelText> texts;
-    int cancelLeft = 0, cancelTop = 0, cancelRight = 0, cancelBottom = 0; // the box "Avbryt"
-    int barLeft = 0, barTop = 0, barRight = 0, barBottom = 0;             // the progress bar's outline
-    int barFill = 0;                                                      // filled pixels from the left
-};
-/// The panel's content for a panel of `W` × `H` pixels.
-ProgressPanelContent ProgressPanelItems(const Workspace& ws, int W, int H);
-/// Whether (x, y) lies in the box "Avbryt" of a panel of width `W`.
-bool InsideCancelBox(int W, int x, int y);
-/// A click on the panel: inside "Avbryt" it stops the estimation.
-void ProgressPanelClick(Workspace& ws, int W, int x, int y);
-/// A double click sends the panel behind the charts; the estimation goes on.
-void ProgressPanelDoubleClick(Workspace& ws);
-
-/// The fit text drawn onto the population chart, for a chart `width` pixels wide (empty when
-/// the fit is not shown).
-std::vector<PanelText> FitOverlayItems(const Workspace& ws, int width);
-
-/// The gold bars through the estimate points "Ravik": for point k its year, value and relative
-/// half-height Stddens / Ravikdens of its year record (the previous point's when the estimate is
-/// 0, and 0 for the first point).
-struct EstimateBar
-{
-    double x = 0, y = 0, relativeHalfHeight = 0;
-};
-std::vector<EstimateBar> EstimateBars(const Workspace& ws);
-
 /// Registers the timers, buttons and spin buttons of the estimation, the base estimation and the
 /// upload key. Called once by the Workspace.
 void WireCalibration(Workspace& ws);

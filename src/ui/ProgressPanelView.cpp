@@ -1,6 +1,7 @@
 #include "ui/ProgressPanelView.h"
 
 #include "app/Estimation.h"
+#include "app/EstimationView.h"
 #include "app/Workspace.h"
 #include "ui/ChartView.h"
 

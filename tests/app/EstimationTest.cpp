@@ -1,6 +1,7 @@
 #include "app/AreaImport.h"
 #include "app/CalibrationUploadHandler.h"
 #include "app/Estimation.h"
+#include "app/EstimationView.h"
 #include "app/SeasonDriver.h"
 #include "areadata/CalibrationUpload.h"
 #include "areadata/ServerClient.h"

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 #include "app/AreaImport.h"
 #include "app/Estimation.h"
+#include "app/EstimationView.h"
 #include "app/WindowHandlers.h"
 #include "areadata/CalibrationUpload.h"
 #include "support/AreaAnswers.h"
