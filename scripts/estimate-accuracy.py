@@ -131,14 +131,18 @@ def summary(label, measured, failures, count):
             f"{within(0.15):.0f} % | {within(0.30):.0f} % | {covered:.0f} % | {evals:.0f} |")
 
 
-def report(rows, truth, title):
+def report(rows, truth, title, only=None):
     measured = measure(rows, truth)
+    if only is not None:
+        measured = [m for m in measured if m["key"] in only]
     out = [f"### {title}", "",
            "| Areas | Count | Failed | Median abs. error | Median error | Within ±15 % | Within ±30 % | "
            "Truth within ± DensitySpread | Median evaluations |",
            "|---|---|---|---|---|---|---|---|---|"]
     groups = [("Management areas", lambda k: k[1] > 0 and k[0] != 26),
               ("Counties and country", lambda k: k[1] == 0 or k[0] == 26)]
+    if only is not None:
+        groups = [(label + " (both finish)", lambda k, pick=pick: pick(k) and k in only) for label, pick in groups]
     for label, pick in groups:
         sel = [m for m in measured if pick(m["key"])]
         count = sum(1 for key, _ in rows if pick(key))
@@ -157,12 +161,24 @@ def report(rows, truth, title):
     return "\n".join(out)
 
 
+def short_failure(text):
+    if not text:
+        return "ok"
+    if "bortskjuten" in text:
+        return "a replay shot the population out; the question's reset dropped the area"
+    if "fabriksinställningar" in text or "dog ut" in text:
+        return "a model run died out; the recovery reset the session and dropped the area"
+    if "inte klar" in text:
+        return "never finished (no evaluation met the stability test)"
+    return text.replace("\r", " ").replace("\n", " ")
+
+
 def failure_table(plain, written):
     out = ["| Area | As written | With the mends |", "|---|---|---|"]
     for (key, w), (_, p) in zip(written, plain):
         if w.get("failure") or p.get("failure"):
             c, a, pos, n = key
-            out.append(f"| {c}/{pos} {n} | {w.get('failure') or 'ok'} | {p.get('failure') or 'ok'} |")
+            out.append(f"| {c}/{pos} {n} | {short_failure(w.get('failure'))} | {short_failure(p.get('failure'))} |")
     if len(out) == 2:
         out.append("| (none) | | |")
     return "\n".join(out)
@@ -174,6 +190,7 @@ def main():
     ap.add_argument("--data", default=os.path.join(os.path.dirname(__file__), "..", "server", "data"))
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--compare-as-written", action="store_true")
+    ap.add_argument("--save", help="also write every result as JSON to this file")
     args = ap.parse_args()
     args.cli = os.path.join(args.build, "cli", "ravik-cli")
     server = os.path.join(args.build, "server", "ravik-dataserver")
@@ -187,16 +204,24 @@ def main():
             procs.append(proc)
             plain = run_all(args, url, False)
             print(report(plain, truth, f"Estimation against the truth of {os.path.basename(os.path.abspath(args.data))}"))
+            saved = {"mended": [[list(k), r] for k, r in plain]}
             if args.compare_as_written:
                 proc, url = start_server(server, args.data, folder, "as-written")
                 procs.append(proc)
                 written = run_all(args, url, True)
                 print()
                 print(report(written, truth, "The method as written (without the mends)"))
+                both = {key for (key, w), (_, p) in zip(written, plain) if not w.get("failure") and not p.get("failure")}
+                print()
+                print(report(plain, truth, "With the mends, on the areas where the method as written also finishes", both))
                 print()
                 print("Areas that fail:")
                 print()
                 print(failure_table(plain, written))
+                saved["as_written"] = [[list(k), r] for k, r in written]
+            if args.save:
+                with open(args.save, "w", encoding="utf-8") as f:
+                    json.dump(saved, f, ensure_ascii=False)
         finally:
             for p in procs:
                 p.send_signal(signal.SIGTERM)
