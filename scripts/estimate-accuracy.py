@@ -148,6 +148,18 @@ def report(rows, truth, title, only=None):
         count = sum(1 for key, _ in rows if pick(key))
         failed = sum(1 for key, r in rows if pick(key) and r.get("failure"))
         out.append(summary(label, sel, failed, count))
+    # By the true density: saturating observations and density dependence show at the high end.
+    areas = [m for m in measured if m["key"][1] > 0 and m["key"][0] != 26]
+    bands = [("below 7", 0, 7), ("7 to 10", 7, 10), ("10 and above", 10, 1e9)]
+    out += ["", "Management areas by true winter density (moose per 1000 ha):", "",
+            "| True density | Areas | Median abs. error | Median error | Within ±30 % |", "|---|---|---|---|---|"]
+    for label, lo, hi in bands:
+        sel = [m for m in areas if lo <= m["true"] < hi]
+        if sel:
+            errors = [abs(m["rel"]) for m in sel]
+            out.append(f"| {label} | {len(sel)} | {100 * statistics.median(errors):.1f} % | "
+                       f"{100 * statistics.median(m['rel'] for m in sel):+.1f} % | "
+                       f"{100.0 * sum(e <= 0.3 for e in errors) / len(errors):.0f} % |")
     cpu = sorted(r.get("cpu", 0) for _, r in rows)
     if cpu:
         out += ["", f"Processor time per area (ravik-cli estimate, whole chain): median {1000 * statistics.median(cpu):.0f} ms, "
