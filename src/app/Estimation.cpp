@@ -110,6 +110,14 @@ void showCapacityTrendLabel(Workspace& ws)
     ShowCapacityTrend(ws);
 }
 
+// The winter density and site quality indicators of the page "Område" (advanced mode) are hidden
+// while an estimation moves them and come back when it ends.
+void showIndicatorLabels(Workspace& ws, bool shown)
+{
+    for (LabelId id : {LabelId::Lwinterdensity, LabelId::LAlgbonitet})
+        ws.view.labelState(id).visible = shown && ws.AdvancedMode;
+}
+
 void restoreBestSettings(Workspace& ws)
 {
     const EstimationState& e = ws.calibration.estimation;
@@ -282,8 +290,7 @@ void btn_nykalibClick(Workspace& ws)
         SpeedButton1Click(ws);
 
     ShowProgressPanel(ws, true);
-    ws.view.labelState(LabelId::Lwinterdensity).visible = false;
-    ws.view.labelState(LabelId::LAlgbonitet).visible = false;
+    showIndicatorLabels(ws, false);
     ws.host.setBusy(true);
     ws.view.chart(ChartId::Chart10).enabled = false;
     ws.timers.setEnabled(ws.estimationTimer, true);
@@ -396,6 +403,7 @@ void Stopiterations(Workspace& ws)
     trk_ungskogChange(ws);
     ws.area.AreaHeader.AreaCapacityTrend = ws.calibration.CapacityTrend;
     ShowProgressPanel(ws, false);
+    showIndicatorLabels(ws, true);
     ws.view.widget(WidgetId::PanelDodlighet).enabled = true;
     startReplayTimer(ws);
 }
@@ -430,6 +438,7 @@ void EstimationReport(Workspace& ws)
     ws.host.setBusy(false);
     ws.area.MortalitySignature = CurrentMortalitySignature(ws);
     ws.area.AreaHeader.AreaCapacityTrend = ws.calibration.CapacityTrend;
+    showIndicatorLabels(ws, true);
     Visainfo(ws, EstimationReportText(ws), "OK", 0);
     ShowGuidance(ws, HistoryEndGuidance);
     ws.view.chart(ChartId::Chart10).enabled = true;
