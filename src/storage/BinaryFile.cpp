@@ -1,5 +1,6 @@
 #include "storage/BinaryFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,22 @@ bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes
         return false;
     }
     return true;
+}
+
+bool replaceFileStart(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::error_code ec;
+    std::vector<std::uint8_t> content;
+    if (std::filesystem::exists(path, ec)) {
+        auto old = readFileBytes(path);
+        if (!old)
+            return false;
+        content = std::move(*old);
+    }
+    if (content.size() < bytes.size())
+        content.resize(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), content.begin());
+    return replaceFile(path, content);
 }
 
 bool writeFileAt(const std::string& path, std::uint64_t offset, const std::vector<std::uint8_t>& bytes)

@@ -1,0 +1,205 @@
+#include "storage/AreaFile.h"
+
+#include "storage/FileBytes.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+using namespace ravik;
+using ravik::test::TempDir;
+
+namespace {
+
+// An area with `n` predator years and `withHarvest` years of statistics, every block holding
+// values that differ from the defaults.
+struct Area
+{
+    ModelState model;
+    HuntState hunt;
+    TargetSet targets;
+    CalibrationState calibration;
+    AreaHeaderRecord header;
+    SavedControlArray saved{};
+    std::vector<TStatistics> years;
+
+    explicit Area(std::size_t n = 3, std::int32_t withHarvest = 4)
+    {
+        for (int a = 0; a < AgeCount; ++a) {
+            model.WinterFemales[a] = 50.5 + a;
+            model.SummerDeathsMales[a] = 0.25 * a;
+            hunt.CowsTwoCalves[a] = 2 * a;
+        }
+        model.HarvestFemalesByAge[21] = 1.5;
+        model.CurrentCarryingCapacity = 212.5;
+        model.Rov.Vargmortalitet = 110;
+        model.Rov.Bjornmortalitet = 5;
+        model.Rov.Vargdodade = 17;
+        model.Rov.Bjorndodade = 3;
+        for (std::size_t i = 0; i < n; ++i) {
+            model.Rov.Vargrevir.push_back(1.5 + static_cast<double>(i));
+            model.Rov.Bjornpop.push_back(20.0 + static_cast<double>(i));
+        }
+        hunt.ChanceNo = 77;
+        targets.TargetsGrid[2][4] = "12";
+        calibration.CapacityTrend = 0.75;
+        header.AreaHuntingHa = 123456;
+        header.YearsWithHarvest = withHarvest;
+        header.CountyName = "Dalarna";
+        header.AreaName = "Älvdalen";
+        header.AreaCapacityTrend = 1.25;
+        for (std::size_t i = 0; i < saved.size(); ++i)
+            saved[i] = static_cast<std::int32_t>(3 * i + 1);
+        years.resize(static_cast<std::size_t>(withHarvest) + 1);
+        for (std::size_t i = 1; i < years.size(); ++i) {
+            years[i].year = 2011 + static_cast<std::int32_t>(i);
+            years[i].totalt = 100 + static_cast<std::int32_t>(i);
+            years[i].obs = 0.5 * static_cast<double>(i);
+        }
+    }
+
+    AreaFileState state() { return {model, hunt, targets, calibration, header, saved, years}; }
+    std::vector<std::uint8_t> bytes() { return composeAreaFile(state()); }
+};
+
+std::int32_t int32At(const std::vector<std::uint8_t>& b, std::size_t offset)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[offset]) | static_cast<std::uint32_t>(b[offset + 1]) << 8
+                                     | static_cast<std::uint32_t>(b[offset + 2]) << 16
+                                     | static_cast<std::uint32_t>(b[offset + 3]) << 24);
+}
+
+void putInt32(std::vector<std::uint8_t>& b, std::size_t offset, std::int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+}
+
+} // namespace
+
+TEST(AreaFile, LayoutIsExactAndRoundTripsByteForByte)
+{
+    for (auto [n, withHarvest] : {std::pair<std::size_t, std::int32_t>{0, 1}, {3, 4}, {12, 12}}) {
+        Area area(n, withHarvest);
+        const std::vector<std::uint8_t> bytes = area.bytes();
+        const std::size_t m = static_cast<std::size_t>(withHarvest) + 1;
+        ASSERT_EQ(bytes.size(), 5293 + 16 * n + 208 * m);
+        EXPECT_EQ(int32At(bytes, 0), 123456) << "AreaHuntingHa";
+        EXPECT_EQ(int32At(bytes, 5261), 110) << "Vargmortalitet";
+        EXPECT_EQ(int32At(bytes, 5273), 3) << "Bjorndodade";
+        EXPECT_EQ(int32At(bytes, 5277), static_cast<std::int32_t>(n));
+        EXPECT_EQ(int32At(bytes, 5281), static_cast<std::int32_t>(8 * n));
+        const std::size_t records = 5285 + 16 * n;
+        EXPECT_EQ(int32At(bytes, records), static_cast<std::int32_t>(m));
+        EXPECT_EQ(int32At(bytes, records + 4), static_cast<std::int32_t>(208 * m));
+        EXPECT_EQ(int32At(bytes, records + 8 + 208), 2012) << "record 1 follows the unused record 0";
+
+        Area read(7, 2); // other lengths, other values
+        read.model.Rov.Vargrevir.assign(9, 4.0);
+        ASSERT_TRUE(parseAreaFile(bytes, read.state()));
+        EXPECT_EQ(read.model.Rov.Vargrevir.size(), n);
+        EXPECT_EQ(read.model.Rov.Bjornpop.size(), n);
+        EXPECT_EQ(read.years.size(), m);
+        EXPECT_EQ(read.header.AreaName, "Älvdalen");
+        EXPECT_EQ(read.bytes(), bytes);
+    }
+}
+
+TEST(AreaFile, SeriesAndRecordsAreWrittenAtTheirStatedLengths)
+{
+    Area area(3, 4);
+    area.model.Rov.Bjornpop.resize(1); // shorter than the wolves: padded with zeros
+    area.years.resize(2);               // fewer records than years with a harvest: padded
+    const std::vector<std::uint8_t> bytes = area.bytes();
+    EXPECT_EQ(bytes.size(), 5293 + 16 * 3 + 208 * 5u);
+    Area read;
+    ASSERT_TRUE(parseAreaFile(bytes, read.state()));
+    EXPECT_EQ(read.model.Rov.Bjornpop, (std::vector<double>{20.0, 0.0, 0.0}));
+    EXPECT_EQ(read.years[4].year, 0);
+}
+
+TEST(AreaFile, BrokenFilesAreRefusedAndChangeNothing)
+{
+    Area source(3, 4);
+    const std::vector<std::uint8_t> good = source.bytes();
+    const std::size_t series = 5285, records = 5285 + 48;
+
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases;
+    cases.push_back({"empty", {}});
+    // Cut at every block boundary, inside the series and at every record boundary.
+    std::vector<std::size_t> cuts{128,  200,  288,  2896, 3600, 3648, 3752, 3756, 3916, 3924, 3932, 3940, 4076, 4084,
+                                  4188, 4220, 4224, 4228, 4252, 4260, 5261, 5265, 5269, 5273, 5277, 5281, series,
+                                  series + 8, series + 24, records, records + 4, records + 8};
+    for (std::size_t r = 1; r <= 5; ++r)
+        cuts.push_back(records + 8 + 208 * r - 1);
+    for (std::size_t cut : cuts)
+        cases.push_back({"cut at " + std::to_string(cut), {good.begin(), good.begin() + static_cast<long>(cut)}});
+    auto changed = [&](const std::string& name, std::size_t offset, std::int32_t value) {
+        std::vector<std::uint8_t> b = good;
+        putInt32(b, offset, value);
+        cases.push_back({name, b});
+    };
+    changed("series byte size not 8 × n", 5281, 23);
+    changed("series length one more than the file holds", 5277, 4);
+    changed("negative series length", 5277, -1);
+    changed("negative series byte size", 5281, -8);
+    changed("huge series length", 5277, 0x7fffffff);
+    changed("records byte size not 208 × m", records + 4, 208 * 5 + 1);
+    changed("one record more than the file holds", records, 6);
+    changed("record count not YearsWithHarvest + 1", records, 4);
+    changed("negative record count", records, -5);
+    {
+        // A consistent file with a single record: no year to start from.
+        Area single(3, 4);
+        single.header.YearsWithHarvest = 0;
+        single.years.resize(1);
+        cases.push_back({"no year record", single.bytes()});
+    }
+    std::mt19937 random(7);
+    for (std::size_t size : {100u, 5293u, 6000u}) {
+        std::vector<std::uint8_t> b(size);
+        for (auto& x : b)
+            x = static_cast<std::uint8_t>(random());
+        cases.push_back({"random bytes " + std::to_string(size), b});
+    }
+
+    for (const auto& [name, bytes] : cases) {
+        Area live(2, 3);
+        const std::vector<std::uint8_t> before = live.bytes();
+        EXPECT_FALSE(parseAreaFile(bytes, live.state())) << name;
+        EXPECT_EQ(live.bytes(), before) << name;
+        EXPECT_EQ(live.model.Rov.Vargrevir.size(), 2u) << name;
+    }
+}
+
+TEST(AreaFile, ReadingAndWritingTellTheUser)
+{
+    TempDir dir;
+    const std::string path = dir.folder() + "Älvdalen.omr";
+    Area area;
+    ScriptedHost host;
+
+    Area live(2, 3);
+    EXPECT_FALSE(ReadAreaFile(path, live.state(), host));
+    EXPECT_TRUE(host.messages().empty()) << "a missing file is no failure to tell";
+
+    ravik::test::writeBytes(path, std::vector<std::uint8_t>(100, 1));
+    EXPECT_FALSE(ReadAreaFile(path, live.state(), host));
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, "Kan inte öppna fil på disk som används för att ladda in årsdata!");
+
+    // A longer old file is replaced whole.
+    ravik::test::writeBytes(path, std::vector<std::uint8_t>(20000, 1));
+    EXPECT_TRUE(SaveAreaFile(path, area.state(), host));
+    EXPECT_EQ(ravik::test::readBytes(path), area.bytes());
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(ReadAreaFile(path, live.state(), host));
+    EXPECT_EQ(live.bytes(), area.bytes());
+
+    host.clear();
+    EXPECT_FALSE(SaveAreaFile(dir.folder() + "saknas/a.omr", area.state(), host));
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, "Kan inte skriva till fil på disk som används för att spara in årsdata!");
+}
