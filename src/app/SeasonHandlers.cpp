@@ -1,5 +1,7 @@
 #include "app/SeasonHandlers.h"
 
+#include "storage/BiodataFile.h"
+
 #include <algorithm>
 
 namespace ravik {
@@ -14,7 +16,8 @@ SeasonSettings ReadSeasonSettings(Workspace& ws)
     settings.StartYearIndex = ws.area.StartYearIndex;
     settings.YearsWithHarvest = ws.area.AreaHeader.YearsWithHarvest;
     if (c[ControlId::chk_biodata] != 0)
-        settings.BiodataPath = ws.biodataFile.empty() ? ws.paths.MyDocs + "Biodata.csv" : ws.biodataFile;
+        settings.BiodataPath = ws.biodataFile.empty() ? ws.paths.MyDocs + BiodataFileName : ws.biodataFile;
+    settings.saveBiodata = writeBiodataFile;
     return settings;
 }
 

@@ -3,9 +3,8 @@
 #include "app/InfoWindow.h"
 #include "app/YearCharts.h"
 #include "core/NumberFormat.h"
-#include "core/Win1252.h"
 #include "hunt/HuntRules.h"
-#include "storage/BinaryFile.h"
+#include "storage/BiodataFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,25 +28,6 @@ const TStatistics* seasonRecord(const Workspace& ws)
     if (i < 0 || i >= static_cast<std::int64_t>(ws.area.AreaYears.size()))
         return nullptr;
     return &ws.area.AreaYears[static_cast<std::size_t>(i)];
-}
-
-std::vector<std::string> splitLines(const std::vector<std::uint8_t>& bytes)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::uint8_t b : bytes) {
-        if (b == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += static_cast<char>(b);
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
 }
 
 // Opening a file for reading and closing it again: whether another program holds it.
@@ -119,31 +99,8 @@ std::string StatisticsLine(const Workspace& ws)
 void savetofile2(Workspace& ws, StatisticsDirection direction)
 {
     const std::string path = ws.statisticsFile.empty() ? ws.paths.MyDocs + StatisticsFileName : ws.statisticsFile;
-    std::vector<std::string> lines; // Windows-1252, as in the file
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        const auto bytes = readFileBytes(path);
-        if (!bytes) {
-            ws.host.showMessage(StatisticsWriteMessage, "Ravik");
-            return;
-        }
-        lines = splitLines(*bytes);
-        if (direction == StatisticsDirection::Backward && !lines.empty())
-            lines.pop_back();
-    }
-    // A new series of seasons starts a new file.
-    if (lines.empty() || ws.hunt.SeasonIndex == 1)
-        lines.assign(1, utf8ToWin1252(StatisticsHeader));
-    if (direction == StatisticsDirection::Forward)
-        lines.push_back(utf8ToWin1252(StatisticsLine(ws)));
-
-    std::vector<std::uint8_t> content;
-    for (const std::string& line : lines) {
-        content.insert(content.end(), line.begin(), line.end());
-        content.push_back('\r');
-        content.push_back('\n');
-    }
-    if (!replaceFile(path, content))
+    const std::string line = direction == StatisticsDirection::Forward ? StatisticsLine(ws) : std::string();
+    if (!updateStatisticsFile(path, direction, ws.hunt.SeasonIndex == 1, line))
         ws.host.showMessage(StatisticsWriteMessage, "Ravik");
 }
 
@@ -155,8 +112,8 @@ void chk_saveClick(Workspace& ws)
 
 void chk_biodataClick(Workspace& ws)
 {
-    announceOutputFile(ws, ControlId::chk_biodata, "Biodata.csv",
-                       ws.biodataFile.empty() ? ws.paths.MyDocs + "Biodata.csv" : ws.biodataFile);
+    announceOutputFile(ws, ControlId::chk_biodata, BiodataFileName,
+                       ws.biodataFile.empty() ? ws.paths.MyDocs + BiodataFileName : ws.biodataFile);
 }
 
 void chk_statsMouseDown(Workspace& ws)

@@ -3,20 +3,13 @@
 #include <string>
 
 #include "app/Workspace.h"
+#include "storage/StatisticsFile.h"
 
 namespace ravik {
 
 // The statistics file "Jaktstat.csv" of the output folder and the three check boxes at the top
 // of the page "Jaga" ("Historiska data", "Spara statistik", "Spara biodata").
 
-enum class StatisticsDirection { Forward, Backward };
-
-inline constexpr const char* StatisticsFileName = "Jaktstat.csv";
-inline constexpr const char* StatisticsHeader =
-    "År;Område;Delområde;Tjur Sommar;Hondjur Sommar;Kalv Sommar;Sommarstam;Tjur vinter;Hondjur Vinter;"
-    "Kalv vinter;Vinterstam;Jakt tjur;Jakt hondjur;Jakt kalv;Avskj per kha;Tjurandel (sim.);"
-    "Reproduktion (sim.); Älgobs; Tjurandel (enl. Älgobs); Kalvperko (enl. Älgobs); Trafikdöda;"
-    "Vargdödade; Björndödade; Annan dödlighet";
 inline constexpr const char* StatisticsWriteMessage =
     "Kan inte skriva till fil. Kontrollera om filen Jaktstat.csv är öppen i annat program!";
 
@@ -24,8 +17,7 @@ inline constexpr const char* StatisticsWriteMessage =
 std::string StatisticsLine(const Workspace& ws);
 
 /// `savetofile2`: forward appends the season just run, backward removes the last line; the
-/// first season starts the file anew. The file is replaced whole, so a failure leaves it as it
-/// was (and tells the user).
+/// first season starts the file anew. A failure leaves the file as it was and tells the user.
 void savetofile2(Workspace& ws, StatisticsDirection direction);
 
 /// "Spara statistik" and "Spara biodata" were ticked or cleared.

@@ -1,9 +1,6 @@
 #include "hunt/BiodataLog.h"
 
-#include "core/Win1252.h"
-
 #include <charconv>
-#include <fstream>
 
 namespace ravik {
 
@@ -51,17 +48,6 @@ void BiodataLog::line(std::int64_t chanceNo, std::int64_t seasonChances, std::in
     m_text += ';';
     field(extra);
     m_text += "\r\n";
-}
-
-bool BiodataLog::writeTo(const std::string& path) const
-{
-    const std::string bytes = utf8ToWin1252(m_text);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
 }
 
 } // namespace ravik

@@ -7,8 +7,8 @@
 namespace ravik {
 
 /// The opportunity log of one season, "Biodata.csv": a header and one line per opportunity,
-/// fields separated by ";", lines ended by CR LF. Kept as UTF-8 while the season runs and
-/// written in Windows-1252. Space for the expected lines is reserved at the start, so adding
+/// fields separated by ";", lines ended by CR LF. Kept as UTF-8 while the season runs; the
+/// storage layer writes it in Windows-1252 (BiodataFile). Space for the expected lines is reserved at the start, so adding
 /// a line does not allocate.
 class BiodataLog
 {
@@ -28,10 +28,6 @@ public:
               std::int64_t extra);
 
     const std::string& text() const { return m_text; }
-
-    /// Writes the log to `path` in Windows-1252, replacing the file. Returns false when the
-    /// file cannot be created or written.
-    bool writeTo(const std::string& path) const;
 
 private:
     void field(std::int64_t value);

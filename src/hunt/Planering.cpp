@@ -74,7 +74,8 @@ SeasonOutcome Planering(SeasonState& s, const SeasonSettings& settings, std::str
         // and the season goes on without it.
         if (logOut)
             *logOut = log.text();
-        if (!settings.BiodataPath.empty() && !log.writeTo(settings.BiodataPath)) {
+        if (!settings.BiodataPath.empty()
+            && !(settings.saveBiodata && settings.saveBiodata(settings.BiodataPath, log.text()))) {
             s.host.showMessage(BiodataWriteMessage, "Ravik");
             outcome.biodataFailed = true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/Host.h"
@@ -32,6 +33,9 @@ struct SeasonSettings
     std::int32_t StartYearIndex = 2;    // year record of the first season
     std::int32_t YearsWithHarvest = 0;  // year records of the loaded area that hold a harvest
     std::string BiodataPath;            // "Spara biodata": the log goes here; empty: no log
+    /// Writes the log text (UTF-8, with its header) to the file; false when it could not. The
+    /// file format belongs to the storage layer, which the caller plugs in here.
+    std::function<bool(const std::string& path, const std::string& text)> saveBiodata;
 };
 
 /// How a season went.
