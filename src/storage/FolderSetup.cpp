@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace ravik {
@@ -61,6 +62,37 @@ void ensureWorkingFolder(const std::string& folder, Host& host)
 
 } // namespace
 
+std::optional<std::string> UserDirsDocuments(const std::string& fileText, const std::string& home)
+{
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    std::optional<std::string> found;
+    std::size_t start = 0;
+    while (start <= fileText.size()) {
+        std::size_t end = fileText.find('\n', start);
+        if (end == std::string::npos)
+            end = fileText.size();
+        std::string line = fileText.substr(start, end - start);
+        start = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line.compare(first, key.size(), key) != 0)
+            continue;
+        const std::size_t open = first + key.size();
+        const std::size_t close = line.find('"', open);
+        if (close == std::string::npos)
+            continue;
+        std::string value = line.substr(open, close - open);
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        else if (value.empty() || value.front() != '/')
+            continue;
+        // The last line of the key wins, as when the shell reads the file.
+        found = value;
+    }
+    if (found && withSeparator(*found) == withSeparator(home))
+        return std::nullopt;
+    return found;
+}
+
 FolderEnvironment currentFolderEnvironment()
 {
     FolderEnvironment env;
@@ -72,7 +104,18 @@ FolderEnvironment currentFolderEnvironment()
         env.programFolder = withSeparator(fs::current_path(ec).string());
 
     std::optional<std::string> home = environmentVariable("HOME");
-    if (auto docs = environmentVariable("XDG_DOCUMENTS_DIR"))
+    std::optional<std::string> configFolder = environmentVariable("XDG_CONFIG_HOME");
+    if (!configFolder && home)
+        configFolder = withSeparator(*home) + ".config";
+    std::optional<std::string> named;
+    if (configFolder && home) {
+        std::ifstream in(withSeparator(*configFolder) + "user-dirs.dirs");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        named = UserDirsDocuments(text, *home);
+    }
+    if (named)
+        env.documentsFolder = withSeparator(*named);
+    else if (auto docs = environmentVariable("XDG_DOCUMENTS_DIR"))
         env.documentsFolder = withSeparator(*docs);
     else if (home)
         env.documentsFolder = withSeparator(*home) + "Documents/";
@@ -116,6 +159,12 @@ void SetupFolders(TPaths& paths, Host& host, const FolderEnvironment& environmen
         paths.Currentomr = paths.Exefile;
         paths.Currentscn = paths.Exefile;
         return;
+    }
+
+    // The documents folder receives the exports; a desktop without one gets it made.
+    {
+        std::error_code ec;
+        fs::create_directories(paths.MyDocs, ec);
     }
 
     // 6. Otherwise the working files go to "Ravik/" in the application-data folder.

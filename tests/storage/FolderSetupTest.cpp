@@ -97,6 +97,36 @@ TEST_F(FolderSetupTest, UnwritableProgramFolderUsesTheUserFolders)
     EXPECT_TRUE(host.messages().empty());
 }
 
+TEST_F(FolderSetupTest, AMissingDocumentsFolderIsCreated)
+{
+    env.programFolder = sub("no-such-program-folder", false);
+    env.documentsFolder = sub("home/Dokument", false);
+
+    SetupFolders(paths, host, env);
+
+    EXPECT_EQ(paths.MyDocs, *env.documentsFolder);
+    EXPECT_TRUE(fs::is_directory(*env.documentsFolder));
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST(UserDirsDocumentsTest, ReadsTheDocumentsLineAsTheDesktopDoes)
+{
+    const std::string home = "/home/anna";
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Skrivbord\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokument\"\n",
+         "/home/anna/Dokument"},
+        {"  XDG_DOCUMENTS_DIR=\"/data/papper\"", "/data/papper"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/A\"\nXDG_DOCUMENTS_DIR=\"$HOME/B\"\n", "/home/anna/B"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", std::nullopt},      // the home folder: none of its own
+        {"XDG_DOCUMENTS_DIR=\"relative/path\"\n", std::nullopt}, // neither $HOME nor absolute
+        {"#XDG_DOCUMENTS_DIR=\"$HOME/Dokument\"\n", std::nullopt},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Dokument\n", std::nullopt},  // no closing quote
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(UserDirsDocuments(text, home), expected) << text;
+}
+
 TEST_F(FolderSetupTest, ReadOnlyProgramFolderUsesTheUserFolders)
 {
     fs::permissions(env.programFolder, fs::perms::owner_read | fs::perms::owner_exec);
@@ -194,6 +224,7 @@ TEST(CurrentFolderEnvironmentTest, FollowsTheDesktopConventions)
         ScopedVariable home("HOME", c.home);
         ScopedVariable documents("XDG_DOCUMENTS_DIR", c.documents);
         ScopedVariable data("XDG_DATA_HOME", c.data);
+        ScopedVariable config("XDG_CONFIG_HOME", nullptr);
 
         const FolderEnvironment env = currentFolderEnvironment();
         EXPECT_EQ(env.documentsFolder, c.expectedDocuments);
@@ -202,6 +233,19 @@ TEST(CurrentFolderEnvironmentTest, FollowsTheDesktopConventions)
         EXPECT_EQ(env.programFolder.back(), '/');
         EXPECT_TRUE(fs::exists(fs::path(env.programFolder) / "ravik_tests_storage"));
     }
+}
+
+TEST(CurrentFolderEnvironmentTest, TheDesktopsDocumentsFolderComesFirst)
+{
+    TempDir config;
+    {
+        std::ofstream out(config.folder() + "user-dirs.dirs");
+        out << "XDG_DOCUMENTS_DIR=\"$HOME/Dokument\"\n";
+    }
+    ScopedVariable home("HOME", "/home/anna");
+    ScopedVariable documents("XDG_DOCUMENTS_DIR", "/data/annat");
+    ScopedVariable configHome("XDG_CONFIG_HOME", config.path().c_str());
+    EXPECT_EQ(currentFolderEnvironment().documentsFolder, "/home/anna/Dokument/");
 }
 
 } // namespace
