@@ -25,7 +25,6 @@ const char* const AreaImportedText =
     "Ett område har lästs in. Ravik beräkna nu älgstammens täthet baserat på de uppgifter som lästs in. Älgstammen "
     "utveckling skattas därefter.\r\n\r\nNär modellberäkningen är klar visas en beräknad utveckling av älgstammen "
     "baserat på den faktiska avskjutning.";
-const char* const StatisticsCaptionBefore = "Statistik för området (medelvärde för de senaste tre åren)";
 const char* const StatisticsCaptionAfter = "Statistik: Medelvärde de senaste tre åren";
 
 std::string askServer(Workspace& ws, std::string_view script, std::string_view query)
@@ -96,7 +95,9 @@ void setUpPredatorChartForArea(Workspace& ws)
     rov.Bjornpop.resize(static_cast<std::size_t>(std::max(0, n)), 0.0);
 }
 
-void enableAreaControls(Workspace& ws, bool enabled)
+} // namespace
+
+void EnableAreaControls(Workspace& ws, bool enabled)
 {
     MainWindowState& v = ws.view;
     for (WidgetId id : {WidgetId::LJusteraReproduktion, WidgetId::LJusteraSommarstam, WidgetId::btn_nykalib,
@@ -106,6 +107,8 @@ void enableAreaControls(Workspace& ws, bool enabled)
         v.labelState(id).enabled = enabled;
     v.control(ControlId::Combo_Startyear).enabled = enabled;
 }
+
+namespace {
 
 // Steps 1 to 6 of choosing an area: the simulation is reset and the page "Område" prepared.
 void prepareForArea(Workspace& ws, const TLanAFO& chosen)
@@ -126,7 +129,7 @@ void prepareForArea(Workspace& ws, const TLanAFO& chosen)
     v.menuItem(MenuId::mnu_sparascenario).enabled = false;
 
     v.ShowFitOnChart = true;
-    enableAreaControls(ws, true);
+    EnableAreaControls(ws, true);
 
     ws.yearCharts.MaxSummerDensity = 0;
     ws.calibration.DensityAdjust = 0;
@@ -154,14 +157,7 @@ void showArea(Workspace& ws)
     v.menuItem(MenuId::mnu_sparaomrade).enabled = true;
     ws.view.areaPage.statisticsCaption = StatisticsCaptionAfter;
 
-    if (ws.model.AreaLoaded) {
-        ChartState& reproduction = v.chart(ChartId::Chart8);
-        for (ChartSeries& s : reproduction.series)
-            if (s.title == "Kalv/hondjur (enl. obs)" || s.title == "Tjurandel (enl. obs)")
-                s.active = true;
-        ++reproduction.revision;
-        v.menuItem(MenuId::mnu_foder).enabled = true;
-    }
+    ShowObservedSeries(ws);
 
     ws.model.Initialising = false;
     ws.calibration.CapacityTrend = ws.area.AreaHeader.AreaCapacityTrend;
@@ -190,6 +186,19 @@ void showArea(Workspace& ws)
 }
 
 } // namespace
+
+void ShowObservedSeries(Workspace& ws)
+{
+    if (!ws.model.AreaLoaded)
+        return;
+    MainWindowState& v = ws.view;
+    ChartState& reproduction = v.chart(ChartId::Chart8);
+    for (ChartSeries& s : reproduction.series)
+        if (s.title == "Kalv/hondjur (enl. obs)" || s.title == "Tjurandel (enl. obs)")
+            s.active = true;
+    ++reproduction.revision;
+    v.menuItem(MenuId::mnu_foder).enabled = true;
+}
 
 MortalitySettings CurrentMortalitySettings(const Workspace& ws)
 {
@@ -450,7 +459,7 @@ void WireAreaImport(Workspace& ws)
 void ShowNoArea(Workspace& ws)
 {
     // Nothing on the page "Område" works before an area is imported.
-    enableAreaControls(ws, false);
+    EnableAreaControls(ws, false);
     ws.view.areaPage.statisticsVisible = false;
     ws.view.areaPage.statisticsCaption = StatisticsCaptionBefore;
 }

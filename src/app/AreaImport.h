@@ -17,6 +17,8 @@ namespace ravik {
 /// The message of a failed import.
 inline constexpr const char* AreaImportFailure =
     "Fel uppstod då ett område skulle läsas in. Är du ansluten till internet?";
+/// The caption of the statistics group of the page "Område" until an area is shown.
+inline constexpr const char* StatisticsCaptionBefore = "Statistik för området (medelvärde för de senaste tre åren)";
 /// The message of a failed area list.
 inline constexpr const char* AreaNamesFailure = "Något gick fel då ÄFO-namn skulle läsas in.";
 
@@ -74,6 +76,14 @@ void FillAreaGrid(Workspace& ws);
 /// "Jaktareal": asks for the hunting area in hectares (2000 at least) and sets the land use of
 /// a plain forest area of that size.
 void btn_jaktarealClick(Workspace& ws);
+
+/// While an area is loaded: the observed series of the reproduction chart and the menu item
+/// "Foder och älgbonitet".
+void ShowObservedSeries(Workspace& ws);
+
+/// Enables or disables what the page "Område" offers for a loaded area: the adjusters and their
+/// labels, "Skatta älgstam", the page's help button and the start-year list.
+void EnableAreaControls(Workspace& ws, bool enabled);
 
 /// The page "Område" without an area: the statistics group hidden, the controls that need an
 /// area disabled (the model initialisation calls it).

@@ -163,6 +163,28 @@ void CopyPredatorChartToRov(Workspace& ws)
     }
 }
 
+void ShowPredatorRecord(Workspace& ws)
+{
+    const TRov& rov = ws.model.Rov;
+    const std::vector<TStatistics>& years = ws.area.AreaYears;
+    const double first = years.size() > 1 ? years[1].year : 0;
+    const std::size_t n = rov.Vargrevir.size();
+    const auto axisMax = [](const std::vector<double>& series) {
+        double largest = 0;
+        for (double v : series)
+            largest = std::max(largest, v);
+        return std::max(MinimumAxisMax, RoundReal(largest + 2));
+    };
+    SetPredatorChartRanges(ws, first, first + static_cast<double>(n) + 2, axisMax(rov.Vargrevir), axisMax(rov.Bjornpop));
+    ChartState& c = predatorChart(ws);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double year = first + static_cast<double>(i);
+        c.series[Wolves].points.push_back({year, rov.Vargrevir[i]});
+        c.series[Bears].points.push_back({year, i < rov.Bjornpop.size() ? rov.Bjornpop[i] : 0.0});
+    }
+    touch(c);
+}
+
 void ClearPredatorChart(Workspace& ws)
 {
     ChartState& c = predatorChart(ws);

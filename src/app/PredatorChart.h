@@ -30,6 +30,10 @@ void Rovdjursgraf(Workspace& ws);
 /// Copies the chart's points into the predator arrays `Rov.Vargrevir` and `Rov.Bjornpop`, as
 /// releasing the mouse on the chart does, without marking the series as edited by the person.
 void CopyPredatorChartToRov(Workspace& ws);
+/// The predator record's own series, as an opened area file brings them: one point per year
+/// from the area's first year on, the year axis to two years past the series, and each value
+/// axis up to the series' largest value plus 2 (10 at least).
+void ShowPredatorRecord(Workspace& ws);
 
 /// Empties both series (choosing an area starts with a clear chart).
 void ClearPredatorChart(Workspace& ws);

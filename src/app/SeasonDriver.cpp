@@ -55,11 +55,6 @@ std::string seasonFile(const Workspace& ws)
     return ws.paths.Appdata + SeasonStoreName;
 }
 
-YearDataState yearDataState(Workspace& ws)
-{
-    return {ws.model, ws.hunt, ws.targets, ws.calibration, ws.area.AreaHeader, ws.savedPositions};
-}
-
 void seedForPress(Workspace& ws)
 {
     // A fixed seed (ravik-cli, tests) still gives every press its own sequence.
@@ -152,7 +147,7 @@ bool forwardPress(Workspace& ws, const std::function<void(Workspace&)>& override
                     ws.targets.TargetsGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].substr(0, 10);
         storetrkvalues(ws);
         SaveYearData(seasonFile(ws), static_cast<std::uint64_t>(h.SeasonIndex - 1) * SeasonSlotSize,
-                     yearDataState(ws), ws.host);
+                     YearDataStateOf(ws), ws.host);
         Huntayear(ws);
         PopGraph(ws, h.SeasonIndex);
         if (!(m.WinterTotal > 0) && !askAboutShotOutPopulation(ws))
@@ -304,7 +299,7 @@ void SpeedButton2Click(Workspace& ws)
     // The state before the latest season is read first: a store that cannot be read (missing,
     // short) leaves the season, its chart points and the replay mode as they are.
     if (!LoadYearData(seasonFile(ws), static_cast<std::uint64_t>(h.SeasonIndex - 2) * SeasonSlotSize,
-                      yearDataState(ws), ws.host))
+                      YearDataStateOf(ws), ws.host))
         return;
     h.ManualSeasons = true;
 
@@ -405,6 +400,11 @@ void setModelControlsEnabled(Workspace& ws, bool enabled)
 }
 
 } // namespace
+
+YearDataState YearDataStateOf(Workspace& ws)
+{
+    return {ws.model, ws.hunt, ws.targets, ws.calibration, ws.area.AreaHeader, ws.savedPositions};
+}
 
 void Inaktiverakontroller(Workspace& ws)
 {

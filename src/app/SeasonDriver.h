@@ -5,6 +5,7 @@
 #include "app/Workspace.h"
 #include "hunt/HistoricalYear.h"
 #include "hunt/Planering.h"
+#include "storage/YearData.h"
 
 namespace ravik {
 
@@ -53,6 +54,10 @@ void Aktiverakontroller(Workspace& ws);
 
 /// The loaded area's year records as the season procedure takes them (index as AreaYears).
 std::vector<HistoricalYear> HistoricalYears(const Workspace& ws);
+
+/// The live state a year-data record (a season slot or a scenario) is written from and read
+/// into.
+YearDataState YearDataStateOf(Workspace& ws);
 
 /// Connects the driver to the window (buttons, keys, the replay and reset timers, the check
 /// boxes of the page "Jaga"). Called once by the Workspace.

@@ -3,6 +3,7 @@
 #include "app/AreaImport.h"
 #include "app/BarEditors.h"
 #include "app/Estimation.h"
+#include "app/FileMenu.h"
 #include "app/Guidance.h"
 #include "app/TargetHandlers.h"
 #include "app/ModelRun.h"
@@ -21,6 +22,7 @@ Workspace::Workspace(Host& h, Clock& c, std::uint64_t randomSeed)
     InstallGuidance(*this);
     WireAreaImport(*this);
     WireCalibration(*this);
+    WireFileMenu(*this);
 }
 
 void Workspace::wireControls()

@@ -32,14 +32,15 @@ std::optional<std::string> ScriptedHost::enterText(const std::string&, const std
     return nextText();
 }
 
-std::optional<std::string> ScriptedHost::chooseOpenFile(const std::string&, const std::string&, const std::string&)
+std::optional<std::string> ScriptedHost::chooseOpenFile(const FileDialogRequest& request)
 {
+    m_fileDialogs.push_back({request, false});
     return nextText();
 }
 
-std::optional<std::string> ScriptedHost::chooseSaveFile(const std::string&, const std::string&, const std::string&,
-                                                        const std::string&)
+std::optional<std::string> ScriptedHost::chooseSaveFile(const FileDialogRequest& request)
 {
+    m_fileDialogs.push_back({request, true});
     return nextText();
 }
 

@@ -27,6 +27,19 @@ struct InfoWindowContent
     bool question = false;
 };
 
+/// An open or save file dialog: its title, the folder it opens in (empty: the platform's
+/// default folder), the filter as "description|pattern" pairs separated by "|" (for example
+/// "OMR-file|*.omr"), the extension added to a name without one, and for a save dialog whether
+/// it asks before an existing file is overwritten.
+struct FileDialogRequest
+{
+    std::string title;
+    std::string folder;
+    std::string filter;
+    std::string defaultExt;
+    bool askOverwrite = false;
+};
+
 /// Everything that needs a person or the desktop: message and question windows, number entry,
 /// file choice, the busy cursor and closing the program. The GUI implements it with Qt dialogs;
 /// tests and ravik-cli use ScriptedHost, which records every message and answers from a script.
@@ -43,10 +56,8 @@ public:
     virtual std::optional<std::string> enterText(const std::string& caption, const std::string& prompt,
                                                  const std::string& initial) = 0;
     /// File choice; returns nothing when the user cancels.
-    virtual std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
-                                                      const std::string& filter) = 0;
-    virtual std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& folder,
-                                                      const std::string& filter, const std::string& defaultExt) = 0;
+    virtual std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) = 0;
     virtual void setBusy(bool busy) = 0;
     /// Closes the main window, which ends the program.
     virtual void closeProgram() = 0;
@@ -71,10 +82,9 @@ public:
     Answer ask(const std::string& text, const std::string& caption, const std::vector<Answer>& buttons) override;
     std::optional<std::string> enterText(const std::string& caption, const std::string& prompt,
                                          const std::string& initial) override;
-    std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
-                                              const std::string& filter) override;
-    std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& folder,
-                                              const std::string& filter, const std::string& defaultExt) override;
+    /// Records the dialog; the chosen file comes from the text queue (cancel when empty).
+    std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) override;
+    std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) override;
     void setBusy(bool busy) override { m_busy = busy; }
     void closeProgram() override { m_closed = true; }
     /// Records the window; the answer comes from the answer queue (Ok or Yes: true), true when
@@ -93,8 +103,16 @@ public:
     const std::vector<Message>& messages() const { return m_messages; }
     const std::vector<Message>& questions() const { return m_questions; }
     const std::vector<InfoWindowContent>& infoWindows() const { return m_infoWindows; }
+    /// The file dialogs shown, in order (`save`: a save dialog).
+    struct FileDialog
+    {
+        FileDialogRequest request;
+        bool save = false;
+    };
+    const std::vector<FileDialog>& fileDialogs() const { return m_fileDialogs; }
     void clear()
     {
+        m_fileDialogs.clear();
         m_messages.clear();
         m_questions.clear();
         m_infoWindows.clear();
@@ -108,6 +126,7 @@ private:
     std::vector<Message> m_messages;
     std::vector<Message> m_questions;
     std::vector<InfoWindowContent> m_infoWindows;
+    std::vector<FileDialog> m_fileDialogs;
     int m_pendingTicks = 0;
     std::vector<Answer> m_answers;
     std::vector<std::optional<std::string>> m_texts;

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <memory>
+
 namespace ravik::ui {
 
 namespace {
@@ -89,24 +91,48 @@ std::optional<std::string> QtHost::enterText(const std::string& caption, const s
     return dialog.textValue().toStdString();
 }
 
-std::optional<std::string> QtHost::chooseOpenFile(const std::string& title, const std::string& folder,
-                                                  const std::string& filter)
+namespace {
+
+// "OMR-file|*.omr" (description and pattern pairs) as a Qt name filter: "OMR-file (*.omr)".
+QStringList nameFilters(const std::string& filter)
 {
-    const QString f = QFileDialog::getOpenFileName(m_window, q(title), q(folder), q(filter));
-    if (f.isEmpty())
-        return std::nullopt;
-    return f.toStdString();
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") + parts[i + 1].split(QLatin1Char(';')).join(QLatin1Char(' '))
+                       + QLatin1Char(')');
+    return filters;
 }
 
-std::optional<std::string> QtHost::chooseSaveFile(const std::string& title, const std::string& folder,
-                                                  const std::string& filter, const std::string& defaultExt)
+} // namespace
+
+QFileDialog* QtHost::makeFileDialog(QWidget* parent, const ravik::FileDialogRequest& request, bool save)
 {
-    QFileDialog dialog(m_window, q(title), q(folder), q(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(q(defaultExt));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    auto* dialog = new QFileDialog(parent, q(request.title), q(request.folder));
+    dialog->setNameFilters(nameFilters(request.filter));
+    dialog->setDefaultSuffix(q(request.defaultExt));
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.askOverwrite);
+    return dialog;
+}
+
+std::optional<std::string> QtHost::chooseFile(const ravik::FileDialogRequest& request, bool save)
+{
+    std::unique_ptr<QFileDialog> dialog(makeFileDialog(m_window, request, save));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    return dialog->selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtHost::chooseOpenFile(const ravik::FileDialogRequest& request)
+{
+    return chooseFile(request, false);
+}
+
+std::optional<std::string> QtHost::chooseSaveFile(const ravik::FileDialogRequest& request)
+{
+    return chooseFile(request, true);
 }
 
 void QtHost::setBusy(bool busy)

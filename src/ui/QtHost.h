@@ -4,6 +4,7 @@
 
 #include "core/Host.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace ravik::ui {
@@ -23,16 +24,20 @@ public:
                       const std::vector<ravik::Answer>& buttons) override;
     std::optional<std::string> enterText(const std::string& caption, const std::string& prompt,
                                          const std::string& initial) override;
-    std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
-                                              const std::string& filter) override;
-    std::optional<std::string> chooseSaveFile(const std::string& title, const std::string& folder,
-                                              const std::string& filter, const std::string& defaultExt) override;
+    std::optional<std::string> chooseOpenFile(const ravik::FileDialogRequest& request) override;
+    std::optional<std::string> chooseSaveFile(const ravik::FileDialogRequest& request) override;
     void setBusy(bool busy) override;
     void closeProgram() override;
     bool showInfoWindow(const ravik::InfoWindowContent& content,
                         const std::function<void(bool checked)>& checkBoxClicked) override;
 
+    /// The file dialog a request asks for (title, folder, name filters, default suffix, the
+    /// overwrite question), not yet shown; the caller owns it. The screenshots use it too.
+    static QFileDialog* makeFileDialog(QWidget* parent, const ravik::FileDialogRequest& request, bool save);
+
 private:
+    std::optional<std::string> chooseFile(const ravik::FileDialogRequest& request, bool save);
+
     QWidget* m_window = nullptr;
     std::function<void(const std::function<void()>&)> m_guard;
     int m_busy = 0;

@@ -218,10 +218,12 @@ TEST(Window, MenuItemsActOnlyWhenTheirSubsystemIsThere)
     windowStart(t);
     MainWindowState& v = t.ws.view;
     for (MenuId id : {MenuId::mnu_avancerat, MenuId::mnu_aterstall, MenuId::mnu_stortext, MenuId::mnu_avsluta,
-                      MenuId::mnu_arkiv, MenuId::mnu_omrade, MenuId::mnu_demografi, MenuId::mnu_hjalp, MenuId::mnu_om})
+                      MenuId::mnu_arkiv, MenuId::mnu_omrade, MenuId::mnu_demografi, MenuId::mnu_hjalp, MenuId::mnu_om,
+                      MenuId::mnu_oppnaomrade, MenuId::mnu_sparademografi, MenuId::mnu_laddascenario,
+                      MenuId::mnu_sparascenario})
         EXPECT_TRUE(MenuItemAvailable(t.ws, id)) << v.menuItem(id).caption;
-    for (MenuId id : {MenuId::mnu_oppnaomrade, MenuId::mnu_sparascenario})
-        EXPECT_FALSE(MenuItemAvailable(t.ws, id)) << v.menuItem(id).caption;
+    // "Spara område" waits for an area.
+    EXPECT_FALSE(MenuItemAvailable(t.ws, MenuId::mnu_sparaomrade));
 
     // A radio item of "Visa" checks itself and unchecks its group once it has a view.
     int shown = 0;
