@@ -4,6 +4,7 @@
 
 #include "AreaCommand.h"
 #include "EstimateCommand.h"
+#include "ExportCommand.h"
 #include "ModelJson.h"
 #include "HuntCommand.h"
 #include "SeasonsCommand.h"
@@ -25,12 +26,17 @@ const char* const Usage =
     "  generate-seed  simulerar förvaltningsområdenas statistik 2012-2025 till dataserverns startdata.\n"
     "       ravik-cli hunt [--seed N] [ALTERNATIV]... [--json]\n"
     "  hunt    jagar en säsong efter första start; ravik-cli hunt --help visar alternativen.\n"
-    "       ravik-cli seasons --count K [--seed N] [--statistics FIL] [ALTERNATIV]...\n"
+    "       ravik-cli seasons --count K [--seed N] [--statistics FIL] [--load-scenario FIL] [--save-scenario FIL]\n"
+    "                         [ALTERNATIV]...\n"
     "  seasons jagar K säsonger i följd; ravik-cli seasons --help visar alternativen.\n"
     "       ravik-cli area --area LÄN/PLATS [--server URL] [--start-year ÅR] [--json]\n"
     "  area    läser in ett förvaltningsområde och spelar upp dess historik; ravik-cli area --help.\n"
     "       ravik-cli estimate --area LÄN/PLATS [--server URL] [--start-year ÅR] [--json]\n"
-    "  estimate skattar ett förvaltningsområdes älgstam; ravik-cli estimate --help.\n";
+    "  estimate skattar ett förvaltningsområdes älgstam; ravik-cli estimate --help.\n"
+    "       ravik-cli open-area FIL [--json] [--save-area FIL2]\n"
+    "  open-area  öppnar en områdesfil som \"Öppna område\" gör; ravik-cli open-area --help.\n"
+    "       ravik-cli export --out FIL [--set KONTROLL=POSITION]...\n"
+    "  export  skriver populationens åldersstruktur som \"Spara demografisk data\".\n";
 
 struct RunOptions
 {
@@ -98,6 +104,10 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return runArea(args, out, err);
     if (args[0] == "estimate")
         return runEstimate(args, out, err);
+    if (args[0] == "open-area")
+        return runOpenArea(args, out, err);
+    if (args[0] == "export")
+        return runExport(args, out, err);
     if (args[0] != "run") {
         err << "Okänt kommando: " << args[0] << "\n" << Usage;
         return ExitUsage;
