@@ -114,6 +114,12 @@ QFileDialog* QtHost::makeFileDialog(QWidget* parent, const ravik::FileDialogRequ
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.askOverwrite);
+    // Labels the toolkit's Swedish catalogue leaves in English.
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Leta i:"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Filnamn:"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Filer av typen:"));
+    dialog->setLabelText(QFileDialog::Accept, save ? QStringLiteral("Spara") : QStringLiteral("Öppna"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
     return dialog;
 }
 

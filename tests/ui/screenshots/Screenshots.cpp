@@ -6,7 +6,10 @@
 //
 //   ravik-screenshots OUTPUT_FOLDER
 
+#include "app/AreaFiles.h"
 #include "app/BarEditors.h"
+#include "app/FileMenu.h"
+#include "app/Scenarios.h"
 #include "app/Guidance.h"
 #include "app/TargetHandlers.h"
 #include "app/RuleHandlers.h"
@@ -18,18 +21,24 @@
 #include "ui/HelpWindowsView.h"
 #include "ui/InfoDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/QtHost.h"
 #include "ui/RavikApplication.h"
 #include "ui/RuleDialog.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTranslator>
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -72,6 +81,10 @@ int main(int argc, char** argv)
     ravik::ui::RavikApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravik"));
     ravik::ui::applyDarkTheme(app);
+    // The toolkit's own dialogs in Swedish, as the program has them.
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qt_sv"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(folder);
 
@@ -262,6 +275,31 @@ int main(int argc, char** argv)
     ravik::ui::InfoDialog ask(question, {}, &window);
     ask.show();
     ok &= save(ask, folder, QStringLiteral("fraga"));
+
+    // The file dialogs of the menu "Arkiv", as their handlers ask for them (the recording host
+    // answers each with a cancel), opened in the program's folder.
+    host.clear();
+    window.dispatch([&] {
+        ravik::OppnaOmradeClick(ws);
+        ravik::LaddaScenarioClick(ws);
+        ravik::SparaDemografiClick(ws);
+        ravik::SparaOmradeClick(ws);
+        ravik::SparaScenarioClick(ws);
+    });
+    const char* const dialogNames[] = {"dialog-oppna-omrade", "dialog-ladda-scenario", "dialog-spara-demografi",
+                                       "dialog-spara-omrade", "dialog-spara-scenario"};
+    const auto& dialogs = host.fileDialogs();
+    ok &= dialogs.size() == std::size(dialogNames);
+    for (std::size_t i = 0; i < dialogs.size() && i < std::size(dialogNames); ++i) {
+        ravik::FileDialogRequest request = dialogs[i].request;
+        if (request.folder.empty())
+            request.folder = work.folder();
+        std::unique_ptr<QFileDialog> dialog(ravik::ui::QtHost::makeFileDialog(&window, request, dialogs[i].save));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->resize(760, 480);
+        dialog->show();
+        ok &= save(*dialog, folder, QString::fromLatin1(dialogNames[i]));
+    }
 
     for (const auto& m : host.messages())
         std::printf("meddelande: %s\n", m.text.c_str());
