@@ -71,6 +71,9 @@ TEST_F(MainWindowView, StartsInNormalModeWithItsCaption)
     EXPECT_EQ(window->modelPages()->tabText(1).toStdString(), "Markanvändning");
     EXPECT_TRUE(window->action(MenuId::mnu_avancerat)->isEnabled());
     EXPECT_FALSE(window->action(MenuId::mnu_sparaomrade)->isEnabled());
+    for (MenuId id : {MenuId::mnu_oppnaomrade, MenuId::mnu_sparademografi, MenuId::mnu_laddascenario,
+                      MenuId::mnu_sparascenario})
+        EXPECT_TRUE(window->action(id)->isEnabled()) << window->action(id)->text().toStdString();
     EXPECT_EQ(window->label(LabelId::LDensityset)->text().toStdString(), "Vinterstam: 8,0 per 1000 ha");
     EXPECT_TRUE(t.host.messages().empty());
 }

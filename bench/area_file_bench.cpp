@@ -1,0 +1,100 @@
+// Area files: reading one whole (the checks and the copy into the live state), writing one
+// (temporary file and rename), and opening one as "Öppna område" does, with the model run and
+// the replay of its history that follow (virtual time), as one step.
+#include "app/AreaFiles.h"
+#include "app/Startup.h"
+#include "app/Workspace.h"
+#include "core/Clock.h"
+#include "core/Host.h"
+#include "storage/BinaryFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace ravik;
+
+namespace {
+
+// Norrtälje Norra as saved after its replay: 14 years, 8637 bytes.
+const std::string SeedFile = std::string(RAVIK_SOURCE_DIR) + "/tests/fuzz/area_file_corpus/norrtalje_norra.omr";
+
+std::string temporaryFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "ravik-bench-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+}
+
+struct Session
+{
+    ScriptedHost host;
+    FixedClock clock{Date{2026, 3, 1}};
+    Workspace ws{host, clock, 1};
+
+    explicit Session(const std::string& folder)
+    {
+        ws.fixedSeed = true;
+        FirstStart(ws, FolderEnvironment{folder, folder, folder});
+        ws.runUntilSettled();
+        ws.infoFlags.fill(0);
+        ws.timers.advanceTo(ws.timers.now() + 1500);
+    }
+};
+
+void BM_ReadAreaFile(benchmark::State& state)
+{
+    const auto bytes = readFileBytes(SeedFile);
+    const std::string folder = temporaryFolder();
+    if (!bytes || folder.empty()) {
+        state.SkipWithError("no seed file or temporary folder");
+        return;
+    }
+    Session s(folder);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseAreaFile(*bytes, AreaFileStateOf(s.ws)));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ReadAreaFile)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveAreaFile(benchmark::State& state)
+{
+    const std::string folder = temporaryFolder();
+    if (folder.empty() || !std::filesystem::exists(SeedFile)) {
+        state.SkipWithError("no seed file or temporary folder");
+        return;
+    }
+    Session s(folder);
+    OpenAreaFile(s.ws, SeedFile);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveAreaFileOf(s.ws, folder + "a.omr"));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveAreaFile)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenAreaAndReplay(benchmark::State& state)
+{
+    const std::string folder = temporaryFolder();
+    if (folder.empty() || !std::filesystem::exists(SeedFile)) {
+        state.SkipWithError("no seed file or temporary folder");
+        return;
+    }
+    int seasons = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Session s(folder);
+        state.ResumeTiming();
+        OpenAreaFile(s.ws, SeedFile);
+        s.ws.timers.runWhile([&s] { return s.ws.timers.enabled(s.ws.timer6) || s.ws.timers.enabled(s.ws.runTimer); },
+                             s.ws.timers.now() + 60000);
+        seasons = s.ws.hunt.SeasonIndex;
+    }
+    state.counters["seasons"] = seasons;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_OpenAreaAndReplay)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
