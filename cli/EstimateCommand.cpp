@@ -2,6 +2,7 @@
 
 #include "CliCommon.h"
 #include "CliRun.h"
+#include "app/AreaFiles.h"
 #include "app/AreaImport.h"
 #include "app/BaseEstimation.h"
 #include "app/Estimation.h"
@@ -16,13 +17,14 @@ namespace {
 
 const char* const Usage =
     "Användning: ravik-cli estimate --area LÄN/PLATS [--server URL] [--start-year ÅR] [--seed N]\n"
-    "                               [--as-written] [--json]\n"
+    "                               [--as-written] [--json] [--save-area FIL]\n"
     "  Väljer ett förvaltningsområde som menyn \"Område\" gör och låter programmet skatta älgstammen:\n"
     "  inläsning, startår, grundberäkning när den behövs, skattning och rapport.\n"
     "  LÄN är länskoden och PLATS områdets plats i länets lista (0 = det första).\n"
     "  --server URL    dataserverns adress (som standard den inbyggda servern på den här datorn).\n"
     "  --as-written    kör metoden utan rättelserna av dess fel (för jämförelse).\n"
-    "  --json          skriver resultatet som ett JSON-objekt.\n";
+    "  --json          skriver resultatet som ett JSON-objekt.\n"
+    "  --save-area FIL sparar området efter skattningen som \"Spara område\" gör.\n";
 
 // Virtual time an estimation may take before it counts as stuck (a base estimation gives up
 // after 400 ticks of 20 ms; an estimation evaluates a replay about every half second).
@@ -37,6 +39,7 @@ struct EstimateOptions
     std::uint64_t seed = 5489u;
     bool json = false;
     bool asWritten = false;
+    std::string saveArea;
 };
 
 struct ReplayedYear
@@ -60,7 +63,7 @@ bool parseOptions(const std::vector<std::string>& args, EstimateOptions& o, std:
             (a == "--json" ? o.json : o.asWritten) = true;
             continue;
         }
-        if (a != "--area" && a != "--server" && a != "--start-year" && a != "--seed") {
+        if (a != "--area" && a != "--server" && a != "--start-year" && a != "--seed" && a != "--save-area") {
             err << "Okänt argument: " << a << "\n" << Usage;
             return false;
         }
@@ -84,6 +87,8 @@ bool parseOptions(const std::vector<std::string>& args, EstimateOptions& o, std:
             area = true;
         } else if (a == "--server") {
             o.server = value;
+        } else if (a == "--save-area") {
+            o.saveArea = value;
         } else if (a == "--start-year") {
             if (!parseInt(value, n) || n < 2012 || n > 9999) {
                 err << "Startåret ska vara ett årtal: " << value << "\n";
@@ -244,6 +249,11 @@ int runEstimate(const std::vector<std::string>& args, std::ostream& out, std::os
         if (w.text.rfind("Älgstammen har beräknats till:", 0) == 0)
             report = w.text;
     const std::optional<std::string> failure = failureOf(ws, session.host, report, finished);
+    // The estimate kept for next year, as "Spara område" keeps it.
+    if (!o.saveArea.empty() && !SaveAreaFileOf(ws, o.saveArea)) {
+        err << AreaFileSaveFailed << "\n";
+        return ExitFailure;
+    }
 
     const ModelState& m = ws.model;
     const CalibrationState& c = ws.calibration;

@@ -39,13 +39,16 @@ TEST(CliFiles, AnAreaSavedFromTheServerOpensWithoutIt)
 {
     ravik::test::TempDir data, dir;
     const std::string url = "http://127.0.0.1:" + std::to_string(freePort()) + "/produktion/";
-    const std::string saved = dir.folder() + "norra.omr";
+    const std::string saved = dir.folder() + "norra.omr", estimated = dir.folder() + "skattad.omr";
+    CliResult estimate;
     {
         ravik::LocalDataServer server;
         ASSERT_EQ(server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, data.path().string()),
                   ravik::LocalDataServer::Outcome::Started);
         const CliResult r = cli({"area", "--area", "1/1", "--server", url, "--save-area", saved});
         ASSERT_EQ(r.status, ExitOk) << r.err;
+        estimate = cli({"estimate", "--area", "1/1", "--server", url, "--json", "--save-area", estimated});
+        ASSERT_EQ(estimate.status, ExitOk) << estimate.err;
     }
     const std::vector<std::uint8_t> file = readBytes(saved);
     ASSERT_GE(file.size(), 5293u + 208 * 2);
@@ -65,6 +68,17 @@ TEST(CliFiles, AnAreaSavedFromTheServerOpensWithoutIt)
     ASSERT_EQ(twice.status, ExitOk) << twice.err;
     EXPECT_EQ(twice.out, opened.out);
     EXPECT_EQ(readBytes(again2), readBytes(again1));
+
+    // The estimate comes back with the file: its density and capacity in the controls and as the
+    // start year's calibration.
+    const CliResult reopened = cli({"open-area", estimated, "--json"});
+    ASSERT_EQ(reopened.status, ExitOk) << reopened.err;
+    for (const char* control : {"Trk_density", "Trk_barkraftovrig"})
+        EXPECT_EQ(jsonValue(reopened.out, control), jsonValue(estimate.out, control)) << control;
+    const std::size_t record = reopened.out.find("\"year\": 2013");
+    ASSERT_NE(record, std::string::npos);
+    EXPECT_DOUBLE_EQ(jsonValue(reopened.out.substr(record), "StartDens"), jsonValue(estimate.out, "Trk_density") / 10);
+    EXPECT_EQ(jsonValue(reopened.out.substr(record), "CC"), jsonValue(estimate.out, "Trk_barkraftovrig"));
 }
 
 TEST(CliFiles, ABrokenAreaFileIsRefused)
