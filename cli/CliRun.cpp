@@ -5,6 +5,7 @@
 #include "AreaCommand.h"
 #include "EstimateCommand.h"
 #include "ExportCommand.h"
+#include "OutlookCommand.h"
 #include "ModelJson.h"
 #include "HuntCommand.h"
 #include "SeasonsCommand.h"
@@ -36,7 +37,9 @@ const char* const Usage =
     "       ravik-cli open-area FIL [--json] [--save-area FIL2]\n"
     "  open-area  öppnar en områdesfil som \"Öppna område\" gör; ravik-cli open-area --help.\n"
     "       ravik-cli export --out FIL [--set KONTROLL=POSITION]...\n"
-    "  export  skriver populationens åldersstruktur som \"Spara demografisk data\".\n";
+    "  export  skriver populationens åldersstruktur som \"Spara demografisk data\".\n"
+    "       ravik-cli outlook [--runs R] [--years K] [--alternative \"quota=2.5,...\"]... [--json]\n"
+    "  outlook jämför jaktalternativ över många möjliga framtider; ravik-cli outlook --help.\n";
 
 struct RunOptions
 {
@@ -108,6 +111,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return runOpenArea(args, out, err);
     if (args[0] == "export")
         return runExport(args, out, err);
+    if (args[0] == "outlook")
+        return runOutlook(args, out, err);
     if (args[0] != "run") {
         err << "Okänt kommando: " << args[0] << "\n" << Usage;
         return ExitUsage;

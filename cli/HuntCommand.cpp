@@ -52,21 +52,10 @@ bool parseRule(const std::string& value, HuntOptions& options, std::ostream& err
             << RuleDialogToMax << "\n";
         return false;
     }
-    options.rules.push_back({known->second, static_cast<int>(low), static_cast<int>(high)});
+    options.choice.rules.push_back({known->second, static_cast<int>(low), static_cast<int>(high)});
     return true;
 }
 
-
-// A rule switched on with its interval, as a person does it in the rules table and its dialog.
-void setRule(Workspace& ws, const HuntOptions::Rule& rule)
-{
-    if (ws.rules.RulesGrid[1][static_cast<std::size_t>(rule.row)] == "Nej")
-        StringGrid3SelectCell(ws, 1, rule.row);
-    StringGrid3SelectCell(ws, 2, rule.row);
-    RegelformFromChange(ws, rule.low);
-    RegelformToChange(ws, rule.high);
-    RegelformSave(ws);
-}
 
 } // namespace
 
@@ -79,7 +68,7 @@ OptionResult parseHuntOption(const std::vector<std::string>& args, std::size_t& 
         return OptionResult::Taken;
     }
     if (a == "--no-kvotering") {
-        options.kvotering = false;
+        options.choice.kvotering = false;
         return OptionResult::Taken;
     }
     static const char* const WithValue[] = {"--seed", "--set", "--quota", "--calves", "--bulls", "--rule", "--biodata"};
@@ -107,21 +96,21 @@ OptionResult parseHuntOption(const std::vector<std::string>& args, std::size_t& 
         double q = 0;
         ok = parseReal(value, q) && q >= 0 && q <= 1000;
         if (ok)
-            options.quotaPerKha = static_cast<float>(q);
+            options.choice.quotaPerKha = static_cast<float>(q);
         else
             err << "Avskjutningsmålet ska vara 0 till 1000 djur per 1000 ha, inte: " << value << "\n";
     } else if (a == "--calves") {
         long long p = 0;
         ok = parseInt(value, p) && p >= 0 && p <= 100;
         if (ok)
-            options.calfSharePct = static_cast<std::uint32_t>(p);
+            options.choice.calfSharePct = static_cast<std::uint32_t>(p);
         else
             err << "Andelen kalv ska vara ett heltal 0 till 100, inte: " << value << "\n";
     } else if (a == "--bulls") {
         double b = 0;
         ok = parseReal(value, b) && b >= 0 && b <= 10;
         if (ok)
-            options.bullShare = static_cast<float>(b);
+            options.choice.bullShare = static_cast<float>(b);
         else
             err << "Andelen tjur ska vara en andel av de vuxna, 0 till 10, inte: " << value << "\n";
     } else if (a == "--rule") {
@@ -141,35 +130,16 @@ bool applyHuntOptions(CliSession& session, const HuntOptions& options, std::ostr
     if (!session.apply(options.changes, err))
         return false;
     Workspace& ws = session.ws;
-    ws.controls.set(ControlId::chk_kvotering, options.kvotering ? 1 : 0);
-    for (const HuntOptions::Rule& rule : options.rules)
-        setRule(ws, rule);
+    ApplyHuntChoice(ws, options.choice);
     ws.controls.set(ControlId::chk_biodata, options.biodataPath ? 1 : 0);
     return true;
 }
 
 std::optional<std::string> runSeasonPress(Workspace& ws, const HuntOptions& options)
 {
-    // A target given on the command line replaces the one taken from the last modelled year,
-    // split as the spin buttons split it.
-    auto overrideTargets = [&options](Workspace& w) {
-        if (!options.quotaPerKha && !options.calfSharePct && !options.bullShare)
-            return;
-        if (options.quotaPerKha)
-            w.targets.QuotaPerKha = *options.quotaPerKha;
-        if (options.calfSharePct)
-            w.model.CalfShareTarget = *options.calfSharePct;
-        if (options.bullShare)
-            w.targets.BullShareTarget = *options.bullShare;
-        Adjusttarget(w);
-    };
-    ws.lastFailure.clear();
     if (options.biodataPath)
         ws.biodataFile = *options.biodataPath;
-    SpeedButton1Click(ws, overrideTargets);
-    if (ws.lastFailure.empty())
-        return std::nullopt;
-    return ws.lastFailure;
+    return PressNextSeason(ws, options.choice);
 }
 
 std::string seasonJson(const Workspace& ws, const std::vector<std::string>& messages,

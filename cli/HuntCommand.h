@@ -8,6 +8,7 @@
 
 #include "CliCommon.h"
 #include "model/Controls.h"
+#include "outlook/HuntChoice.h"
 
 namespace ravik {
 class Workspace;
@@ -18,20 +19,9 @@ namespace ravik::cli {
 /// The options of `ravik-cli hunt`, shared by the commands that run seasons.
 struct HuntOptions
 {
-    struct Rule
-    {
-        int row;  // row of the rules table: 1 single calves, 2 twins, 3 cows, 4 antlers
-        int low;  // 1..20
-        int high; // low..21
-    };
-
     std::uint64_t seed = 5489u;
     std::vector<ControlChange> changes;
-    std::optional<float> quotaPerKha;
-    std::optional<std::uint32_t> calfSharePct;
-    std::optional<float> bullShare;
-    bool kvotering = true;
-    std::vector<Rule> rules;
+    HuntChoice choice;
     std::optional<std::string> biodataPath;
     bool json = false;
 };

@@ -3,7 +3,7 @@
 # is read. Used by the top CMakeLists.txt at configure time and, in script mode
 # (cmake -DRAVIK_SOURCE_DIR=... -P CheckLayering.cmake), at every build.
 cmake_minimum_required(VERSION 3.25)
-set(RAVIK_LAYERS "core" "model" "hunt,areadata,calibration" "storage" "app" "ui")
+set(RAVIK_LAYERS "core" "model" "hunt,areadata,calibration" "storage" "app" "outlook" "ui")
 function(ravik_check_layering)
   set(level 0)
   set(all_folders "")

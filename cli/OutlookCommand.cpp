@@ -1,0 +1,246 @@
+#include "OutlookCommand.h"
+
+#include "CliCommon.h"
+#include "CliRun.h"
+#include "HuntCommand.h"
+#include "app/Startup.h"
+#include "app/Workspace.h"
+#include "core/NumberFormat.h"
+#include "outlook/OutlookEngine.h"
+#include "storage/FolderSetup.h"
+
+#include <chrono>
+#include <ctime>
+#include <ostream>
+#include <sstream>
+
+namespace ravik::cli {
+
+namespace {
+
+const char* const Usage =
+    "Användning: ravik-cli outlook [--runs R] [--years K] [--seed N] [--threshold TÄTHET]\n"
+    "                              [--alternative \"quota=2.5,calves=50,bulls=0.55[,no-kvotering][,rule=...]\"]...\n"
+    "                              [--threads N] [--json]\n"
+    "  Kör R möjliga framtider (500 om inget anges) om K säsonger (10) efter första start för varje\n"
+    "  alternativ och sammanfattar varje säsong med median, 10-90 % och 2,5-97,5 % av utfallen.\n"
+    "  --alternative  jaktens val för alla säsonger, kommaseparerat: quota (djur per 1000 ha),\n"
+    "                 calves (andel kalv i procent), bulls (andel tjur av vuxna, med punkt: 0.55),\n"
+    "                 no-kvotering och rule=single|twin|cow|antler=FRÅN-TILL. Upp till fyra.\n"
+    "                 Utan --alternative: målet från den senast modellerade avskjutningen.\n"
+    "  --threshold    vintertäthet (älg per 1000 ha) som risken mäts mot; som standard halva\n"
+    "                 starttätheten.\n"
+    "  --threads      antal trådar (som standard en per kärna); resultatet är detsamma.\n"
+    "  --json         skriver resultatet som ett JSON-objekt.\n";
+
+constexpr long long MaxRuns = 100000;
+constexpr long long MaxYears = 100;
+constexpr long long MaxThreads = 256;
+constexpr std::size_t MaxAlternatives = 4;
+
+// "quota=2.5,calves=50,..." read through the options of ravik-cli hunt.
+bool parseAlternative(const std::string& text, HuntChoice& choice, std::ostream& err)
+{
+    std::vector<std::string> args{"outlook"};
+    std::istringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const auto eq = item.find('=');
+        const std::string name = item.substr(0, eq);
+        if (name == "no-kvotering" && eq == std::string::npos) {
+            args.push_back("--no-kvotering");
+            continue;
+        }
+        if (eq == std::string::npos || (name != "quota" && name != "calves" && name != "bulls" && name != "rule")) {
+            err << "Okänd del av --alternative: " << item << " (quota, calves, bulls, no-kvotering, rule)\n";
+            return false;
+        }
+        args.push_back("--" + name);
+        args.push_back(item.substr(eq + 1));
+    }
+    HuntOptions options;
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (parseHuntOption(args, i, options, err) != OptionResult::Taken)
+            return false;
+    choice = options.choice;
+    return true;
+}
+
+// A nested object: the writer's text without its closing line break.
+std::string nested(const JsonObject& o)
+{
+    std::string text = o.finish();
+    text.pop_back();
+    return text;
+}
+
+std::string optionalNumber(const auto& value)
+{
+    return value ? jsonNumber(static_cast<double>(*value)) : "null";
+}
+
+std::string optionsJson(const HuntChoice& choice)
+{
+    static const char* const RuleNames[] = {"", "single", "twin", "cow", "antler"};
+    JsonObject o(true);
+    o.raw("quota", optionalNumber(choice.quotaPerKha));
+    o.raw("calves", optionalNumber(choice.calfSharePct));
+    o.raw("bulls", optionalNumber(choice.bullShare));
+    o.raw("kvotering", choice.kvotering ? "true" : "false");
+    std::string rules = "[";
+    for (std::size_t i = 0; i < choice.rules.size(); ++i) {
+        const HuntChoice::Rule& r = choice.rules[i];
+        rules += (i ? ", " : "")
+                 + jsonString(std::string(RuleNames[r.row]) + "=" + std::to_string(r.low) + "-" + std::to_string(r.high));
+    }
+    o.raw("rules", rules + "]");
+    return nested(o);
+}
+
+std::string seasonJson(const OutlookSeason& season)
+{
+    JsonObject o(true);
+    o.number("year", season.year);
+    for (std::size_t q = 0; q < OutlookQuantityCount; ++q) {
+        const OutlookBand& b = season.bands[q];
+        JsonObject band(true);
+        band.number("p2.5", b.p2_5);
+        band.number("p10", b.p10);
+        band.number("p50", b.p50);
+        band.number("p90", b.p90);
+        band.number("p97.5", b.p97_5);
+        o.raw(OutlookQuantityName(static_cast<OutlookQuantity>(q)), nested(band));
+    }
+    o.number("p_below_threshold", season.pBelowThreshold);
+    o.raw("p_within_goal", season.pWithinGoal ? jsonNumber(*season.pWithinGoal) : "null");
+    o.number("expected_meat_kg", season.expectedMeatKg);
+    return nested(o);
+}
+
+std::string resultJson(const OutlookResult& result, const OutlookSettings& settings, double wall, double cpu)
+{
+    JsonObject o(false);
+    std::string alternatives = "[";
+    for (std::size_t a = 0; a < result.alternatives.size(); ++a) {
+        const OutlookAlternativeResult& alt = result.alternatives[a];
+        JsonObject j(true);
+        j.raw("options", optionsJson(alt.choice));
+        j.number("stopped_futures", alt.stoppedFutures);
+        std::string years = "[";
+        for (std::size_t y = 0; y < alt.seasons.size(); ++y)
+            years += (y ? ",\n      " : "\n      ") + seasonJson(alt.seasons[y]);
+        j.raw("years", years + "]");
+        alternatives += (a ? ",\n    " : "\n    ") + nested(j);
+    }
+    o.raw("alternatives", alternatives + "]");
+    o.number("runs", settings.runs);
+    o.number("years", settings.years);
+    o.number("seed", static_cast<double>(settings.seed));
+    o.number("start_density", result.startDensity);
+    o.number("threshold", result.threshold);
+    o.number("wall_s", wall);
+    o.number("cpu_s", cpu);
+    return o.finish();
+}
+
+void writeText(std::ostream& out, const OutlookResult& result, double wall)
+{
+    const auto winter = static_cast<std::size_t>(OutlookQuantity::WinterDensity);
+    out << "Starttäthet " << F4(result.startDensity, 2) << " per 1000 ha, tröskel " << F4(result.threshold, 2) << "\n";
+    for (std::size_t a = 0; a < result.alternatives.size(); ++a) {
+        out << "Alternativ " << a + 1 << ":\n";
+        out << "  År  Vintertäthet (10-90 %)         Avskjutning  Risk under tröskel\n";
+        for (const OutlookSeason& s : result.alternatives[a].seasons) {
+            const OutlookBand& b = s.bands[winter];
+            const OutlookBand& h = s.bands[static_cast<std::size_t>(OutlookQuantity::HarvestTotal)];
+            out << "  " << s.year << "   " << F4(b.p50, 2) << " (" << F4(b.p10, 2) << "-" << F4(b.p90, 2) << ")   "
+                << F4(h.p50, 0) << "   " << F4(100 * s.pBelowThreshold, 1) << " %\n";
+        }
+    }
+    out << "Tid: " << F4(wall, 2) << " s\n";
+}
+
+} // namespace
+
+int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    OutlookSettings settings;
+    std::vector<HuntChoice> alternatives;
+    bool json = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << Usage;
+            return ExitOk;
+        }
+        if (a == "--json") {
+            json = true;
+            continue;
+        }
+        static const char* const WithValue[] = {"--runs",  "--years",       "--seed",
+                                                "--threshold", "--alternative", "--threads"};
+        if (std::find(std::begin(WithValue), std::end(WithValue), a) == std::end(WithValue)) {
+            err << "Okänt argument: " << a << "\n" << Usage;
+            return ExitUsage;
+        }
+        if (i + 1 >= args.size()) {
+            err << "Värde saknas efter " << a << "\n";
+            return ExitUsage;
+        }
+        const std::string& value = args[++i];
+        long long n = 0;
+        double d = 0;
+        if (a == "--alternative") {
+            HuntChoice choice;
+            if (!parseAlternative(value, choice, err))
+                return ExitUsage;
+            if (alternatives.size() == MaxAlternatives) {
+                err << "Högst " << MaxAlternatives << " alternativ\n";
+                return ExitUsage;
+            }
+            alternatives.push_back(choice);
+        } else if (a == "--threshold") {
+            if (!parseReal(value, d) || d < 0 || d > 1000) {
+                err << "Tröskeln ska vara en täthet 0 till 1000 älg per 1000 ha, inte: " << value << "\n";
+                return ExitUsage;
+            }
+            settings.threshold = d;
+        } else if (!parseInt(value, n) || n < (a == "--seed" ? 0 : 1)
+                   || n > (a == "--runs" ? MaxRuns : a == "--years" ? MaxYears : a == "--threads" ? MaxThreads : n)) {
+            err << "Ogiltigt värde för " << a << ": " << value << "\n";
+            return ExitUsage;
+        } else if (a == "--runs") {
+            settings.runs = static_cast<int>(n);
+        } else if (a == "--years") {
+            settings.years = static_cast<int>(n);
+        } else if (a == "--threads") {
+            settings.threads = static_cast<unsigned>(n);
+        } else {
+            settings.seed = static_cast<std::uint64_t>(n);
+        }
+    }
+    if (alternatives.empty())
+        alternatives.emplace_back();
+
+    // Every future starts as the program does at its first start, in the worker's own folder.
+    const OutlookStart start = [](Workspace& ws, const std::string& folder) {
+        FirstStart(ws, FolderEnvironment{folder, folder, folder});
+        return ws.runUntilSettled();
+    };
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    const std::optional<OutlookResult> result = RunOutlook(start, alternatives, settings);
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!result) {
+        err << "Modellen blev inte klar.\n";
+        return ExitFailure;
+    }
+    if (json)
+        out << resultJson(*result, settings, wall, cpu);
+    else
+        writeText(out, *result, wall);
+    return ExitOk;
+}
+
+} // namespace ravik::cli
