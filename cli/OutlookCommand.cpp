@@ -19,7 +19,7 @@ namespace ravik::cli {
 namespace {
 
 const char* const Usage =
-    "Användning: ravik-cli outlook [--runs R] [--years K] [--seed N] [--threshold TÄTHET]\n"
+    "Användning: ravik-cli outlook [--runs R] [--years K] [--seed N] [--threshold TÄTHET] [--set KONTROLL=POSITION]...\n"
     "                              [--alternative \"quota=2.5,calves=50,bulls=0.55[,no-kvotering][,rule=...]\"]...\n"
     "                              [--threads N] [--json]\n"
     "  Kör R möjliga framtider (500 om inget anges) om K säsonger (10) efter första start för varje\n"
@@ -28,6 +28,7 @@ const char* const Usage =
     "                 calves (andel kalv i procent), bulls (andel tjur av vuxna, med punkt: 0.55),\n"
     "                 no-kvotering och rule=single|twin|cow|antler=FRÅN-TILL. Upp till fyra.\n"
     "                 Utan --alternative: målet från den senast modellerade avskjutningen.\n"
+    "  --set          flyttar en kontroll före framtiderna, som för ravik-cli hunt.\n"
     "  --threshold    vintertäthet (älg per 1000 ha) som risken mäts mot; som standard halva\n"
     "                 starttätheten.\n"
     "  --threads      antal trådar (som standard en per kärna); resultatet är detsamma.\n"
@@ -166,6 +167,7 @@ int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ost
 {
     OutlookSettings settings;
     std::vector<HuntChoice> alternatives;
+    std::vector<ControlChange> changes;
     bool json = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -177,8 +179,8 @@ int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ost
             json = true;
             continue;
         }
-        static const char* const WithValue[] = {"--runs",  "--years",       "--seed",
-                                                "--threshold", "--alternative", "--threads"};
+        static const char* const WithValue[] = {"--runs",        "--years",   "--seed", "--threshold",
+                                                "--alternative", "--threads", "--set"};
         if (std::find(std::begin(WithValue), std::end(WithValue), a) == std::end(WithValue)) {
             err << "Okänt argument: " << a << "\n" << Usage;
             return ExitUsage;
@@ -190,7 +192,12 @@ int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ost
         const std::string& value = args[++i];
         long long n = 0;
         double d = 0;
-        if (a == "--alternative") {
+        if (a == "--set") {
+            const auto change = parseControlChange(value, err);
+            if (!change)
+                return ExitUsage;
+            changes.push_back(*change);
+        } else if (a == "--alternative") {
             HuntChoice choice;
             if (!parseAlternative(value, choice, err))
                 return ExitUsage;
@@ -222,10 +229,18 @@ int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (alternatives.empty())
         alternatives.emplace_back();
 
-    // Every future starts as the program does at its first start, in the worker's own folder.
-    const OutlookStart start = [](Workspace& ws, const std::string& folder) {
+    // Every future starts as the program does at its first start, in the worker's own folder,
+    // and moves the controls as a person would, each change followed by its run.
+    const OutlookStart start = [&changes](Workspace& ws, const std::string& folder) {
         FirstStart(ws, FolderEnvironment{folder, folder, folder});
-        return ws.runUntilSettled();
+        if (!ws.runUntilSettled())
+            return false;
+        for (const ControlChange& change : changes) {
+            ws.controls.userSet(change.id, change.position);
+            if (!ws.runUntilSettled())
+                return false;
+        }
+        return true;
     };
     const auto wallStart = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();

@@ -78,13 +78,16 @@ TEST(CliOutlook, OneFutureRepeatsTheSeasonsCommand)
          "quota=3,calves=45,bulls=0.5,rule=antler=2-4"},
         {{"--quota", "4.5", "--no-kvotering", "--rule", "cow=1-3"}, "quota=4.5,no-kvotering,rule=cow=1-3"},
     };
+    const std::vector<std::string> moved{"--set", "Trk_density=150"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         std::vector<std::string> seasonsArgs{"seasons", "--seed", "7", "--count", "4"};
         seasonsArgs.insert(seasonsArgs.end(), c.alternative.begin(), c.alternative.end());
+        seasonsArgs.insert(seasonsArgs.end(), moved.begin(), moved.end());
         const auto seasons = cli(seasonsArgs);
         ASSERT_EQ(seasons.status, ExitOk) << seasons.err;
         std::vector<std::string> outlookArgs{"outlook", "--seed", "7", "--runs", "1", "--years", "4", "--json"};
+        outlookArgs.insert(outlookArgs.end(), moved.begin(), moved.end());
         if (!c.written.empty())
             outlookArgs.insert(outlookArgs.end(), {"--alternative", c.written});
         const auto outlook = cli(outlookArgs);
@@ -183,6 +186,7 @@ TEST(CliOutlook, BadArgumentsAreRefused)
          "--alternative", "quota=4", "--alternative", "quota=5"},
         {"outlook", "--runs"},
         {"outlook", "--frobnicate"},
+        {"outlook", "--set", "Trk_density"},
     };
     for (const auto& args : cases) {
         const auto r = cli(args);
