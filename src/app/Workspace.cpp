@@ -60,4 +60,39 @@ bool Workspace::runUntilSettled(std::int64_t limitMs)
     return timers.runWhile([this] { return timers.enabled(runTimer) || timers.enabled(recoveryTimer); }, limit);
 }
 
+bool Workspace::copyStateFrom(const Workspace& other)
+{
+    if (!timers.copyScheduleFrom(other.timers))
+        return false;
+    random = other.random;
+    model = other.model;
+    controls.copyPositionsFrom(other.controls);
+    savedPositions = other.savedPositions;
+    area = other.area;
+    targets = other.targets;
+    goals = other.goals;
+    rules = other.rules;
+    hunt = other.hunt;
+    calibration = other.calibration;
+    paths = other.paths;
+    infoFlags = other.infoFlags;
+    ageCharts = other.ageCharts;
+    yearCharts = other.yearCharts;
+    predatorEditing = other.predatorEditing;
+    WindowHooks hooks = std::move(view.hooks);
+    view = other.view;
+    view.hooks = std::move(hooks);
+    CurrentYear = other.CurrentYear;
+    fixedSeed = other.fixedSeed;
+    seedValue = other.seedValue;
+    biodataFile = other.biodataFile;
+    statisticsFile = other.statisticsFile;
+    ScenarioLoaded = other.ScenarioLoaded;
+    AdvancedMode = other.AdvancedMode;
+    dataFileFailureReported = other.dataFileFailureReported;
+    lastFailure = other.lastFailure;
+    estimationRuntime = other.estimationRuntime;
+    return true;
+}
+
 } // namespace ravik

@@ -120,6 +120,11 @@ public:
     /// the run did not settle within `limitMs` of virtual time.
     bool runUntilSettled(std::int64_t limitMs = 60000);
 
+    /// Takes the whole state of `other` (model, controls, area, targets, hunt, calibration,
+    /// view, timers' schedule and the rest) while keeping this workspace's host, clock, wiring and
+    /// hooks: a start made once serves many runs. Returns false when the two are not wired alike.
+    bool copyStateFrom(const Workspace& other);
+
 private:
     void wireControls();
     void wireTimers();

@@ -116,4 +116,25 @@ bool TimerService::runWhile(const std::function<bool()>& keepGoing, std::int64_t
     return true;
 }
 
+bool TimerService::copyScheduleFrom(const TimerService& other)
+{
+    if (other.m_timers.size() != m_timers.size())
+        return false;
+    for (std::size_t i = 0; i < m_timers.size(); ++i)
+        if (m_timers[i].name != other.m_timers[i].name)
+            return false;
+    for (std::size_t i = 0; i < m_timers.size(); ++i) {
+        const Timer& from = other.m_timers[i];
+        Timer& to = m_timers[i];
+        to.intervalMs = from.intervalMs;
+        to.oneShot = from.oneShot;
+        to.enabled = from.enabled;
+        to.due = from.due;
+        to.order = from.order;
+    }
+    m_now = other.m_now;
+    m_enableCounter = other.m_enableCounter;
+    return true;
+}
+
 } // namespace ravik

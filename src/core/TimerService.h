@@ -44,6 +44,10 @@ public:
         if (nowMs > m_now)
             m_now = nowMs;
     }
+    /// Takes the clock and the schedule (enabled, due, order) of `other`, whose timers were
+    /// registered in the same order; keeps this service's handlers. Returns false, changing
+    /// nothing, when the two hold different timers.
+    bool copyScheduleFrom(const TimerService& other);
     /// Fires every timer due up to `untilMs` in order, then sets the clock to `untilMs`.
     void advanceTo(std::int64_t untilMs);
     /// Fires due timers in order while `keepGoing()` is true and a timer is enabled, up to a

@@ -88,6 +88,13 @@ public:
     void setRange(ControlId id, int min, int max);
 
     void setHandler(ControlId id, Handler handler) { m_handlers[index(id)] = std::move(handler); }
+    /// Takes the positions and ranges of `other`, firing nothing and keeping this object's handlers.
+    void copyPositionsFrom(const Controls& other)
+    {
+        m_pos = other.m_pos;
+        m_min = other.m_min;
+        m_max = other.m_max;
+    }
 
     static const ControlInfo& info(ControlId id);
     static std::optional<ControlId> find(std::string_view name);

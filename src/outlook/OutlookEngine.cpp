@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -106,8 +107,25 @@ FutureSeason recordSeason(const ModelState& m)
     return s;
 }
 
-FutureRun runFuture(const OutlookStart& start, const HuntChoice& choice, const OutlookSettings& settings,
-                    std::uint64_t seed, const std::string& folder)
+// One worker's start, made once and copied into each of its futures.
+struct StartedWorkspace
+{
+    ScriptedHost host;
+    SystemClock clock;
+    Workspace ws;
+    bool ok;
+
+    StartedWorkspace(const OutlookStart& start, std::uint64_t seed, const std::string& folder)
+        : ws(host, clock, seed), ok(false)
+    {
+        ws.fixedSeed = true;
+        ws.seedValue = seed;
+        ok = start(ws, folder);
+    }
+};
+
+FutureRun runFuture(const OutlookStart& start, const StartedWorkspace* started, const HuntChoice& choice,
+                    const OutlookSettings& settings, std::uint64_t seed, const std::string& folder)
 {
     FutureRun run;
     ScriptedHost host;
@@ -115,7 +133,9 @@ FutureRun runFuture(const OutlookStart& start, const HuntChoice& choice, const O
     Workspace ws(host, clock, seed);
     ws.fixedSeed = true;
     ws.seedValue = seed;
-    if (!start(ws, folder))
+    const bool ready = started ? started->ok && ws.copyStateFrom(started->ws) : start(ws, folder);
+    ws.seedValue = seed; // the copy brings the start's seed
+    if (!ready)
         return run;
     run.started = true;
     ws.paths.Appdata = folder;
@@ -168,12 +188,16 @@ std::optional<OutlookResult> RunOutlook(const OutlookStart& start, const std::ve
     std::atomic<int> next{0}, done{0};
     auto work = [&] {
         WorkerFolder folder;
+        std::unique_ptr<StartedWorkspace> started;
         for (int task = next++; task < total; task = next++) {
             if (cancel && cancel->load())
                 return;
+            if (!started && !settings.startEveryFuture)
+                started = std::make_unique<StartedWorkspace>(start, settings.seed, folder.path());
             const HuntChoice& choice = alternatives[static_cast<std::size_t>(task / runs)];
-            futures[static_cast<std::size_t>(task)] =
-                runFuture(start, choice, settings, OutlookFutureSeed(settings.seed, task % runs), folder.path());
+            futures[static_cast<std::size_t>(task)] = runFuture(start, started.get(), choice, settings,
+                                                                OutlookFutureSeed(settings.seed, task % runs),
+                                                                folder.path());
             const int finished = ++done;
             if (progress)
                 progress(finished, total);

@@ -76,6 +76,9 @@ struct OutlookSettings
     double densitySpread = 0;
     /// The management goal's interval of the winter density, when one is set.
     std::optional<std::pair<double, double>> goalInterval;
+    /// Every future makes its own start instead of taking a copy of the worker's one start
+    /// (the same result, slower; for checking the copy).
+    bool startEveryFuture = false;
 };
 
 struct OutlookResult
@@ -86,10 +89,11 @@ struct OutlookResult
     bool cancelled = false;
 };
 
-/// Brings a freshly built workspace (its own scripted host and clock, seeded with the
-/// future's seed) into the state the outlook starts from: a first start, or an area's replay
+/// Brings a freshly built workspace (its own scripted host and clock, seeded with the run's
+/// seed) into the state the outlook starts from: a first start, or an area's replay
 /// with its estimate. `folder` is the worker's private folder, for every file the start and
-/// the seasons write. Returns false when it cannot.
+/// the seasons write. Returns false when it cannot. Each worker starts once and every future
+/// takes a copy of that state, so the start must not depend on the seed.
 using OutlookStart = std::function<bool(Workspace&, const std::string& folder)>;
 
 /// Called from the worker threads after each finished future with the count done and the total.

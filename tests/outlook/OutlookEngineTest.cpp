@@ -130,3 +130,32 @@ TEST(OutlookEngine, FutureSeedsKeepTheRunSeedFirstAndDiffer)
     EXPECT_NE(OutlookFutureSeed(42, 1), 43u);
     EXPECT_NE(OutlookFutureSeed(42, 1), OutlookFutureSeed(43, 1));
 }
+
+TEST(OutlookEngine, FuturesCopyingOneStartMatchFuturesMakingTheirOwn)
+{
+    OutlookSettings settings;
+    settings.runs = 6;
+    settings.years = 3;
+    settings.seed = 9;
+    settings.threads = 2;
+    settings.densitySpread = 1;
+    const std::vector<HuntChoice> alternatives{HuntChoice{2.5f, 50u, 0.55f, true, {{4, 2, 4}}},
+                                               HuntChoice{4.0f, std::nullopt, std::nullopt, false, {}}};
+    const auto copied = RunOutlook(FirstStartIn, alternatives, settings);
+    settings.startEveryFuture = true;
+    const auto ownStarts = RunOutlook(FirstStartIn, alternatives, settings);
+    ASSERT_TRUE(copied && ownStarts);
+    ASSERT_EQ(copied->alternatives.size(), 2u);
+    EXPECT_EQ(copied->startDensity, ownStarts->startDensity);
+    for (std::size_t a = 0; a < 2; ++a)
+        for (std::size_t y = 0; y < 3; ++y) {
+            const OutlookSeason& c = copied->alternatives[a].seasons[y];
+            const OutlookSeason& o = ownStarts->alternatives[a].seasons[y];
+            for (std::size_t q = 0; q < OutlookQuantityCount; ++q) {
+                EXPECT_EQ(c.bands[q].p2_5, o.bands[q].p2_5) << a << " " << y << " " << q;
+                EXPECT_EQ(c.bands[q].p50, o.bands[q].p50) << a << " " << y << " " << q;
+                EXPECT_EQ(c.bands[q].p97_5, o.bands[q].p97_5) << a << " " << y << " " << q;
+            }
+            EXPECT_EQ(c.expectedMeatKg, o.expectedMeatKg);
+        }
+}
