@@ -138,8 +138,10 @@ TEST(AreaFetcher, TheMenuAndTheImportNeverFreezeTheWindow)
     ASSERT_TRUE(waitFor([&] { return t.ws.hunt.SeasonIndex == 9; }, 10000));
     std::printf("[ stall ] längsta paus i händelseloopen: %lld ms\n", static_cast<long long>(meter.longest()));
     // The answers take 200 to 400 ms; the window only pauses for the import and the replay
-    // themselves (a few milliseconds each) and their drawing. Generous for a loaded machine.
-    EXPECT_LT(meter.longest(), 100) << "the window never waits for the server";
+    // themselves (a few milliseconds each) and their drawing. A window that waited for even the
+    // quickest answer would pause for 200 ms; the margin below that is for a machine busy with
+    // other tests, where the drawing alone has been seen to take over 100 ms.
+    EXPECT_LT(meter.longest(), 180) << "the window never waits for the server";
 }
 
 } // namespace
