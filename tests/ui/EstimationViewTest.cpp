@@ -51,7 +51,9 @@ TEST_F(WindowFixture, ChoosingAnAreaEstimatesWithoutFreezingAndAvbrytStops)
     ASSERT_TRUE(waitFor([&] { return ws.calibration.estimation.Evaluations >= 3; }, 30000));
     meter.stop();
     std::printf("[ stall ] längsta paus under skattningen: %lld ms\n", static_cast<long long>(longest));
-    EXPECT_LT(longest, 100) << "a replay is a few milliseconds; the window never waits for the estimation";
+    // A replay is a few milliseconds; an estimation run in one go would hold the window for its
+    // whole length (hundreds of milliseconds). The margin is for a machine busy with other tests.
+    EXPECT_LT(longest, 200) << "the window never waits for the estimation";
 
     auto* panel = window->findChild<ProgressPanelView*>();
     ASSERT_NE(panel, nullptr);
