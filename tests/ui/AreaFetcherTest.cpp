@@ -8,12 +8,14 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <thread>
 
 namespace ravik::ui::test {
@@ -64,24 +66,37 @@ private:
     std::thread m_thread;
 };
 
-/// The longest pause of the event loop while it is measured: a 5 ms timer notes its gaps.
+/// The longest stretch the interface thread spends busy between two turns of the event loop: a
+/// 5 ms timer notes the thread's own processor time between its ticks. Processor time, not wall
+/// time, so that a machine busy with other tests does not count as a frozen window. A thread that
+/// waited for the server would spend no processor time; the checks that the import is still
+/// pending right after the click, and that the start-up does not wait, catch that.
 class StallMeter
 {
 public:
     StallMeter()
     {
-        m_clock.start();
+        m_last = threadCpuMs();
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_clock.restart());
+            const double now = threadCpuMs();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
         });
         m_timer.start(5);
     }
-    qint64 longest() const { return m_longest; }
+    double longest() const { return m_longest; }
 
 private:
+    static double threadCpuMs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+    }
+
     QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
+    double m_last = 0;
+    double m_longest = 0;
 };
 
 TEST(AreaFetcher, TheMenuAndTheImportNeverFreezeTheWindow)
@@ -136,12 +151,9 @@ TEST(AreaFetcher, TheMenuAndTheImportNeverFreezeTheWindow)
     EXPECT_EQ(t.ws.area.StartYearIndex, 2) << "not yet applied";
     ASSERT_TRUE(waitFor([&] { return t.ws.area.StartYearIndex == 4; }, 10000));
     ASSERT_TRUE(waitFor([&] { return t.ws.hunt.SeasonIndex == 9; }, 10000));
-    std::printf("[ stall ] längsta paus i händelseloopen: %lld ms\n", static_cast<long long>(meter.longest()));
-    // The answers take 200 to 400 ms; the window only pauses for the import and the replay
-    // themselves (a few milliseconds each) and their drawing. A window that waited for even the
-    // quickest answer would pause for 200 ms; the margin below that is for a machine busy with
-    // other tests, where the drawing alone has been seen to take over 100 ms.
-    EXPECT_LT(meter.longest(), 180) << "the window never waits for the server";
+    std::printf("[ stall ] längsta upptagna stund i händelseloopen: %.0f ms\n", meter.longest());
+    // The import and the replay themselves take a few milliseconds each, with their drawing.
+    EXPECT_LT(meter.longest(), 100) << "the window never waits for the server";
 }
 
 } // namespace

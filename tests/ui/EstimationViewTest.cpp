@@ -7,9 +7,12 @@
 #include "support/AreaAnswers.h"
 #include "ui/ProgressPanelView.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 namespace ravik::ui::test {
 namespace {
@@ -41,19 +44,29 @@ TEST_F(WindowFixture, ChoosingAnAreaEstimatesWithoutFreezingAndAvbrytStops)
     });
     ASSERT_TRUE(ws.model.AreaLoaded);
 
-    // The longest pause of the event loop while the chain runs: a 5 ms timer notes its gaps.
-    QElapsedTimer gap;
-    qint64 longest = 0;
+    // The longest stretch the interface thread spends busy between two turns of the event loop
+    // while the chain runs: a 5 ms timer notes the thread's own processor time between its ticks.
+    // Processor time, not wall time, so that a machine busy with other tests does not count as a
+    // frozen window; an estimation run in one go would keep this thread busy for its whole length
+    // (hundreds of milliseconds), where one replay is a few milliseconds.
+    const auto threadCpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+    };
+    double lastTick = threadCpuMs();
+    double longest = 0;
     QTimer meter;
-    QObject::connect(&meter, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
-    gap.start();
+    QObject::connect(&meter, &QTimer::timeout, [&] {
+        const double now = threadCpuMs();
+        longest = std::max(longest, now - lastTick);
+        lastTick = now;
+    });
     meter.start(5);
     ASSERT_TRUE(waitFor([&] { return ws.calibration.estimation.Evaluations >= 3; }, 30000));
     meter.stop();
-    std::printf("[ stall ] längsta paus under skattningen: %lld ms\n", static_cast<long long>(longest));
-    // A replay is a few milliseconds; an estimation run in one go would hold the window for its
-    // whole length (hundreds of milliseconds). The margin is for a machine busy with other tests.
-    EXPECT_LT(longest, 200) << "the window never waits for the estimation";
+    std::printf("[ stall ] längsta upptagna stund under skattningen: %.0f ms\n", longest);
+    EXPECT_LT(longest, 100) << "the window never waits for the estimation";
 
     auto* panel = window->findChild<ProgressPanelView*>();
     ASSERT_NE(panel, nullptr);
