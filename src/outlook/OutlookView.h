@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Clock.h"
+#include "core/Host.h"
+#include "app/Workspace.h"
+#include "outlook/OutlookEngine.h"
+
+namespace ravik {
+
+// The state of the window "Prognos med osäkerhet": up to four alternatives as the person types
+// them, the settings, the progress of a run and its results as chart series and table cells.
+
+inline constexpr std::size_t OutlookMaxAlternatives = 4;
+
+/// One alternative's fields as typed; `used` is its tick box.
+struct OutlookAlternativeFields
+{
+    bool used = false;
+    std::string quota;  // "Tilldelning per 1000 ha"
+    std::string calves; // "Andel kalv (%)"
+    std::string bulls;  // "Andel tjur (%)" of the adults
+    bool kvotering = true;
+};
+
+/// The fan of one alternative: per year ahead the winter density's bands.
+struct OutlookFan
+{
+    int alternative = 0; // 0-based index of the alternative
+    std::vector<int> years;
+    std::vector<OutlookBand> bands;
+};
+
+struct OutlookRiskRow
+{
+    std::string alternative, risk, harvest, meat;
+};
+
+struct OutlookPage
+{
+    std::array<OutlookAlternativeFields, OutlookMaxAlternatives> alternatives{};
+    std::string runs = "200";
+    std::string years = "10";
+    std::string threshold; // empty: half the starting density
+
+    bool running = false;
+    int done = 0;
+    int total = 0;
+    std::string status;
+    double thresholdUsed = 0;
+    std::vector<OutlookFan> fans;
+    std::vector<OutlookRiskRow> risks;
+
+    bool canStart() const { return !running; }
+    bool canCancel() const { return running; }
+};
+
+/// What a run needs: the alternatives' choices (with the alternative each belongs to) and the
+/// settings.
+struct OutlookRequest
+{
+    std::vector<HuntChoice> choices;
+    std::vector<int> alternatives;
+    OutlookSettings settings;
+};
+
+/// The page with alternative 1 as the page "Jaga" holds it now and the others unused.
+OutlookPage OutlookPageFrom(const Workspace& ws);
+
+/// "Beräkna": checks the fields; on bad input puts a Swedish message in `status` and returns
+/// nothing, else marks the page running and returns the run's request.
+std::optional<OutlookRequest> OutlookBegin(OutlookPage& page);
+
+/// The workers' progress, applied on the thread that owns the page.
+void OutlookProgressUpdate(OutlookPage& page, int done, int total);
+
+/// The run's end: fans and risk rows from the result, or a message when it was cancelled or failed.
+void OutlookFinish(OutlookPage& page, const OutlookRequest& request, const std::optional<OutlookResult>& result);
+
+/// The headers of the risk table.
+std::vector<std::string> OutlookRiskHeaders(const OutlookPage& page);
+
+/// A copy of a workspace's state taken on its own thread, from which the outlook's workers start
+/// while the original goes on being used.
+class OutlookSnapshot
+{
+public:
+    explicit OutlookSnapshot(const Workspace& from);
+    bool ok() const { return m_ok; }
+    /// A start that copies this snapshot; the snapshot must outlive the run.
+    OutlookStart start() const;
+
+private:
+    ScriptedHost m_host;
+    SystemClock m_clock;
+    Workspace m_ws;
+    bool m_ok;
+};
+
+} // namespace ravik
