@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace ravik {
 
@@ -22,6 +23,16 @@ std::optional<double> readNumber(std::string text, double low, double high)
         || value > high)
         return std::nullopt;
     return value;
+}
+
+// A number with one decimal and a decimal comma, however large (no exponent form).
+std::string oneDecimal(double x)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", x);
+    std::string s = text;
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
 }
 
 std::string alternativeName(int index)
@@ -136,8 +147,8 @@ void OutlookFinish(OutlookPage& page, const OutlookRequest& request, const std::
         OutlookRiskRow row;
         row.alternative = alternativeName(fan.alternative);
         row.risk = n ? F4(100.0 * alt.seasons.back().pBelowThreshold, 1) + " %" : "-";
-        row.harvest = n ? F4(harvestSum / static_cast<double>(n), 0) : "-";
-        row.meat = F4(meat, 0);
+        row.harvest = n ? std::to_string(std::llround(harvestSum / static_cast<double>(n))) : "-";
+        row.meat = oneDecimal(meat / 1000);
         page.fans.push_back(std::move(fan));
         page.risks.push_back(std::move(row));
     }
@@ -151,7 +162,7 @@ std::vector<std::string> OutlookRiskHeaders(const OutlookPage& page)
                                   ? std::string()
                                   : " år " + std::to_string(page.fans.front().years.back());
     return {"Alternativ", "Risk att vinterstammen understiger tröskeln" + last, "Avskjutning per år (median)",
-            "Förväntat kött (kg, alla år)"};
+            "Förväntat kött (ton, alla år)"};
 }
 
 OutlookSnapshot::OutlookSnapshot(const Workspace& from)

@@ -10,6 +10,7 @@
 #include "ui/ProgressPanelView.h"
 #include "ui/DarkTheme.h"
 #include "ui/HelpWindowsView.h"
+#include "ui/OutlookWindow.h"
 #include "ui/RavikApplication.h"
 #include "ui/RuleDialog.h"
 #include "ui/TextGridView.h"
@@ -550,6 +551,23 @@ void MainWindow::buildMenus()
         connect(a, &QAction::triggered, this, [this, id] { dispatch([&] { ravik::MenuClick(m_ws, id); }); });
         m_actions[static_cast<std::size_t>(i)] = a;
     }
+    // The outlook with risk is a window of the view alone: it reads the workspace and never
+    // changes it.
+    QMenu* visa = action(MenuId::mnu_visa)->menu();
+    visa->addSeparator();
+    m_outlookAction = visa->addAction("Prognos med osäkerhet");
+    connect(m_outlookAction, &QAction::triggered, this, &MainWindow::openOutlook);
+}
+
+void MainWindow::openOutlook()
+{
+    if (!m_outlook) {
+        m_outlook = new OutlookWindow(m_ws, this);
+        m_outlook->resize(1000, 760);
+    }
+    m_outlook->show();
+    m_outlook->raise();
+    m_outlook->activateWindow();
 }
 
 } // namespace ravik::ui

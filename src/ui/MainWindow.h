@@ -23,6 +23,7 @@ namespace ravik::ui {
 
 class ChartView;
 class OmradePage;
+class OutlookWindow;
 class HelpWindowsView;
 class RuleDialog;
 class TimerDriver;
@@ -65,6 +66,9 @@ public:
     QTabWidget* modelPages() const { return m_modelTabs; }
     HelpWindowsView* helpWindows() const { return m_helpWindows; }
     RuleDialog* ruleDialog() const { return m_ruleDialog; }
+    /// "Visa" › "Prognos med osäkerhet" and its window (made at the first opening).
+    QAction* outlookAction() const { return m_outlookAction; }
+    OutlookWindow* outlookWindow() const { return m_outlook; }
     QTabWidget* secondPages() const { return m_secondTabs; }
     QWidget* clientArea() const { return m_client; }
     ravik::Workspace& workspace() const { return m_ws; }
@@ -80,6 +84,7 @@ private:
     void applyLayout();
 
     void buildMenus();
+    void openOutlook();
     void buildUpperArea();
     void buildPageControls();
 
@@ -105,6 +110,8 @@ private:
     QMenu* m_areaMenu = nullptr;
     OmradePage* m_omradePage = nullptr;
     HelpWindowsView* m_helpWindows = nullptr;
+    QAction* m_outlookAction = nullptr;
+    OutlookWindow* m_outlook = nullptr;
     RuleDialog* m_ruleDialog = nullptr;
     std::vector<QMenu*> m_countyMenus;
     std::vector<std::size_t> m_countyEntryCounts;

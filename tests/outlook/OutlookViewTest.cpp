@@ -24,7 +24,7 @@ OutlookSeason season(int year, double median, double risk)
                                                                          median + 2};
     s.bands[static_cast<std::size_t>(OutlookQuantity::HarvestTotal)].p50 = 10.0 * year;
     s.pBelowThreshold = risk;
-    s.expectedMeatKg = 100;
+    s.expectedMeatKg = 1250000;
     return s;
 }
 
@@ -102,7 +102,7 @@ TEST(OutlookView, ResultsBecomeFansAndRiskRows)
     EXPECT_EQ(page.risks[1].alternative, "Alternativ 3");
     EXPECT_EQ(page.risks[0].risk, "12,5 %");  // the last year's risk
     EXPECT_EQ(page.risks[1].harvest, "20");   // the mean of the yearly medians
-    EXPECT_EQ(page.risks[1].meat, "300");     // summed over the years
+    EXPECT_EQ(page.risks[1].meat, "3750,0"); // tonnes, summed over the years, never in exponent form
     EXPECT_EQ(OutlookRiskHeaders(page)[1], "Risk att vinterstammen understiger tröskeln år 3");
 }
 

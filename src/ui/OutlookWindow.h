@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "outlook/OutlookView.h"
+#include "ui/ToolWindow.h"
+
+class QCheckBox;
+class QChart;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace ravik::ui {
+
+/// The window "Prognos med osäkerhet": a thin view over the core's OutlookPage. "Beräkna" runs
+/// the outlook on a thread of its own from a copy of the workspace; progress and the result come
+/// back to the UI thread, so the window never freezes. "Avbryt" stops the run.
+class OutlookWindow : public ToolWindow
+{
+    Q_OBJECT
+public:
+    OutlookWindow(const ravik::Workspace& ws, QWidget* owner);
+    ~OutlookWindow() override;
+
+    const ravik::OutlookPage& page() const { return m_page; }
+    QPushButton* startButton() const { return m_start; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QChart* chart() const { return m_chart; }
+    QTableWidget* riskTable() const { return m_table; }
+    QLineEdit* runsField() const { return m_runs; }
+    QLineEdit* yearsField() const { return m_years; }
+    struct AlternativeWidgets
+    {
+        QCheckBox* used = nullptr;
+        QLineEdit* quota = nullptr;
+        QLineEdit* calves = nullptr;
+        QLineEdit* bulls = nullptr;
+        QCheckBox* kvotering = nullptr;
+    };
+    const AlternativeWidgets& alternative(std::size_t i) const { return m_alternatives[i]; }
+
+    void start();
+    void cancel();
+
+private:
+    void readFields();
+    void finished(const ravik::OutlookRequest& request, const std::optional<ravik::OutlookResult>& result);
+    void render();
+    void renderResults();
+    void join();
+
+    const ravik::Workspace& m_ws;
+    ravik::OutlookPage m_page;
+    std::array<AlternativeWidgets, ravik::OutlookMaxAlternatives> m_alternatives{};
+    QLineEdit* m_runs = nullptr;
+    QLineEdit* m_years = nullptr;
+    QLineEdit* m_threshold = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_status = nullptr;
+    QChart* m_chart = nullptr;
+    QTableWidget* m_table = nullptr;
+
+    std::unique_ptr<ravik::OutlookSnapshot> m_snapshot;
+    std::shared_ptr<std::atomic<bool>> m_cancelFlag;
+    std::thread m_worker;
+};
+
+} // namespace ravik::ui
