@@ -1,4 +1,5 @@
 #include "outlook/OutlookView.h"
+#include "support/TestWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -123,4 +124,36 @@ TEST(OutlookView, ACancelledRunKeepsThePreviousResults)
     ASSERT_TRUE(OutlookBegin(page));
     OutlookFinish(page, *request, std::nullopt);
     EXPECT_EQ(page.status.rfind("Modellen blev inte klar", 0), 0u);
+}
+
+TEST(OutlookView, TheFirstAlternativeIsThePageJagaAndTheSnapshotStartsTheFutures)
+{
+    test::TestWorkspace t;
+    t.firstStart();
+    t.ws.targets.QuotaPerKha = 2.4f;
+    t.ws.model.CalfShareTarget = 45;
+    t.ws.targets.BullShareTarget = 0.6f;
+    t.ws.controls.set(ControlId::chk_kvotering, 0);
+    const OutlookPage page = OutlookPageFrom(t.ws);
+    EXPECT_TRUE(page.alternatives[0].used);
+    EXPECT_FALSE(page.alternatives[1].used);
+    EXPECT_EQ(page.alternatives[0].quota, "2,4");
+    EXPECT_EQ(page.alternatives[0].calves, "45");
+    EXPECT_EQ(page.alternatives[0].bulls, "60");
+    EXPECT_FALSE(page.alternatives[0].kvotering);
+
+    // The futures start from the snapshot, not from the workspace as it goes on changing.
+    const OutlookSnapshot snapshot(t.ws);
+    ASSERT_TRUE(snapshot.ok());
+    const double density = t.ws.model.WinterDensity;
+    t.ws.model.WinterDensity = 0;
+    OutlookSettings settings;
+    settings.runs = 3;
+    settings.years = 2;
+    settings.threads = 2;
+    const auto result = RunOutlook(snapshot.start(), {HuntChoice{2.0f, 50u, 0.5f, true, {}}}, settings);
+    ASSERT_TRUE(result);
+    EXPECT_DOUBLE_EQ(result->startDensity, density);
+    ASSERT_EQ(result->alternatives.at(0).seasons.size(), 2u);
+    EXPECT_GT(result->alternatives[0].seasons[1].bands[0].p50, 0);
 }
