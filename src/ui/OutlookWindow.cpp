@@ -248,8 +248,8 @@ void OutlookWindow::renderResults()
     for (const ravik::OutlookFan& fan : m_page.fans) {
         const QColor c = AlternativeColours[static_cast<std::size_t>(fan.alternative)];
         const QString name = qs("Alternativ " + std::to_string(fan.alternative + 1));
-        auto* outer = band(fan, &ravik::OutlookBand::p2_5, &ravik::OutlookBand::p97_5, c, 45);
-        auto* inner = band(fan, &ravik::OutlookBand::p10, &ravik::OutlookBand::p90, c, 90);
+        auto* outer = band(fan, &ravik::OutlookBand::p2_5, &ravik::OutlookBand::p97_5, c, 70);
+        auto* inner = band(fan, &ravik::OutlookBand::p10, &ravik::OutlookBand::p90, c, 130);
         auto* median = new QLineSeries;
         median->setName(name);
         median->setPen(QPen(c, 2.5));
