@@ -93,6 +93,11 @@ std::optional<OutlookRequest> OutlookBegin(OutlookPage& page)
         return fail("Antal framtider ska vara ett heltal 1 till 100000.");
     if (!years || *years != std::floor(*years))
         return fail("År framåt ska vara ett heltal 1 till 100.");
+    // Every future keeps its seasons until the run is summarised: the product bounds the memory
+    // (a few tens of MB with four alternatives) and the time of one run.
+    if (*runs * *years > OutlookMaxFutureSeasons)
+        return fail("Antal framtider gånger år framåt får vara högst " + std::to_string(OutlookMaxFutureSeasons)
+                    + ".");
     request.settings.runs = static_cast<int>(*runs);
     request.settings.years = static_cast<int>(*years);
     if (page.threshold.find_first_not_of(' ') != std::string::npos) {

@@ -17,6 +17,8 @@ namespace ravik {
 // them, the settings, the progress of a run and its results as chart series and table cells.
 
 inline constexpr std::size_t OutlookMaxAlternatives = 4;
+/// The most seasons one alternative's futures may hold together ("Antal framtider" × "År framåt").
+inline constexpr int OutlookMaxFutureSeasons = 200000;
 
 /// One alternative's fields as typed; `used` is its tick box.
 struct OutlookAlternativeFields

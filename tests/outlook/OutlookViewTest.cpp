@@ -65,6 +65,11 @@ TEST(OutlookView, BadInputGivesASwedishMessageAndNoRun)
         {[](OutlookPage& p) { p.alternatives[0].bulls = ""; }, "Alternativ 1: andelen tjur"},
         {[](OutlookPage& p) { p.runs = "2,5"; }, "Antal framtider"},
         {[](OutlookPage& p) { p.years = "0"; }, "År framåt"},
+        {[](OutlookPage& p) {
+             p.runs = "10000";
+             p.years = "21";
+         },
+         "Antal framtider gånger år framåt"},
         {[](OutlookPage& p) { p.threshold = "-1"; }, "Tröskeln"},
         {[](OutlookPage& p) { p.alternatives[0].used = p.alternatives[2].used = false; }, "Välj minst ett"},
     };

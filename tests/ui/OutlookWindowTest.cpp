@@ -92,8 +92,8 @@ TEST_F(OutlookWindowTest, AvbrytStopsARun)
 {
     OutlookWindow* w = open();
     ASSERT_TRUE(w);
-    w->runsField()->setText("100000");
-    w->yearsField()->setText("50");
+    w->runsField()->setText("10000");
+    w->yearsField()->setText("20");
     w->startButton()->click();
     ASSERT_TRUE(w->page().running);
     ASSERT_TRUE(waitFor([&] { return w->page().done > 0; }, 30000)) << "progress reaches the window";
