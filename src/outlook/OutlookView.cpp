@@ -113,6 +113,14 @@ std::optional<OutlookRequest> OutlookBegin(OutlookPage& page)
     return request;
 }
 
+bool OutlookCancel(OutlookPage& page)
+{
+    if (!page.running)
+        return false;
+    page.status = "Avbryter …";
+    return true;
+}
+
 void OutlookProgressUpdate(OutlookPage& page, int done, int total)
 {
     if (!page.running)

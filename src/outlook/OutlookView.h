@@ -78,6 +78,9 @@ OutlookPage OutlookPageFrom(const Workspace& ws);
 /// nothing, else marks the page running and returns the run's request.
 std::optional<OutlookRequest> OutlookBegin(OutlookPage& page);
 
+/// "Avbryt": says so until the workers stop; returns whether a run was going.
+bool OutlookCancel(OutlookPage& page);
+
 /// The workers' progress, applied on the thread that owns the page.
 void OutlookProgressUpdate(OutlookPage& page, int done, int total);
 

@@ -205,9 +205,9 @@ void OutlookWindow::start()
 
 void OutlookWindow::cancel()
 {
-    if (m_cancelFlag && m_page.running) {
+    if (m_cancelFlag && ravik::OutlookCancel(m_page)) {
         m_cancelFlag->store(true);
-        m_status->setText("Avbryter …");
+        render();
     }
 }
 

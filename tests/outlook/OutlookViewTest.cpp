@@ -120,12 +120,15 @@ TEST(OutlookView, ACancelledRunKeepsThePreviousResults)
     page.fans.push_back(old);
     const auto request = OutlookBegin(page);
     ASSERT_TRUE(request);
+    EXPECT_TRUE(OutlookCancel(page));
+    EXPECT_EQ(page.status, "Avbryter …");
     OutlookResult cancelled;
     cancelled.cancelled = true;
     OutlookFinish(page, *request, cancelled);
     EXPECT_FALSE(page.running);
     EXPECT_EQ(page.status, "Beräkningen avbröts.");
     EXPECT_EQ(page.fans.size(), 1u);
+    EXPECT_FALSE(OutlookCancel(page)) << "nothing to stop";
     ASSERT_TRUE(OutlookBegin(page));
     OutlookFinish(page, *request, std::nullopt);
     EXPECT_EQ(page.status.rfind("Modellen blev inte klar", 0), 0u);
