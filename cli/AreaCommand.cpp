@@ -1,5 +1,6 @@
 #include "AreaCommand.h"
 
+#include "AreaOptions.h"
 #include "CliCommon.h"
 #include "CliRun.h"
 #include "app/AreaFiles.h"
@@ -33,17 +34,6 @@ const char* const OpenUsage =
     "  meddelandet skrivs och statusen är 1.\n"
     "  --save-area FIL2  sparar området igen efter uppspelningen.\n";
 
-struct AreaOptions
-{
-    int county = 0;
-    int position = 0;
-    std::string server = DefaultDataServerBaseUrl();
-    std::optional<int> startYear;
-    std::uint64_t seed = 5489u;
-    bool json = false;
-    std::string saveArea;
-};
-
 // One season of the replay as it ran.
 struct ReplayedSeason
 {
@@ -53,77 +43,6 @@ struct ReplayedSeason
     double QuotaBulls = 0, QuotaCows = 0, QuotaCalves = 0;
     double HarvestBulls = 0, HarvestCows = 0, HarvestCalves = 0;
 };
-
-bool parseAreaOptions(const std::vector<std::string>& args, AreaOptions& o, std::ostream& out, std::ostream& err,
-                      bool& help)
-{
-    bool area = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << Usage;
-            help = true;
-            return true;
-        }
-        if (a == "--json") {
-            o.json = true;
-            continue;
-        }
-        if (a != "--area" && a != "--server" && a != "--start-year" && a != "--seed" && a != "--save-area") {
-            err << "Okänt argument: " << a << "\n" << Usage;
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            err << "Värde saknas efter " << a << "\n";
-            return false;
-        }
-        const std::string& value = args[++i];
-        long long n = 0;
-        if (a == "--area") {
-            const std::size_t slash = value.find('/');
-            long long county = 0, position = 0;
-            if (slash == std::string::npos || !parseInt(value.substr(0, slash), county)
-                || !parseInt(value.substr(slash + 1), position) || county < 1 || county > 26 || position < 0
-                || position > 999) {
-                err << "Området anges som LÄN/PLATS, till exempel 1/0: " << value << "\n";
-                return false;
-            }
-            o.county = static_cast<int>(county);
-            o.position = static_cast<int>(position);
-            area = true;
-        } else if (a == "--server") {
-            o.server = value;
-        } else if (a == "--save-area") {
-            o.saveArea = value;
-        } else if (a == "--start-year") {
-            if (!parseInt(value, n) || n < 2012 || n > 9999) {
-                err << "Startåret ska vara ett årtal: " << value << "\n";
-                return false;
-            }
-            o.startYear = static_cast<int>(n);
-        } else {
-            if (!parseInt(value, n) || n < 0) {
-                err << "Ogiltigt frö: " << value << "\n";
-                return false;
-            }
-            o.seed = static_cast<std::uint64_t>(n);
-        }
-    }
-    if (!area) {
-        err << "Ange området med --area\n" << Usage;
-        return false;
-    }
-    return true;
-}
-
-// The county entry of the menu whose code is `code`.
-std::optional<int> countyEntryOf(int code)
-{
-    for (int i = 0; i < CountyEntryCount; ++i)
-        if (CountyCodeOf(CountyNames[static_cast<std::size_t>(i)]) == code)
-            return i;
-    return std::nullopt;
-}
 
 std::string recordJson(const TStatistics& y)
 {
@@ -329,27 +248,19 @@ int runArea(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 {
     AreaOptions o;
     bool help = false;
-    if (!parseAreaOptions(args, o, out, err, help))
+    if (!ParseAreaOptions(args, Usage, o, out, err, help))
         return ExitUsage;
     if (help)
         return ExitOk;
-    const std::optional<int> county = countyEntryOf(o.county);
-    if (!county) {
-        err << "Länskoden finns inte i menyn \"Område\": " << o.county << "\n";
+    const std::optional<int> county = CountyEntryFor(o, err);
+    if (!county)
         return ExitUsage;
-    }
 
     ServerClient client(o.server);
     CliSession session(o.seed);
     Workspace& ws = session.ws;
-    ws.serverGet = ClientSource(client);
-    if (!session.start(err))
+    if (!StartAreaSession(session, client, err))
         return ExitFailure;
-    // The menu "Område" as the window builds it once it is shown.
-    LoadAreaNames(ws);
-    // Past the welcome and the hunt reset that follow the start, as a person would be.
-    ws.timers.advanceTo(ws.timers.now() + 1500);
-    session.host.clear();
     // The import and its replay alone, as with a stored calibration: `ravik-cli estimate` runs
     // the base estimation and the estimation that an area without one starts.
     for (WidgetId id : {WidgetId::btn_nykalib, WidgetId::btn_berakna})
@@ -367,19 +278,8 @@ int runArea(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << *failure << "\n";
         return ExitFailure;
     }
-    if (o.startYear) {
-        const std::string wanted = std::to_string(*o.startYear);
-        int index = -1;
-        for (std::size_t i = 0; i < ws.area.StartYears.size(); ++i)
-            if (ws.area.StartYears[i] == wanted)
-                index = static_cast<int>(i);
-        if (index < 0) {
-            err << "Startåret " << wanted << " finns inte bland områdets startår.\n";
-            return ExitUsage;
-        }
-        // The history replay of the first start year has not begun yet: a new choice starts over.
-        ws.controls.userSet(ControlId::Combo_Startyear, index);
-    }
+    if (!ChooseStartYear(ws, o, err))
+        return ExitUsage;
     return finishReplay(session, replay, o.saveArea, o.json, out, err);
 }
 

@@ -1,5 +1,6 @@
 #include "EstimateCommand.h"
 
+#include "AreaOptions.h"
 #include "CliCommon.h"
 #include "CliRun.h"
 #include "app/AreaFiles.h"
@@ -30,93 +31,11 @@ const char* const Usage =
 // after 400 ticks of 20 ms; an estimation evaluates a replay about every half second).
 constexpr std::int64_t EstimationTimeLimitMs = 20 * 60 * 1000;
 
-struct EstimateOptions
-{
-    int county = 0;
-    int position = 0;
-    std::string server = DefaultDataServerBaseUrl();
-    std::optional<int> startYear;
-    std::uint64_t seed = 5489u;
-    bool json = false;
-    bool asWritten = false;
-    std::string saveArea;
-};
-
 struct ReplayedYear
 {
     int year = 0;
     double SummerDensity = 0, WinterDensity = 0;
 };
-
-bool parseOptions(const std::vector<std::string>& args, EstimateOptions& o, std::ostream& out, std::ostream& err,
-                  bool& help)
-{
-    bool area = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << Usage;
-            help = true;
-            return true;
-        }
-        if (a == "--json" || a == "--as-written") {
-            (a == "--json" ? o.json : o.asWritten) = true;
-            continue;
-        }
-        if (a != "--area" && a != "--server" && a != "--start-year" && a != "--seed" && a != "--save-area") {
-            err << "Okänt argument: " << a << "\n" << Usage;
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            err << "Värde saknas efter " << a << "\n";
-            return false;
-        }
-        const std::string& value = args[++i];
-        long long n = 0;
-        if (a == "--area") {
-            const std::size_t slash = value.find('/');
-            long long county = 0, position = 0;
-            if (slash == std::string::npos || !parseInt(value.substr(0, slash), county)
-                || !parseInt(value.substr(slash + 1), position) || county < 1 || county > 26 || position < 0
-                || position > 999) {
-                err << "Området anges som LÄN/PLATS, till exempel 1/0: " << value << "\n";
-                return false;
-            }
-            o.county = static_cast<int>(county);
-            o.position = static_cast<int>(position);
-            area = true;
-        } else if (a == "--server") {
-            o.server = value;
-        } else if (a == "--save-area") {
-            o.saveArea = value;
-        } else if (a == "--start-year") {
-            if (!parseInt(value, n) || n < 2012 || n > 9999) {
-                err << "Startåret ska vara ett årtal: " << value << "\n";
-                return false;
-            }
-            o.startYear = static_cast<int>(n);
-        } else {
-            if (!parseInt(value, n) || n < 0) {
-                err << "Ogiltigt frö: " << value << "\n";
-                return false;
-            }
-            o.seed = static_cast<std::uint64_t>(n);
-        }
-    }
-    if (!area) {
-        err << "Ange området med --area\n" << Usage;
-        return false;
-    }
-    return true;
-}
-
-std::optional<int> countyEntryOf(int code)
-{
-    for (int i = 0; i < CountyEntryCount; ++i)
-        if (CountyCodeOf(CountyNames[static_cast<std::size_t>(i)]) == code)
-            return i;
-    return std::nullopt;
-}
 
 std::string startYearText(const Workspace& ws)
 {
@@ -182,28 +101,23 @@ std::string yearJson(const Workspace& ws, const ReplayedYear& y, std::int64_t in
 
 int runEstimate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    EstimateOptions o;
+    AreaOptions o;
+    bool asWritten = false;
     bool help = false;
-    if (!parseOptions(args, o, out, err, help))
+    if (!ParseAreaOptions(args, Usage, o, out, err, help, {{"--as-written", &asWritten}}))
         return ExitUsage;
     if (help)
         return ExitOk;
-    const std::optional<int> county = countyEntryOf(o.county);
-    if (!county) {
-        err << "Länskoden finns inte i menyn \"Område\": " << o.county << "\n";
+    const std::optional<int> county = CountyEntryFor(o, err);
+    if (!county)
         return ExitUsage;
-    }
 
     ServerClient client(o.server);
     CliSession session(o.seed);
     Workspace& ws = session.ws;
-    ws.serverGet = ClientSource(client);
-    if (!session.start(err))
+    if (!StartAreaSession(session, client, err))
         return ExitFailure;
-    LoadAreaNames(ws);
-    ws.timers.advanceTo(ws.timers.now() + 1500);
-    session.host.clear();
-    ws.estimationRuntime.asWritten = o.asWritten;
+    ws.estimationRuntime.asWritten = asWritten;
 
     // The replay that ran last: the one with the best settings once the estimation is done.
     std::vector<ReplayedYear> replay;
@@ -226,18 +140,8 @@ int runEstimate(const std::vector<std::string>& args, std::ostream& out, std::os
         err << AreaImportFailure << "\n";
         return ExitFailure;
     }
-    if (o.startYear) {
-        const std::string wanted = std::to_string(*o.startYear);
-        int index = -1;
-        for (std::size_t i = 0; i < ws.area.StartYears.size(); ++i)
-            if (ws.area.StartYears[i] == wanted)
-                index = static_cast<int>(i);
-        if (index < 0) {
-            err << "Startåret " << wanted << " finns inte bland områdets startår.\n";
-            return ExitUsage;
-        }
-        ws.controls.userSet(ControlId::Combo_Startyear, index);
-    }
+    if (!ChooseStartYear(ws, o, err))
+        return ExitUsage;
     const std::string name = ws.area.AreaHeader.AreaName;
     const std::string countyName = ws.area.AreaHeader.CountyName;
     const bool finished =

@@ -1,0 +1,117 @@
+#include "AreaOptions.h"
+
+#include "app/AreaImport.h"
+#include "areadata/ServerFetch.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace ravik::cli {
+
+bool ParseAreaOptions(const std::vector<std::string>& args, const char* usage, AreaOptions& o, std::ostream& out,
+                      std::ostream& err, bool& help, const std::vector<std::pair<std::string, bool*>>& switches)
+{
+    bool area = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << usage;
+            help = true;
+            return true;
+        }
+        if (a == "--json") {
+            o.json = true;
+            continue;
+        }
+        const auto sw = std::find_if(switches.begin(), switches.end(), [&a](const auto& s) { return s.first == a; });
+        if (sw != switches.end()) {
+            *sw->second = true;
+            continue;
+        }
+        if (a != "--area" && a != "--server" && a != "--start-year" && a != "--seed" && a != "--save-area") {
+            err << "Okänt argument: " << a << "\n" << usage;
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            err << "Värde saknas efter " << a << "\n";
+            return false;
+        }
+        const std::string& value = args[++i];
+        long long n = 0;
+        if (a == "--area") {
+            const std::size_t slash = value.find('/');
+            long long county = 0, position = 0;
+            if (slash == std::string::npos || !parseInt(value.substr(0, slash), county)
+                || !parseInt(value.substr(slash + 1), position) || county < 1 || county > 26 || position < 0
+                || position > 999) {
+                err << "Området anges som LÄN/PLATS, till exempel 1/0: " << value << "\n";
+                return false;
+            }
+            o.county = static_cast<int>(county);
+            o.position = static_cast<int>(position);
+            area = true;
+        } else if (a == "--server") {
+            o.server = value;
+        } else if (a == "--save-area") {
+            o.saveArea = value;
+        } else if (a == "--start-year") {
+            if (!parseInt(value, n) || n < 2012 || n > 9999) {
+                err << "Startåret ska vara ett årtal: " << value << "\n";
+                return false;
+            }
+            o.startYear = static_cast<int>(n);
+        } else {
+            if (!parseInt(value, n) || n < 0) {
+                err << "Ogiltigt frö: " << value << "\n";
+                return false;
+            }
+            o.seed = static_cast<std::uint64_t>(n);
+        }
+    }
+    if (!area) {
+        err << "Ange området med --area\n" << usage;
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> CountyEntryFor(const AreaOptions& o, std::ostream& err)
+{
+    for (int i = 0; i < CountyEntryCount; ++i)
+        if (CountyCodeOf(CountyNames[static_cast<std::size_t>(i)]) == o.county)
+            return i;
+    err << "Länskoden finns inte i menyn \"Område\": " << o.county << "\n";
+    return std::nullopt;
+}
+
+bool StartAreaSession(CliSession& session, const ServerClient& client, std::ostream& err)
+{
+    Workspace& ws = session.ws;
+    ws.serverGet = ClientSource(client);
+    if (!session.start(err))
+        return false;
+    // The menu "Område" as the window builds it once it is shown.
+    LoadAreaNames(ws);
+    // Past the welcome and the hunt reset that follow the start, as a person would be.
+    ws.timers.advanceTo(ws.timers.now() + 1500);
+    session.host.clear();
+    return true;
+}
+
+bool ChooseStartYear(Workspace& ws, const AreaOptions& o, std::ostream& err)
+{
+    if (!o.startYear)
+        return true;
+    const std::string wanted = std::to_string(*o.startYear);
+    const auto& years = ws.area.StartYears;
+    const auto found = std::find(years.begin(), years.end(), wanted);
+    if (found == years.end()) {
+        err << "Startåret " << wanted << " finns inte bland områdets startår.\n";
+        return false;
+    }
+    // The history replay of the first start year has not begun yet: a new choice starts over.
+    ws.controls.userSet(ControlId::Combo_Startyear, static_cast<int>(found - years.begin()));
+    return true;
+}
+
+} // namespace ravik::cli
