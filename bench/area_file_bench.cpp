@@ -8,6 +8,8 @@
 #include "core/Host.h"
 #include "storage/BinaryFile.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,12 +22,6 @@ namespace {
 
 // Norrtälje Norra as saved after its replay: 14 years, 8637 bytes.
 const std::string SeedFile = std::string(RAVIK_SOURCE_DIR) + "/tests/fuzz/area_file_corpus/norrtalje_norra.omr";
-
-std::string temporaryFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "ravik-bench-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern + "/" : std::string();
-}
 
 struct Session
 {
@@ -46,7 +42,7 @@ struct Session
 void BM_ReadAreaFile(benchmark::State& state)
 {
     const auto bytes = readFileBytes(SeedFile);
-    const std::string folder = temporaryFolder();
+    const std::string folder = bench::TemporaryFolder();
     if (!bytes || folder.empty()) {
         state.SkipWithError("no seed file or temporary folder");
         return;
@@ -60,7 +56,7 @@ BENCHMARK(BM_ReadAreaFile)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveAreaFile(benchmark::State& state)
 {
-    const std::string folder = temporaryFolder();
+    const std::string folder = bench::TemporaryFolder();
     if (folder.empty() || !std::filesystem::exists(SeedFile)) {
         state.SkipWithError("no seed file or temporary folder");
         return;
@@ -75,7 +71,7 @@ BENCHMARK(BM_SaveAreaFile)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenAreaAndReplay(benchmark::State& state)
 {
-    const std::string folder = temporaryFolder();
+    const std::string folder = bench::TemporaryFolder();
     if (folder.empty() || !std::filesystem::exists(SeedFile)) {
         state.SkipWithError("no seed file or temporary folder");
         return;

@@ -6,6 +6,8 @@
 #include "core/Clock.h"
 #include "core/Host.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,12 +20,11 @@ namespace {
 
 void BM_FiveSeasons(benchmark::State& state)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ravik-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    const std::string folder = bench::TemporaryFolder();
+    if (folder.empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string folder = pattern + "/";
     FolderEnvironment env{folder, folder, folder};
     for (auto _ : state) {
         state.PauseTiming();
@@ -38,7 +39,7 @@ void BM_FiveSeasons(benchmark::State& state)
             SpeedButton1Click(ws);
         benchmark::DoNotOptimize(ws.model.WinterTotal);
     }
-    std::filesystem::remove_all(pattern);
+    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FiveSeasons)->Unit(benchmark::kMillisecond);
 
