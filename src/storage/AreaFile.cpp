@@ -26,24 +26,8 @@ void writeStateBlocks(ByteWriter& w, const AreaFileState& s)
     writeAreaHeaderBlock(w, s.header);
     writeLandUseBlock(w, s.model, s.calibration, s.hunt);
     writeSavedControlPositions(w, s.savedPositions);
-    writePopulationBlock(w, s.model, s.hunt);
-    writeAgeHarvestBlock(w, s.model);
-    writeGoalsAndTargetsBlock(w, s.targets);
-    writeFecundityStateBlock(w, s.model);
-    writeCalfShareTarget(w, s.model);
-    writeSummerBlock(w, s.model, s.calibration);
-    writeFemaleCalfShare(w, s.model);
-    writeCalfSummerMortality(w, s.model);
-    writeCalfWinterMortality(w, s.model);
-    writeWinterBlock(w, s.model);
-    writeCalvesPerCow(w, s.model);
-    writeHarvestBlock(w, s.model, s.hunt);
-    writeChancesBlock(w, s.hunt);
-    writeChanceNo(w, s.hunt);
-    writeSeasonChances(w, s.hunt);
-    writeHarvestWeights(w, s.model);
-    writeChancesPerAnimal(w, s.hunt);
-    writeTargetsGridBlock(w, s.targets);
+    writeSeasonStateBlocks(w, s.model, s.hunt, s.targets, s.calibration);
+    writeChanceAndTargetsBlocks(w, s.model, s.hunt, s.targets);
 }
 
 void readStateBlocks(ByteReader& r, ModelState& model, HuntState& hunt, TargetSet& targets,
@@ -52,24 +36,8 @@ void readStateBlocks(ByteReader& r, ModelState& model, HuntState& hunt, TargetSe
     readAreaHeaderBlock(r, header);
     readLandUseBlock(r, model, calibration, hunt);
     readSavedControlPositions(r, saved);
-    readPopulationBlock(r, model, hunt);
-    readAgeHarvestBlock(r, model);
-    readGoalsAndTargetsBlock(r, targets);
-    readFecundityStateBlock(r, model);
-    readCalfShareTarget(r, model);
-    readSummerBlock(r, model, calibration);
-    readFemaleCalfShare(r, model);
-    readCalfSummerMortality(r, model);
-    readCalfWinterMortality(r, model);
-    readWinterBlock(r, model);
-    readCalvesPerCow(r, model);
-    readHarvestBlock(r, model, hunt);
-    readChancesBlock(r, hunt);
-    readChanceNo(r, hunt);
-    readSeasonChances(r, hunt);
-    readHarvestWeights(r, model);
-    readChancesPerAnimal(r, hunt);
-    readTargetsGridBlock(r, targets);
+    readSeasonStateBlocks(r, model, hunt, targets, calibration);
+    readChanceAndTargetsBlocks(r, model, hunt, targets);
 }
 
 // A count and its byte size as the file gives them: the count when the size is `entry` times

@@ -376,4 +376,59 @@ void readHarvestWeights(ByteReader& r, ModelState& model)
     model.HarvestWeightCalves = r.f64();
 }
 
+void writeSeasonStateBlocks(ByteWriter& w, const ModelState& model, const HuntState& hunt, const TargetSet& targets,
+                            const CalibrationState& calibration)
+{
+    writePopulationBlock(w, model, hunt);
+    writeAgeHarvestBlock(w, model);
+    writeGoalsAndTargetsBlock(w, targets);
+    writeFecundityStateBlock(w, model);
+    writeCalfShareTarget(w, model);
+    writeSummerBlock(w, model, calibration);
+    writeFemaleCalfShare(w, model);
+    writeCalfSummerMortality(w, model);
+    writeCalfWinterMortality(w, model);
+    writeWinterBlock(w, model);
+    writeCalvesPerCow(w, model);
+    writeHarvestBlock(w, model, hunt);
+    writeChancesBlock(w, hunt);
+}
+
+void readSeasonStateBlocks(ByteReader& r, ModelState& model, HuntState& hunt, TargetSet& targets,
+                           CalibrationState& calibration)
+{
+    readPopulationBlock(r, model, hunt);
+    readAgeHarvestBlock(r, model);
+    readGoalsAndTargetsBlock(r, targets);
+    readFecundityStateBlock(r, model);
+    readCalfShareTarget(r, model);
+    readSummerBlock(r, model, calibration);
+    readFemaleCalfShare(r, model);
+    readCalfSummerMortality(r, model);
+    readCalfWinterMortality(r, model);
+    readWinterBlock(r, model);
+    readCalvesPerCow(r, model);
+    readHarvestBlock(r, model, hunt);
+    readChancesBlock(r, hunt);
+}
+
+void writeChanceAndTargetsBlocks(ByteWriter& w, const ModelState& model, const HuntState& hunt,
+                                 const TargetSet& targets)
+{
+    writeChanceNo(w, hunt);
+    writeSeasonChances(w, hunt);
+    writeHarvestWeights(w, model);
+    writeChancesPerAnimal(w, hunt);
+    writeTargetsGridBlock(w, targets);
+}
+
+void readChanceAndTargetsBlocks(ByteReader& r, ModelState& model, HuntState& hunt, TargetSet& targets)
+{
+    readChanceNo(r, hunt);
+    readSeasonChances(r, hunt);
+    readHarvestWeights(r, model);
+    readChancesPerAnimal(r, hunt);
+    readTargetsGridBlock(r, targets);
+}
+
 } // namespace ravik

@@ -128,4 +128,16 @@ void readSeasonChances(ByteReader& r, HuntState& hunt);
 void writeHarvestWeights(ByteWriter& w, const ModelState& model);
 void readHarvestWeights(ByteReader& r, ModelState& model);
 
+// Two runs of blocks that the year-data record and the area file keep in the same order.
+/// The season's state, from the population block through the chances block.
+void writeSeasonStateBlocks(ByteWriter& w, const ModelState& model, const HuntState& hunt, const TargetSet& targets,
+                            const CalibrationState& calibration);
+void readSeasonStateBlocks(ByteReader& r, ModelState& model, HuntState& hunt, TargetSet& targets,
+                           CalibrationState& calibration);
+/// The hunt's chances and the targets grid: ChanceNo, SeasonChances, the harvest weights, the chances
+/// per animal and the targets grid block.
+void writeChanceAndTargetsBlocks(ByteWriter& w, const ModelState& model, const HuntState& hunt,
+                                 const TargetSet& targets);
+void readChanceAndTargetsBlocks(ByteReader& r, ModelState& model, HuntState& hunt, TargetSet& targets);
+
 } // namespace ravik

@@ -16,26 +16,10 @@ const char* const LoadFailed = "Kan inte öppna fil på disk som används för a
 std::vector<std::uint8_t> composeYearData(const YearDataState& s)
 {
     ByteWriter w;
-    writePopulationBlock(w, s.model, s.hunt);
-    writeAgeHarvestBlock(w, s.model);
-    writeGoalsAndTargetsBlock(w, s.targets);
-    writeFecundityStateBlock(w, s.model);
-    writeCalfShareTarget(w, s.model);
-    writeSummerBlock(w, s.model, s.calibration);
-    writeFemaleCalfShare(w, s.model);
-    writeCalfSummerMortality(w, s.model);
-    writeCalfWinterMortality(w, s.model);
-    writeWinterBlock(w, s.model);
-    writeCalvesPerCow(w, s.model);
-    writeHarvestBlock(w, s.model, s.hunt);
-    writeChancesBlock(w, s.hunt);
+    writeSeasonStateBlocks(w, s.model, s.hunt, s.targets, s.calibration);
     writeLandUseBlock(w, s.model, s.calibration, s.hunt);
     writeAreaHeaderBlock(w, s.header);
-    writeChanceNo(w, s.hunt);
-    writeSeasonChances(w, s.hunt);
-    writeHarvestWeights(w, s.model);
-    writeChancesPerAnimal(w, s.hunt);
-    writeTargetsGridBlock(w, s.targets);
+    writeChanceAndTargetsBlocks(w, s.model, s.hunt, s.targets);
     writeTrafficBlock(w, s.hunt);
     writeSavedControlPositions(w, s.savedPositions);
     writeHuntingAreaKha(w, s.model);
@@ -55,26 +39,10 @@ bool parseYearData(const std::vector<std::uint8_t>& bytes, std::size_t offset, c
     SavedControlArray saved = s.savedPositions;
 
     ByteReader r(bytes, offset);
-    readPopulationBlock(r, model, hunt);
-    readAgeHarvestBlock(r, model);
-    readGoalsAndTargetsBlock(r, targets);
-    readFecundityStateBlock(r, model);
-    readCalfShareTarget(r, model);
-    readSummerBlock(r, model, calibration);
-    readFemaleCalfShare(r, model);
-    readCalfSummerMortality(r, model);
-    readCalfWinterMortality(r, model);
-    readWinterBlock(r, model);
-    readCalvesPerCow(r, model);
-    readHarvestBlock(r, model, hunt);
-    readChancesBlock(r, hunt);
+    readSeasonStateBlocks(r, model, hunt, targets, calibration);
     readLandUseBlock(r, model, calibration, hunt);
     readAreaHeaderBlock(r, header);
-    readChanceNo(r, hunt);
-    readSeasonChances(r, hunt);
-    readHarvestWeights(r, model);
-    readChancesPerAnimal(r, hunt);
-    readTargetsGridBlock(r, targets);
+    readChanceAndTargetsBlocks(r, model, hunt, targets);
     readTrafficBlock(r, hunt);
     readSavedControlPositions(r, saved);
     readHuntingAreaKha(r, model);
