@@ -1,4 +1,5 @@
 #include "areadata/LocalDataServer.h"
+#include "support/FreePort.h"
 
 #include "support/TempDir.h"
 
@@ -45,23 +46,10 @@ TEST(ServerAddressTest, HostPortAndLoopback)
     }
 }
 
-int FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 TEST(LocalDataServerTest, StartsWhenNothingAnswersAndStopsAgain)
 {
     test::TempDir data;
-    const int port = FreePort();
+    const int port = ravik::test::FreeLoopbackPort();
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/produktion/";
     {
         LocalDataServer server;
@@ -91,7 +79,7 @@ TEST(LocalDataServerTest, StartsNothingForAnotherMachineOrWithoutTheProgram)
     EXPECT_EQ(server.startIfNeeded("http://192.0.2.1:8087/produktion/", {RAVIK_DATASERVER_EXE},
                                    data.path().string()),
               LocalDataServer::Outcome::NotNeeded);
-    const std::string url = "http://127.0.0.1:" + std::to_string(FreePort()) + "/produktion/";
+    const std::string url = "http://127.0.0.1:" + std::to_string(ravik::test::FreeLoopbackPort()) + "/produktion/";
     EXPECT_EQ(server.startIfNeeded(url, {"/nonexistent/ravik-dataserver"}, data.path().string()),
               LocalDataServer::Outcome::NotFound);
     EXPECT_FALSE(server.running());

@@ -1,4 +1,5 @@
 #include "app/AreaImport.h"
+#include "support/FreePort.h"
 #include "areadata/LocalDataServer.h"
 #include "areadata/ServerClient.h"
 #include "core/DelimitedText.h"
@@ -17,19 +18,6 @@
 
 namespace ravik {
 namespace {
-
-int FreeLoopbackPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 // The areas of the seed data, by county code, in the order of their numbers.
 std::map<int, std::vector<std::string>> seedAreas()
@@ -63,7 +51,7 @@ struct Shortfall
 TEST(RealAreas, EveryAreaImportsAndReplaysItsHistory)
 {
     test::TempDir data;
-    const std::string url = "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/produktion/";
+    const std::string url = "http://127.0.0.1:" + std::to_string(ravik::test::FreeLoopbackPort()) + "/produktion/";
     LocalDataServer server;
     ASSERT_EQ(server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, data.path().string()),
               LocalDataServer::Outcome::Started);

@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "support/FreePort.h"
 
 #include "areadata/LocalDataServer.h"
 #include "support/TempDir.h"
@@ -15,19 +16,6 @@ using ravik::cli::test::jsonValue;
 
 namespace {
 
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 std::string count(const std::string& text, const std::string& what)
 {
     std::size_t n = 0;
@@ -41,7 +29,7 @@ std::string count(const std::string& text, const std::string& what)
 TEST(CliArea, ImportsAnAreaAndReplaysItsHistory)
 {
     ravik::test::TempDir data;
-    const std::string url = "http://127.0.0.1:" + std::to_string(freePort()) + "/produktion/";
+    const std::string url = "http://127.0.0.1:" + std::to_string(ravik::test::FreeLoopbackPort()) + "/produktion/";
     ravik::LocalDataServer server;
     ASSERT_EQ(server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, data.path().string()),
               ravik::LocalDataServer::Outcome::Started);
@@ -75,7 +63,7 @@ TEST(CliArea, ImportsAnAreaAndReplaysItsHistory)
 
 TEST(CliArea, NoServerAndBadArguments)
 {
-    const std::string closed = "http://127.0.0.1:" + std::to_string(freePort()) + "/produktion/";
+    const std::string closed = "http://127.0.0.1:" + std::to_string(ravik::test::FreeLoopbackPort()) + "/produktion/";
     const CliResult r = ravik::cli::test::cli({"area", "--area", "1/0", "--server", closed, "--json"});
     EXPECT_EQ(r.status, ExitFailure);
     EXPECT_NE(r.err.find("Fel uppstod då ett område skulle läsas in."), std::string::npos);

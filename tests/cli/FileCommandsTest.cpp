@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "support/FreePort.h"
 
 #include "areadata/LocalDataServer.h"
 #include "storage/FileBytes.h"
@@ -18,27 +19,10 @@ using ravik::cli::test::cli;
 using ravik::cli::test::jsonValue;
 using ravik::test::readBytes;
 
-namespace {
-
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
-} // namespace
-
 TEST(CliFiles, AnAreaSavedFromTheServerOpensWithoutIt)
 {
     ravik::test::TempDir data, dir;
-    const std::string url = "http://127.0.0.1:" + std::to_string(freePort()) + "/produktion/";
+    const std::string url = "http://127.0.0.1:" + std::to_string(ravik::test::FreeLoopbackPort()) + "/produktion/";
     const std::string saved = dir.folder() + "norra.omr", estimated = dir.folder() + "skattad.omr";
     CliResult estimate;
     {

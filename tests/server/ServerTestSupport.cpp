@@ -1,4 +1,5 @@
 #include "ServerTestSupport.h"
+#include "support/FreePort.h"
 
 #include "Sql.h"
 
@@ -170,19 +171,6 @@ namespace {
 
 const char* const PostgresBin = "/usr/lib/postgresql/15/bin/";
 
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 } // namespace
 
 PostgresCluster* PostgresCluster::shared(std::string& why)
@@ -254,7 +242,7 @@ bool PostgresCluster::start(std::string& why)
         return false;
     // Another test process may take the free port first: then another one is tried.
     for (int attempt = 0; attempt < 3 && !m_started; ++attempt) {
-        m_port = freePort();
+        m_port = ravik::test::FreeLoopbackPort();
         m_started = run({std::string(PostgresBin) + "pg_ctl", "-D", m_folder + "/data", "-l", m_folder + "/server.log",
                          "-w", "-o",
                          "-p " + std::to_string(m_port) + " -k " + m_folder

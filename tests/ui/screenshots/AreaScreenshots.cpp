@@ -5,6 +5,7 @@
 //
 //   ravik-area-screenshots OUTPUT_FOLDER
 #include "app/WindowHandlers.h"
+#include "support/FreePort.h"
 #include "areadata/LocalDataServer.h"
 #include "storage/FolderSetup.h"
 #include "support/TempDir.h"
@@ -26,19 +27,6 @@
 #include <cstdio>
 
 namespace {
-
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 bool waitFor(const std::function<bool()>& done, int limitMs)
 {
@@ -74,7 +62,7 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
 
     ravik::test::TempDir work;
-    const std::string url = "http://127.0.0.1:" + std::to_string(freePort()) + "/produktion/";
+    const std::string url = "http://127.0.0.1:" + std::to_string(ravik::test::FreeLoopbackPort()) + "/produktion/";
     ravik::LocalDataServer server;
     if (server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, work.folder()) != ravik::LocalDataServer::Outcome::Started) {
         std::printf("dataservern startade inte\n");
