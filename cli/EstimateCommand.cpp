@@ -3,6 +3,7 @@
 #include "AreaOptions.h"
 #include "CliCommon.h"
 #include "CliRun.h"
+#include "EstimateLikelihood.h"
 #include "app/AreaFiles.h"
 #include "app/AreaImport.h"
 #include "app/BaseEstimation.h"
@@ -18,12 +19,16 @@ namespace {
 
 const char* const Usage =
     "Användning: ravik-cli estimate --area LÄN/PLATS [--server URL] [--start-year ÅR] [--seed N]\n"
-    "                               [--as-written] [--json] [--save-area FIL]\n"
+    "                               [--as-written] [--method classic|likelihood|both] [--threads N]\n"
+    "                               [--json] [--save-area FIL]\n"
     "  Väljer ett förvaltningsområde som menyn \"Område\" gör och låter programmet skatta älgstammen:\n"
     "  inläsning, startår, grundberäkning när den behövs, skattning och rapport.\n"
     "  LÄN är länskoden och PLATS områdets plats i länets lista (0 = det första).\n"
     "  --server URL    dataserverns adress (som standard den inbyggda servern på den här datorn).\n"
     "  --as-written    kör metoden utan rättelserna av dess fel (för jämförelse).\n"
+    "  --method M      classic (standard): programmets skattning; likelihood: Ravik:s\n"
+    "                  sannolikhetsskattning med 80- och 95-procentsintervall; both: båda.\n"
+    "  --threads N     trådar för sannolikhetsskattningen (som standard en per kärna).\n"
     "  --json          skriver resultatet som ett JSON-objekt.\n"
     "  --save-area FIL sparar området efter skattningen som \"Spara område\" gör.\n";
 
@@ -97,20 +102,84 @@ std::string yearJson(const Workspace& ws, const ReplayedYear& y, std::int64_t in
     return s;
 }
 
+enum class Method
+{
+    Classic,
+    Likelihood,
+    Both,
+};
+
+// Takes --method and --threads out of the arguments; the rest are the area options.
+bool takeMethodOptions(std::vector<std::string>& args, Method& method, unsigned& threads, std::ostream& err)
+{
+    for (std::size_t i = 1; i < args.size();) {
+        const std::string a = args[i];
+        if (a != "--method" && a != "--threads") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            err << "Värde saknas efter " << a << "\n";
+            return false;
+        }
+        const std::string v = args[i + 1];
+        long long n = 0;
+        if (a == "--method") {
+            if (v == "classic")
+                method = Method::Classic;
+            else if (v == "likelihood")
+                method = Method::Likelihood;
+            else if (v == "both")
+                method = Method::Both;
+            else {
+                err << "Metoden ska vara classic, likelihood eller both: " << v << "\n";
+                return false;
+            }
+        } else if (!parseInt(v, n) || n < 1 || n > 256) {
+            err << "Antalet trådar ska vara 1 till 256: " << v << "\n";
+            return false;
+        } else {
+            threads = static_cast<unsigned>(n);
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    return true;
+}
+
 } // namespace
 
-int runEstimate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runEstimate(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
     AreaOptions o;
     bool asWritten = false;
     bool help = false;
-    if (!ParseAreaOptions(args, Usage, o, out, err, help, {{"--as-written", &asWritten}}))
+    std::vector<std::string> args = arguments;
+    Method method = Method::Classic;
+    unsigned threads = 0;
+    if (!takeMethodOptions(args, method, threads, err)
+        || !ParseAreaOptions(args, Usage, o, out, err, help, {{"--as-written", &asWritten}}))
         return ExitUsage;
     if (help)
         return ExitOk;
     const std::optional<int> county = CountyEntryFor(o, err);
     if (!county)
         return ExitUsage;
+
+    // The likelihood estimate first: the classic estimation uploads its result, and the next
+    // import of the area would start from it.
+    std::optional<LikelihoodOutcome> likelihood;
+    if (method != Method::Classic) {
+        likelihood = RunLikelihoodSession(o, *county, threads, err);
+        if (likelihood->failed)
+            return ExitFailure;
+        if (method == Method::Likelihood) {
+            if (o.json)
+                out << LikelihoodJson(*likelihood);
+            else
+                out << LikelihoodText(*likelihood);
+            return likelihood->estimate.ok ? ExitOk : ExitFailure;
+        }
+    }
 
     ServerClient client(o.server);
     CliSession session(o.seed);
@@ -167,6 +236,8 @@ int runEstimate(const std::vector<std::string>& args, std::ostream& out, std::os
             << ", utvärderingar " << c.estimation.Evaluations << "\n";
         if (failure)
             out << "Fel: " << *failure << "\n";
+        if (likelihood)
+            out << LikelihoodText(*likelihood);
         return ExitOk;
     }
     JsonObject j;
@@ -205,6 +276,8 @@ int runEstimate(const std::vector<std::string>& args, std::ostream& out, std::os
         messages += (messages.size() > 1 ? ", " : "") + jsonString(m.text);
     j.raw("messages", messages + "]");
     j.raw("failure", failure ? jsonString(*failure) : "null");
+    if (likelihood)
+        j.raw("likelihood", LikelihoodJson(*likelihood));
     out << j.finish();
     return ExitOk;
 }

@@ -47,8 +47,10 @@ def start_server(exe, data, folder, name):
     raise RuntimeError("ravik-dataserver did not start")
 
 
-def run_estimate(cli, url, county, position, as_written):
-    cmd = [cli, "estimate", "--area", f"{county}/{position}", "--server", url, "--json"]
+def run_estimate(cli, url, county, position, as_written, method="classic", threads=None):
+    cmd = [cli, "estimate", "--area", f"{county}/{position}", "--server", url, "--json", "--method", method]
+    if threads:
+        cmd += ["--threads", str(threads)]
     if as_written:
         cmd.append("--as-written")
     with tempfile.TemporaryFile(mode="w+") as out, tempfile.TemporaryFile(mode="w+") as err:

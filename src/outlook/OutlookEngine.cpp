@@ -3,12 +3,11 @@
 #include "app/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"
+#include "core/PrivateFolder.h"
 #include "outlook/OutlookSummary.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -25,31 +24,6 @@ std::uint64_t splitmix64(std::uint64_t x)
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     return x ^ (x >> 31);
 }
-
-// A private working folder for one worker: its futures start and write their season stores
-// there, so futures running side by side never share a file. Removed when the worker ends.
-class WorkerFolder
-{
-public:
-    WorkerFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ravik-outlook-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern + "/";
-    }
-    ~WorkerFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    WorkerFolder(const WorkerFolder&) = delete;
-    WorkerFolder& operator=(const WorkerFolder&) = delete;
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 struct FutureRun
 {
@@ -187,7 +161,8 @@ std::optional<OutlookResult> RunOutlook(const OutlookStart& start, const std::ve
     std::vector<FutureRun> futures(static_cast<std::size_t>(total));
     std::atomic<int> next{0}, done{0};
     auto work = [&] {
-        WorkerFolder folder;
+        // Its futures start and write their season stores in a folder of their own.
+        PrivateFolder folder("ravik-outlook");
         std::unique_ptr<StartedWorkspace> started;
         for (int task = next++; task < total; task = next++) {
             if (cancel && cancel->load())

@@ -1,0 +1,116 @@
+#include "EstimateLikelihood.h"
+
+#include "app/AreaImport.h"
+#include "app/Estimation.h"
+#include "core/NumberFormat.h"
+
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+
+namespace ravik::cli {
+
+namespace {
+
+constexpr std::int64_t ChainTimeLimitMs = 20 * 60 * 1000;
+
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+std::string pair(const DensityInterval& d)
+{
+    return "[" + jsonNumber(d.low) + ", " + jsonNumber(d.high) + "]";
+}
+
+} // namespace
+
+LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigned threads, std::ostream& err)
+{
+    LikelihoodOutcome l;
+    ServerClient client(o.server);
+    CliSession session(o.seed);
+    Workspace& ws = session.ws;
+    if (!StartAreaSession(session, client, err)) {
+        l.failed = true;
+        return l;
+    }
+    // The classic estimation does not start in this session; its base estimation and the
+    // replay do.
+    ws.view.hooks.buttonActions[static_cast<std::size_t>(WidgetId::btn_nykalib)] = nullptr;
+    NyttOmrade(ws, county, o.position);
+    if (!ws.model.AreaLoaded || !ChooseStartYear(ws, o, err)) {
+        if (!ws.model.AreaLoaded)
+            err << AreaImportFailure << "\n";
+        l.failed = true;
+        return l;
+    }
+    ws.timers.runWhile([&ws] { return EstimationChainBusy(ws); }, ws.timers.now() + ChainTimeLimitMs);
+    if (!ws.model.AreaLoaded) {
+        err << "Området är inte längre inläst.\n";
+        l.failed = true;
+        return l;
+    }
+    LikelihoodEstimateSettings settings;
+    settings.threads = threads;
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = processSeconds();
+    l.estimate = EstimateByLikelihood(ws, settings);
+    if (const char* dump = std::getenv("RAVIK_LK_DUMP")) { // DEVONLY
+        std::ofstream f(dump);
+        for (const EvaluatedTrial& t : l.estimate.fit.trials)
+            f << t.x[0] << ' ' << t.x[1] << ' ' << t.x[2] << ' ' << t.feasible << ' ' << t.terms.total << ' ' << t.terms.observations << ' ' << t.terms.calves << ' ' << t.terms.bulls << ' ' << t.terms.harvest << ' ' << t.lastWinterDensity << '\n';
+    }
+    l.cpuSeconds = processSeconds() - cpu;
+    l.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    return l;
+}
+
+std::string LikelihoodJson(const LikelihoodOutcome& l)
+{
+    const LikelihoodEstimate& e = l.estimate;
+    JsonObject j;
+    j.raw("ok", e.ok ? "true" : "false");
+    j.number("year", e.lastYear);
+    j.number("WinterDensity", e.winterDensity);
+    j.number("SummerDensity", e.summerDensity);
+    j.raw("interval80", pair(e.fit.winter80));
+    j.raw("interval95", pair(e.fit.winter95));
+    j.raw("summer_interval80", pair(e.fit.summer80));
+    j.raw("summer_interval95", pair(e.fit.summer95));
+    j.number("Trk_density", e.densityPosition);
+    j.number("Trk_barkraftovrig", e.capacityPosition);
+    j.number("CapacityTrend", e.capacityTrend);
+    j.number("neg_log_likelihood", e.fit.best.terms.total);
+    j.number("obs_scale", e.fit.best.terms.obsScale);
+    std::string w = "[";
+    for (std::size_t i = 0; i < e.warnings.size(); ++i)
+        w += (i ? ", " : "") + jsonString(e.warnings[i]);
+    j.raw("warnings", w + "]");
+    j.number("evaluations", e.fit.evaluations);
+    j.number("wall_s", l.wallSeconds);
+    j.number("cpu_s", l.cpuSeconds);
+    return j.finish();
+}
+
+std::string LikelihoodText(const LikelihoodOutcome& l)
+{
+    const LikelihoodEstimate& e = l.estimate;
+    if (!e.ok)
+        return "Ravik:s sannolikhetsskattning: ingen skattning (ingen återspelning nådde sista året).\n";
+    std::string t = "Ravik:s sannolikhetsskattning, " + std::to_string(e.lastYear) + ":\n";
+    t += "  Vintertäthet " + F6(e.winterDensity, 2) + " per 1000 ha, 80 %: " + F6(e.fit.winter80.low, 2) + "-"
+         + F6(e.fit.winter80.high, 2) + ", 95 %: " + F6(e.fit.winter95.low, 2) + "-" + F6(e.fit.winter95.high, 2) + "\n";
+    t += "  Sommartäthet " + F6(e.summerDensity, 2) + " per 1000 ha\n";
+    for (const std::string& w : e.warnings)
+        t += "  Varning: " + w + "\n";
+    t += "  Utvärderingar " + std::to_string(e.fit.evaluations) + "\n";
+    return t;
+}
+
+} // namespace ravik::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "AreaOptions.h"
+#include "app/LikelihoodEstimation.h"
+
+namespace ravik::cli {
+
+// The likelihood estimate of `ravik-cli estimate --method likelihood|both`: a session of its own
+// chooses the area as the classic one does, lets its base estimation and replay run without
+// the classic estimation, and estimates from that state.
+
+struct LikelihoodOutcome
+{
+    LikelihoodEstimate estimate;
+    /// The import and start-year state failed (why on the error stream).
+    bool failed = false;
+    double wallSeconds = 0;
+    double cpuSeconds = 0; // processor time of the whole process during the estimate
+};
+
+/// Runs the session for `county` (its entry in the menu) and the options' area and start year.
+LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigned threads, std::ostream& err);
+
+/// The likelihood estimate as the JSON object's members: WinterDensity, SummerDensity,
+/// interval80 and interval95 ([low, high] winter density of the last replayed year), the summer
+/// intervals, the settings, warnings and evaluations.
+std::string LikelihoodJson(const LikelihoodOutcome& l);
+
+/// The estimate as lines of text.
+std::string LikelihoodText(const LikelihoodOutcome& l);
+
+} // namespace ravik::cli

@@ -1,0 +1,155 @@
+#include "calibration/LikelihoodObjective.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <cstdlib>
+
+namespace ravik {
+
+namespace {
+
+constexpr double Infinite = std::numeric_limits<double>::infinity();
+
+// Half-saturation densities (moose per 1000 ha) a saturating response chooses among.
+constexpr double HalfSaturationLevels[] = {4, 8, 16, 32};
+
+// The harvest the replay may fall short of the real one before the penalty starts (the hunt
+// rounds to whole animals), and the shortfall's scale in the penalty.
+constexpr double HarvestTolerance = 0.5;
+constexpr double HarvestShortfallScale = 0.02;
+
+bool present(double x)
+{
+    return x > 0 && std::isfinite(x);
+}
+
+// The negative log-likelihood of n normal residuals with sum of squares `rss` at the noise level
+// that maximises it, never below `minSigma` (up to a constant).
+double profiledNormal(double rss, int n, double minSigma)
+{
+    if (n == 0)
+        return 0;
+    const double floor = minSigma * minSigma;
+    const double variance = rss / n;
+    if (variance >= floor)
+        return 0.5 * n * (std::log(variance) + 1);
+    return 0.5 * n * std::log(floor) + rss / (2 * floor);
+}
+
+// The observations against f(S) in log space with the scale profiled out: log a is the mean of
+// log obs − log f(S).
+struct ObservationFit
+{
+    double nll = Infinite;
+    double scale = 0;
+    int years = 0;
+};
+
+ObservationFit observationFit(const std::vector<ObservedYear>& observed, const std::vector<SimulatedYear>& sim,
+                              double halfSaturation)
+{
+    std::vector<double> d;
+    for (std::size_t i = 0; i < sim.size(); ++i) {
+        if (!present(observed[i].obsPerHour))
+            continue;
+        const double S = sim[i].summerDensity;
+        if (!present(S))
+            return {};
+        const double f = halfSaturation > 0 ? S / (1 + S / halfSaturation) : S;
+        d.push_back(std::log(observed[i].obsPerHour) - std::log(f));
+    }
+    ObservationFit fit;
+    fit.years = static_cast<int>(d.size());
+    if (d.empty()) {
+        fit.nll = 0;
+        return fit;
+    }
+    double mean = 0;
+    for (double x : d)
+        mean += x;
+    mean /= static_cast<double>(d.size());
+    double rss = 0;
+    for (double x : d)
+        rss += (x - mean) * (x - mean);
+    fit.nll = profiledNormal(rss, fit.years, MinLogObservationNoise);
+    fit.scale = std::exp(mean);
+    return fit;
+}
+
+// A share or ratio seen against the simulated one; a missing (0) value is left out.
+template <class Observed, class Simulated>
+double shareTerm(const std::vector<ObservedYear>& observed, const std::vector<SimulatedYear>& sim, Observed seen,
+                 Simulated simulated)
+{
+    static const int variant = std::getenv("RAVIK_LK_VARIANT") ? std::atoi(std::getenv("RAVIK_LK_VARIANT")) : 0; // DEVONLY
+    double so = 0, ss = 0;
+    for (std::size_t i = 0; i < sim.size(); ++i) {
+        const double o = seen(observed[i]);
+        if (present(o)) { so += o * simulated(sim[i]); ss += simulated(sim[i]) * simulated(sim[i]); }
+    }
+    const double k = (variant == 1 && ss > 0) ? so / ss : 1;
+    double rss = 0;
+    int n = 0;
+    for (std::size_t i = 0; i < sim.size(); ++i) {
+        const double o = seen(observed[i]);
+        if (!present(o))
+            continue;
+        const double r = o - k * simulated(sim[i]);
+        rss += r * r;
+        ++n;
+    }
+    return profiledNormal(rss, n, MinShareNoise);
+}
+
+double harvestPenalty(const std::vector<ObservedYear>& observed, const std::vector<SimulatedYear>& sim)
+{
+    double penalty = 0;
+    for (std::size_t i = 0; i < sim.size(); ++i) {
+        const double real = observed[i].harvest;
+        const double missing = real - sim[i].harvest - HarvestTolerance;
+        if (real > 0 && missing > 0) {
+            const double shortfall = missing / real / HarvestShortfallScale;
+            penalty += 0.5 * shortfall * shortfall;
+        }
+    }
+    return penalty;
+}
+
+} // namespace
+
+LikelihoodTerms NegativeLogLikelihood(const std::vector<ObservedYear>& observed, const ReplayRun& run,
+                                      const LikelihoodOptions& options)
+{
+    LikelihoodTerms t;
+    t.total = Infinite;
+    if (!run.complete || run.years.empty())
+        return t;
+    const std::size_t n = std::min(observed.size(), run.years.size());
+    const std::vector<ObservedYear> obs(observed.begin(), observed.begin() + static_cast<std::ptrdiff_t>(n));
+    const std::vector<SimulatedYear> sim(run.years.begin(), run.years.begin() + static_cast<std::ptrdiff_t>(n));
+
+    ObservationFit best = observationFit(obs, sim, 0);
+    if (options.response == ObservationResponse::Saturating)
+        for (double h : HalfSaturationLevels) {
+            const ObservationFit fit = observationFit(obs, sim, h);
+            if (fit.nll < best.nll) {
+                best = fit;
+                t.halfSaturation = h;
+            }
+        }
+    if (!std::isfinite(best.nll))
+        return t;
+    t.observations = best.nll;
+    t.obsScale = best.scale;
+    t.observationYears = best.years;
+    t.calves = shareTerm(obs, sim, [](const ObservedYear& y) { return y.calvesPerCow; },
+                         [](const SimulatedYear& y) { return y.calvesPerCow; });
+    t.bulls = shareTerm(obs, sim, [](const ObservedYear& y) { return y.bullShare; },
+                        [](const SimulatedYear& y) { return y.bullShare; });
+    t.harvest = harvestPenalty(obs, sim);
+    t.total = t.observations + t.calves + t.bulls + t.harvest;
+    return t;
+}
+
+} // namespace ravik

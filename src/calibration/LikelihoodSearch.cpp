@@ -1,0 +1,311 @@
+#include "calibration/LikelihoodSearch.h"
+
+#include <nlopt.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <tuple>
+
+namespace ravik {
+
+namespace {
+
+constexpr double Infinite = std::numeric_limits<double>::infinity();
+// What the local search sees of a replay that did not reach the last year: worse than any fit.
+constexpr double Unfit = 1e9;
+
+// The search works in [0, 1] per setting: the density and the capacity on a log scale (their
+// effects are relative), the trend linearly.
+struct Scale
+{
+    LikelihoodBounds bounds;
+
+    static bool logarithmic(std::size_t i) { return i < 2; }
+
+    double toUnit(std::size_t i, double x) const
+    {
+        const double lo = bounds.lower[i], hi = bounds.upper[i];
+        if (!(hi > lo))
+            return 0;
+        x = std::clamp(x, lo, hi);
+        return logarithmic(i) ? std::log(x / lo) / std::log(hi / lo) : (x - lo) / (hi - lo);
+    }
+    double fromUnit(std::size_t i, double u) const
+    {
+        const double lo = bounds.lower[i], hi = bounds.upper[i];
+        u = std::clamp(u, 0.0, 1.0);
+        return logarithmic(i) ? lo * std::pow(hi / lo, u) : lo + u * (hi - lo);
+    }
+};
+
+// The replay rounds the positions; settings that round alike are one evaluation.
+using TrialKey = std::tuple<long, long, long>;
+
+TrialKey keyOf(const LikelihoodPoint& x)
+{
+    return {std::lround(x[0]), std::lround(x[1]), std::lround(x[2] * 100)};
+}
+
+LikelihoodPoint rounded(const LikelihoodPoint& x)
+{
+    return {std::round(x[0]), std::round(x[1]), std::round(x[2] * 100) / 100};
+}
+
+class TrialCache
+{
+public:
+    TrialCache(const std::vector<ObservedYear>& observed, const TrialEvaluator& evaluate,
+               const LikelihoodSearchSettings& settings, int planned)
+        : m_observed(observed), m_evaluate(evaluate), m_settings(settings), m_planned(planned)
+    {
+    }
+
+    EvaluatedTrial evaluate(const LikelihoodPoint& x, unsigned worker)
+    {
+        const LikelihoodPoint r = rounded(x);
+        const TrialKey key = keyOf(r);
+        {
+            std::lock_guard lock(m_mutex);
+            if (auto it = m_trials.find(key); it != m_trials.end())
+                return it->second;
+        }
+        EvaluatedTrial t;
+        t.x = r;
+        const ReplayRun run = m_evaluate(r, worker);
+        t.terms = NegativeLogLikelihood(m_observed, run, m_settings.options);
+        t.feasible = std::isfinite(t.terms.total);
+        if (!run.years.empty()) {
+            t.lastWinterDensity = run.years.back().winterDensity;
+            t.lastSummerDensity = run.years.back().summerDensity;
+        }
+        int done = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            m_trials.emplace(key, t);
+            done = static_cast<int>(m_trials.size());
+        }
+        if (m_settings.progress)
+            m_settings.progress(done, std::max(done, m_planned));
+        return t;
+    }
+
+    bool cancelled() const { return m_settings.cancel && m_settings.cancel->load(); }
+
+    std::vector<EvaluatedTrial> trials() const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<EvaluatedTrial> all;
+        for (const auto& [key, t] : m_trials)
+            all.push_back(t);
+        return all;
+    }
+
+private:
+    const std::vector<ObservedYear>& m_observed;
+    const TrialEvaluator& m_evaluate;
+    const LikelihoodSearchSettings& m_settings;
+    int m_planned;
+    mutable std::mutex m_mutex;
+    std::map<TrialKey, EvaluatedTrial> m_trials;
+};
+
+// Runs task(i, worker) for i in 0 … count − 1 on the settings' threads.
+void parallelFor(int count, unsigned threads, const std::function<void(int, unsigned)>& task)
+{
+    std::atomic<int> next{0};
+    auto work = [&](unsigned worker) {
+        for (int i = next++; i < count; i = next++)
+            task(i, worker);
+    };
+    threads = std::max(1u, std::min(threads, static_cast<unsigned>(std::max(1, count))));
+    std::vector<std::jthread> workers;
+    for (unsigned w = 1; w < threads; ++w)
+        workers.emplace_back(work, w);
+    work(0);
+}
+
+double objectiveOf(const EvaluatedTrial& t)
+{
+    return t.feasible ? t.terms.total : Unfit;
+}
+
+// A local search (Nelder-Mead) over the settings not fixed, in unit coordinates.
+struct LocalSearch
+{
+    TrialCache& cache;
+    const Scale& scale;
+    unsigned worker;
+    LikelihoodPoint fixed;             // values of the settings not searched
+    std::vector<std::size_t> searched; // indexes of the settings searched
+    nlopt_opt opt = nullptr;
+
+    LikelihoodPoint pointOf(const double* u) const
+    {
+        LikelihoodPoint x = fixed;
+        for (std::size_t k = 0; k < searched.size(); ++k)
+            x[searched[k]] = scale.fromUnit(searched[k], u[k]);
+        return x;
+    }
+
+    static double objective(unsigned, const double* u, double*, void* data)
+    {
+        auto* self = static_cast<LocalSearch*>(data);
+        if (self->cache.cancelled())
+            nlopt_force_stop(self->opt);
+        return objectiveOf(self->cache.evaluate(self->pointOf(u), self->worker));
+    }
+
+    void run(const LikelihoodPoint& from, int evaluations, double step)
+    {
+        const auto n = static_cast<unsigned>(searched.size());
+        opt = nlopt_create(NLOPT_LN_NELDERMEAD, n);
+        if (!opt)
+            return;
+        std::vector<double> u(n), lo(n, 0.0), hi(n, 1.0), tol(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = searched[k];
+            u[k] = scale.toUnit(i, from[i]);
+            // Below half a position (or a hundredth of the trend) the replay cannot tell points apart.
+            const double width = scale.fromUnit(i, std::min(1.0, u[k] + 0.01)) - scale.fromUnit(i, u[k]);
+            const double resolution = i < 2 ? 0.5 : 0.01;
+            tol[k] = width > 0 ? 0.01 * resolution / width : 1e-3;
+        }
+        nlopt_set_lower_bounds(opt, lo.data());
+        nlopt_set_upper_bounds(opt, hi.data());
+        nlopt_set_min_objective(opt, &LocalSearch::objective, this);
+        nlopt_set_xtol_abs(opt, tol.data());
+        nlopt_set_maxeval(opt, evaluations);
+        nlopt_set_initial_step1(opt, step);
+        double f = 0;
+        nlopt_optimize(opt, u.data(), &f);
+        nlopt_destroy(opt);
+        opt = nullptr;
+    }
+};
+
+std::vector<double> levels(int count)
+{
+    std::vector<double> u;
+    for (int k = 0; k < count; ++k)
+        u.push_back(count == 1 ? 0.5 : (k + 0.5) / count);
+    return u;
+}
+
+EvaluatedTrial bestOf(const std::vector<EvaluatedTrial>& trials)
+{
+    EvaluatedTrial best;
+    double f = Infinite;
+    for (const EvaluatedTrial& t : trials)
+        if (t.feasible && t.terms.total < f) {
+            f = t.terms.total;
+            best = t;
+        }
+    return best;
+}
+
+double winterOf(const EvaluatedTrial& t)
+{
+    return t.lastWinterDensity;
+}
+
+double summerOf(const EvaluatedTrial& t)
+{
+    return t.lastSummerDensity;
+}
+
+} // namespace
+
+DensityInterval ProfileInterval(const std::vector<EvaluatedTrial>& trials, double bestNll, double cutoff,
+                                double (*value)(const EvaluatedTrial&))
+{
+    DensityInterval d{Infinite, -Infinite};
+    for (const EvaluatedTrial& t : trials)
+        if (t.feasible && 2 * (t.terms.total - bestNll) <= cutoff) {
+            d.low = std::min(d.low, value(t));
+            d.high = std::max(d.high, value(t));
+        }
+    if (d.low > d.high)
+        return {};
+    return d;
+}
+
+LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const TrialEvaluator& evaluate,
+                            const LikelihoodPoint& start, const LikelihoodBounds& bounds,
+                            const LikelihoodSearchSettings& settings)
+{
+    const Scale scale{bounds};
+    const int gridCount = settings.grid[0] * settings.grid[1] * settings.grid[2];
+    const int planned = gridCount + settings.localStarts * settings.localEvaluations
+                        + 2 * settings.profileSteps * settings.profileEvaluations;
+    TrialCache cache(observed, evaluate, settings, planned);
+    LikelihoodFit fit;
+
+    // The coarse grid, with the start itself.
+    std::vector<LikelihoodPoint> grid{start};
+    for (double a : levels(settings.grid[0]))
+        for (double b : levels(settings.grid[1]))
+            for (double c : levels(settings.grid[2]))
+                grid.push_back({scale.fromUnit(0, a), scale.fromUnit(1, b), scale.fromUnit(2, c)});
+    parallelFor(static_cast<int>(grid.size()), settings.threads, [&](int i, unsigned worker) {
+        if (!cache.cancelled())
+            cache.evaluate(grid[static_cast<std::size_t>(i)], worker);
+    });
+
+    // Local searches from the best distinct grid points.
+    std::vector<EvaluatedTrial> ranked = cache.trials();
+    std::erase_if(ranked, [](const EvaluatedTrial& t) { return !t.feasible; });
+    std::sort(ranked.begin(), ranked.end(),
+              [](const EvaluatedTrial& a, const EvaluatedTrial& b) { return a.terms.total < b.terms.total; });
+    ranked.resize(std::min(ranked.size(), static_cast<std::size_t>(std::max(0, settings.localStarts))));
+    parallelFor(static_cast<int>(ranked.size()), settings.threads, [&](int i, unsigned worker) {
+        if (cache.cancelled())
+            return;
+        LocalSearch search{cache, scale, worker, {}, {0, 1, 2}};
+        search.run(ranked[static_cast<std::size_t>(i)].x, settings.localEvaluations, 0.08);
+    });
+    fit.best = bestOf(cache.trials());
+
+    // The profile along the starting density: at each step the other settings are searched again.
+    if (fit.best.feasible && !cache.cancelled()) {
+        std::vector<double> densities;
+        for (int k = 1; k <= settings.profileSteps; ++k)
+            for (int side : {-1, 1})
+                densities.push_back(fit.best.x[0] * (1 + side * k * settings.profileStep));
+        const EvaluatedTrial centre = fit.best;
+        parallelFor(static_cast<int>(densities.size()), settings.threads, [&](int i, unsigned worker) {
+            if (cache.cancelled())
+                return;
+            LikelihoodPoint from = centre.x;
+            from[0] = std::clamp(densities[static_cast<std::size_t>(i)], bounds.lower[0], bounds.upper[0]);
+            LocalSearch search{cache, scale, worker, from, {1, 2}};
+            search.run(from, settings.profileEvaluations, 0.05);
+        });
+    }
+
+    fit.trials = cache.trials();
+    fit.evaluations = static_cast<int>(fit.trials.size());
+    fit.cancelled = cache.cancelled();
+    fit.best = bestOf(fit.trials);
+    if (!fit.best.feasible)
+        return fit;
+    const double f = fit.best.terms.total;
+    fit.winter80 = ProfileInterval(fit.trials, f, settings.cutoff80, winterOf);
+    fit.winter95 = ProfileInterval(fit.trials, f, settings.cutoff95, winterOf);
+    fit.summer80 = ProfileInterval(fit.trials, f, settings.cutoff80, summerOf);
+    fit.summer95 = ProfileInterval(fit.trials, f, settings.cutoff95, summerOf);
+    // Within the 95 % level at the end of the profile or at a bound of the search: the data do
+    // not close the interval there.
+    const double lowest = fit.best.x[0] * (1 - settings.profileSteps * settings.profileStep);
+    const double highest = fit.best.x[0] * (1 + settings.profileSteps * settings.profileStep);
+    for (const EvaluatedTrial& t : fit.trials)
+        if (t.feasible && 2 * (t.terms.total - f) <= settings.cutoff95
+            && (t.x[0] <= std::max(lowest, bounds.lower[0]) + 0.5 || t.x[0] >= std::min(highest, bounds.upper[0]) - 0.5))
+            fit.intervalOpen = true;
+    return fit;
+}
+
+} // namespace ravik

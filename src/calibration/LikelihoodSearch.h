@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "calibration/LikelihoodObjective.h"
+
+namespace ravik {
+
+// The search of the likelihood estimator: a coarse grid over the settings, a derivative-free
+// local search (NLopt) from the best grid points, and a profile of the likelihood along the
+// starting density from which the intervals of the last year's density are read. Evaluations
+// run in parallel; each worker replays in a workspace of its own.
+
+/// The settings the estimator chooses: the starting density and the carrying capacity as
+/// control positions (the replay rounds them), and the capacity's yearly trend.
+inline constexpr std::size_t LikelihoodDimensions = 3;
+using LikelihoodPoint = std::array<double, LikelihoodDimensions>;
+
+struct LikelihoodBounds
+{
+    LikelihoodPoint lower{}, upper{};
+};
+
+/// Replays with the settings `x` on worker `worker` (0 … threads − 1); called from that worker's
+/// thread only.
+using TrialEvaluator = std::function<ReplayRun(const LikelihoodPoint& x, unsigned worker)>;
+
+/// Called after each evaluation with the count so far and the planned total (an estimate).
+using LikelihoodProgress = std::function<void(int done, int planned)>;
+
+struct LikelihoodSearchSettings
+{
+    unsigned threads = 1;
+    LikelihoodOptions options;
+    /// Grid levels per setting.
+    std::array<int, LikelihoodDimensions> grid{7, 5, 3};
+    /// Local searches from the best grid points, and evaluations each may take.
+    int localStarts = 2;
+    int localEvaluations = 60;
+    /// The profile: steps of the starting density on each side of the best, as a share of it,
+    /// and evaluations each profile point's search of the other settings may take.
+    double profileStep = 0.04;
+    int profileSteps = 8;
+    int profileEvaluations = 20;
+    /// How far twice the likelihood may fall below its best inside an interval (the quantiles
+    /// of the chi-square distribution with one degree of freedom, scaled as calibrated).
+    double cutoff80 = 1.642;
+    double cutoff95 = 3.841;
+    const std::atomic<bool>* cancel = nullptr;
+    LikelihoodProgress progress;
+};
+
+/// One evaluated replay.
+struct EvaluatedTrial
+{
+    LikelihoodPoint x{};
+    LikelihoodTerms terms;
+    double lastWinterDensity = 0;
+    double lastSummerDensity = 0;
+    bool feasible = false;
+};
+
+struct DensityInterval
+{
+    double low = 0, high = 0;
+};
+
+struct LikelihoodFit
+{
+    EvaluatedTrial best;
+    DensityInterval winter80, winter95, summer80, summer95;
+    /// The interval met a bound of the search (the data do not bound the density there).
+    bool intervalOpen = false;
+    int evaluations = 0;
+    bool cancelled = false;
+    /// Every distinct evaluation, in no particular order.
+    std::vector<EvaluatedTrial> trials;
+};
+
+/// Fits the settings from `start` within `bounds`. Returns nothing when no replay within the
+/// bounds reached the last year, or when cancelled before a first fit (then `cancelled` would
+/// say so: the result holds `cancelled` and no best).
+LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const TrialEvaluator& evaluate,
+                            const LikelihoodPoint& start, const LikelihoodBounds& bounds,
+                            const LikelihoodSearchSettings& settings);
+
+/// The interval of the values `value(t)` over the trials whose negative log-likelihood is within
+/// cutoff / 2 of the best: an inner bound of the profile-likelihood interval of that quantity.
+DensityInterval ProfileInterval(const std::vector<EvaluatedTrial>& trials, double bestNll, double cutoff,
+                                double (*value)(const EvaluatedTrial&));
+
+} // namespace ravik
