@@ -63,6 +63,9 @@ ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTria
     ws.controls.set(ControlId::Trk_density, trial.densityPosition);
     ws.controls.set(ControlId::Trk_barkraftovrig, trial.capacityPosition);
     ws.calibration.CapacityTrend = trial.capacityTrend;
+    // The classic estimation's site-quality nudges are its own; a trial replays the area's
+    // capacities as imported.
+    ws.calibration.SiteQualityPercent = 100;
 
     ws.seasonRun = [&ws, &run] {
         const ModelState& m = ws.model;
