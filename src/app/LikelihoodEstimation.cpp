@@ -67,7 +67,7 @@ LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const Likelihood
     const LikelihoodPoint start{static_cast<double>(saved.controls[ControlId::Trk_density]),
                                 static_cast<double>(saved.controls[ControlId::Trk_barkraftovrig]),
                                 std::clamp(saved.calibration.CapacityTrend, -MaxCapacityTrend, MaxCapacityTrend)};
-    LikelihoodSearchSettings search;
+    LikelihoodSearchSettings search = settings.search;
     search.threads = threads;
     search.options = settings.options;
     search.cancel = settings.cancel;

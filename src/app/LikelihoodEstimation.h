@@ -22,6 +22,9 @@ struct LikelihoodEstimateSettings
     LikelihoodOptions options;
     const std::atomic<bool>* cancel = nullptr;
     LikelihoodProgress progress;
+    /// The search's sizes and interval cutoffs (its threads, options, cancel and progress are
+    /// the fields above).
+    LikelihoodSearchSettings search;
 };
 
 struct LikelihoodEstimate
