@@ -4,6 +4,8 @@
 #include "app/SeasonDriver.h"
 #include "hunt/HuntRules.h"
 
+#include <exception>
+
 namespace ravik {
 
 namespace {
@@ -79,11 +81,18 @@ ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTria
         run.years.resize(std::max(run.years.size(), index + 1));
         run.years[index] = y;
     };
-    btn_rensaClick(ws, ResetSender::Spin_density);
-    trk_ungskogChange(ws);
-    ws.timers.setEnabled(ws.timer6, true);
-    ws.timers.runWhile([&ws] { return ws.timers.enabled(ws.timer6) || ws.timers.enabled(ws.runTimer); },
-                       ws.timers.now() + TrialTimeLimitMs);
+    try {
+        btn_rensaClick(ws, ResetSender::Spin_density);
+        trk_ungskogChange(ws);
+        ws.timers.setEnabled(ws.timer6, true);
+        ws.timers.runWhile([&ws] { return ws.timers.enabled(ws.timer6) || ws.timers.enabled(ws.runTimer); },
+                           ws.timers.now() + TrialTimeLimitMs);
+    } catch (const std::exception&) {
+        // Settings far from the area's (a population that dies out in the model run, say) can
+        // end in an arithmetic fault: such a trial did not reach the last year.
+        ws.seasonRun = nullptr;
+        return ReplayRun{};
+    }
     ws.seasonRun = nullptr;
     run.complete = ws.model.AreaLoaded && atLastYear(ws) && ws.model.WinterTotal > 0
                    && run.years.size() == static_cast<std::size_t>(ws.hunt.SeasonIndex);

@@ -217,7 +217,19 @@ double summerOf(const EvaluatedTrial& t)
     return t.lastSummerDensity;
 }
 
+// The normal quantiles of the two levels.
+constexpr double Z80 = 1.2816, Z95 = 1.9600;
+
 } // namespace
+
+DensityInterval WidenedInterval(const DensityInterval& profile, double estimate, double logWidth)
+{
+    if (!(estimate > 0) || !(profile.low > 0) || logWidth <= 0)
+        return profile;
+    const double below = std::log(estimate / profile.low), above = std::log(profile.high / estimate);
+    return {estimate * std::exp(-std::hypot(std::max(0.0, below), logWidth)),
+            estimate * std::exp(std::hypot(std::max(0.0, above), logWidth))};
+}
 
 DensityInterval ProfileInterval(const std::vector<EvaluatedTrial>& trials, double bestNll, double cutoff,
                                 double (*value)(const EvaluatedTrial&))
@@ -293,10 +305,11 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
     if (!fit.best.feasible)
         return fit;
     const double f = fit.best.terms.total;
-    fit.winter80 = ProfileInterval(fit.trials, f, settings.cutoff80, winterOf);
-    fit.winter95 = ProfileInterval(fit.trials, f, settings.cutoff95, winterOf);
-    fit.summer80 = ProfileInterval(fit.trials, f, settings.cutoff80, summerOf);
-    fit.summer95 = ProfileInterval(fit.trials, f, settings.cutoff95, summerOf);
+    const double d = settings.modelDiscrepancy;
+    fit.winter80 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff80, winterOf), winterOf(fit.best), Z80 * d);
+    fit.winter95 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff95, winterOf), winterOf(fit.best), Z95 * d);
+    fit.summer80 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff80, summerOf), summerOf(fit.best), Z80 * d);
+    fit.summer95 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff95, summerOf), summerOf(fit.best), Z95 * d);
     // Within the 95 % level at the end of the profile or at a bound of the search: the data do
     // not close the interval there.
     const double lowest = fit.best.x[0] * (1 - settings.profileSteps * settings.profileStep);

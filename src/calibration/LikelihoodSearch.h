@@ -32,24 +32,35 @@ using TrialEvaluator = std::function<ReplayRun(const LikelihoodPoint& x, unsigne
 /// Called after each evaluation with the count so far and the planned total (an estimate).
 using LikelihoodProgress = std::function<void(int done, int planned)>;
 
+/// See LikelihoodSearchSettings::cutoff80 and ::modelDiscrepancy.
+inline constexpr double ProfileCutoffFactor = 2.0;
+inline constexpr double ModelDiscrepancy = 0.15;
+
 struct LikelihoodSearchSettings
 {
     unsigned threads = 1;
     LikelihoodOptions options;
     /// Grid levels per setting.
-    std::array<int, LikelihoodDimensions> grid{7, 5, 3};
+    std::array<int, LikelihoodDimensions> grid{6, 4, 3};
     /// Local searches from the best grid points, and evaluations each may take.
     int localStarts = 2;
     int localEvaluations = 60;
     /// The profile: steps of the starting density on each side of the best, as a share of it,
     /// and evaluations each profile point's search of the other settings may take.
     double profileStep = 0.04;
-    int profileSteps = 8;
-    int profileEvaluations = 20;
-    /// How far twice the likelihood may fall below its best inside an interval (the quantiles
-    /// of the chi-square distribution with one degree of freedom, scaled as calibrated).
-    double cutoff80 = 1.642;
-    double cutoff95 = 3.841;
+    int profileSteps = 7;
+    int profileEvaluations = 16;
+    /// How far twice the log-likelihood may fall below its best inside an interval: the
+    /// quantiles of the chi-square distribution with one degree of freedom, times a factor
+    /// measured on data the replay itself simulated (the noise levels are estimated from a dozen
+    /// years, and the hunt makes the likelihood a little rough, so the plain quantiles give too
+    /// narrow intervals even when the model is right).
+    double cutoff80 = 1.642 * ProfileCutoffFactor;
+    double cutoff95 = 3.841 * ProfileCutoffFactor;
+    /// The replay's own error as a model of a real area: a relative standard deviation of the
+    /// density (log scale) added to the profile's width in quadrature. Measured on synthetic
+    /// areas whose truth another model made; 0 for data the replay itself simulated.
+    double modelDiscrepancy = ModelDiscrepancy;
     const std::atomic<bool>* cancel = nullptr;
     LikelihoodProgress progress;
 };
@@ -92,5 +103,9 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
 /// cutoff / 2 of the best: an inner bound of the profile-likelihood interval of that quantity.
 DensityInterval ProfileInterval(const std::vector<EvaluatedTrial>& trials, double bestNll, double cutoff,
                                 double (*value)(const EvaluatedTrial&));
+
+/// The profile's interval around `estimate` widened on each side, on a log scale, by `logWidth`
+/// in quadrature (unchanged when logWidth is 0).
+DensityInterval WidenedInterval(const DensityInterval& profile, double estimate, double logWidth);
 
 } // namespace ravik
