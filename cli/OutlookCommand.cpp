@@ -158,10 +158,12 @@ std::string resultJson(const OutlookResult& result, const OutlookSettings& setti
     return o.finish();
 }
 
-void writeText(std::ostream& out, const OutlookResult& result, double wall)
+void writeText(std::ostream& out, const OutlookResult& result, double densitySpread, double wall)
 {
     const auto winter = static_cast<std::size_t>(OutlookQuantity::WinterDensity);
-    out << "Starttäthet " << F4(result.startDensity, 2) << " per 1000 ha, tröskel " << F4(result.threshold, 2) << "\n";
+    out << "Starttäthet " << F4(result.startDensity, 2)
+        << (densitySpread > 0 ? " ± " + F4(densitySpread, 2) : std::string()) << " per 1000 ha, tröskel "
+        << F4(result.threshold, 2) << "\n";
     for (std::size_t a = 0; a < result.alternatives.size(); ++a) {
         out << "Alternativ " << a + 1 << ":\n";
         out << "  År  Vintertäthet (10-90 %)         Avskjutning  Risk under tröskel\n";
@@ -357,7 +359,7 @@ int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (o->json)
         out << resultJson(*result, settings, o->area ? startJson(session.ws) : std::string(), wall, cpu);
     else
-        writeText(out, *result, wall);
+        writeText(out, *result, settings.densitySpread, wall);
     return ExitOk;
 }
 
