@@ -8,6 +8,45 @@
 
 namespace ravik::cli {
 
+bool IsAreaOption(const std::string& name)
+{
+    return name == "--area" || name == "--server" || name == "--start-year" || name == "--seed" || name == "--save-area";
+}
+
+bool ParseAreaOption(const std::string& a, const std::string& value, AreaOptions& o, std::ostream& err)
+{
+    long long n = 0;
+    if (a == "--area") {
+        const std::size_t slash = value.find('/');
+        long long county = 0, position = 0;
+        if (slash == std::string::npos || !parseInt(value.substr(0, slash), county)
+            || !parseInt(value.substr(slash + 1), position) || county < 1 || county > 26 || position < 0
+            || position > 999) {
+            err << "Området anges som LÄN/PLATS, till exempel 1/0: " << value << "\n";
+            return false;
+        }
+        o.county = static_cast<int>(county);
+        o.position = static_cast<int>(position);
+    } else if (a == "--server") {
+        o.server = value;
+    } else if (a == "--save-area") {
+        o.saveArea = value;
+    } else if (a == "--start-year") {
+        if (!parseInt(value, n) || n < 2012 || n > 9999) {
+            err << "Startåret ska vara ett årtal: " << value << "\n";
+            return false;
+        }
+        o.startYear = static_cast<int>(n);
+    } else {
+        if (!parseInt(value, n) || n < 0) {
+            err << "Ogiltigt frö: " << value << "\n";
+            return false;
+        }
+        o.seed = static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
 bool ParseAreaOptions(const std::vector<std::string>& args, const char* usage, AreaOptions& o, std::ostream& out,
                       std::ostream& err, bool& help, const std::vector<std::pair<std::string, bool*>>& switches)
 {
@@ -28,7 +67,7 @@ bool ParseAreaOptions(const std::vector<std::string>& args, const char* usage, A
             *sw->second = true;
             continue;
         }
-        if (a != "--area" && a != "--server" && a != "--start-year" && a != "--seed" && a != "--save-area") {
+        if (!IsAreaOption(a)) {
             err << "Okänt argument: " << a << "\n" << usage;
             return false;
         }
@@ -36,37 +75,9 @@ bool ParseAreaOptions(const std::vector<std::string>& args, const char* usage, A
             err << "Värde saknas efter " << a << "\n";
             return false;
         }
-        const std::string& value = args[++i];
-        long long n = 0;
-        if (a == "--area") {
-            const std::size_t slash = value.find('/');
-            long long county = 0, position = 0;
-            if (slash == std::string::npos || !parseInt(value.substr(0, slash), county)
-                || !parseInt(value.substr(slash + 1), position) || county < 1 || county > 26 || position < 0
-                || position > 999) {
-                err << "Området anges som LÄN/PLATS, till exempel 1/0: " << value << "\n";
-                return false;
-            }
-            o.county = static_cast<int>(county);
-            o.position = static_cast<int>(position);
-            area = true;
-        } else if (a == "--server") {
-            o.server = value;
-        } else if (a == "--save-area") {
-            o.saveArea = value;
-        } else if (a == "--start-year") {
-            if (!parseInt(value, n) || n < 2012 || n > 9999) {
-                err << "Startåret ska vara ett årtal: " << value << "\n";
-                return false;
-            }
-            o.startYear = static_cast<int>(n);
-        } else {
-            if (!parseInt(value, n) || n < 0) {
-                err << "Ogiltigt frö: " << value << "\n";
-                return false;
-            }
-            o.seed = static_cast<std::uint64_t>(n);
-        }
+        if (!ParseAreaOption(a, args[++i], o, err))
+            return false;
+        area = area || a == "--area";
     }
     if (!area) {
         err << "Ange området med --area\n" << usage;

@@ -27,6 +27,13 @@ struct AreaOptions
     std::string saveArea;
 };
 
+/// Whether `name` is one of the options below that take a value.
+bool IsAreaOption(const std::string& name);
+
+/// Reads the value of one of those options into `o`; complains on `err` and returns false when
+/// it is malformed.
+bool ParseAreaOption(const std::string& name, const std::string& value, AreaOptions& o, std::ostream& err);
+
 /// Reads --area (required), --server, --start-year, --seed, --save-area and --json; `switches`
 /// are further flags without a value that set their bool. Prints `usage` for --help (and sets
 /// `help`); complains on `err` and returns false on anything else.

@@ -38,7 +38,7 @@ const char* const Usage =
     "  open-area  öppnar en områdesfil som \"Öppna område\" gör; ravik-cli open-area --help.\n"
     "       ravik-cli export --out FIL [--set KONTROLL=POSITION]...\n"
     "  export  skriver populationens åldersstruktur som \"Spara demografisk data\".\n"
-    "       ravik-cli outlook [--runs R] [--years K] [--alternative \"quota=2.5,...\"]... [--json]\n"
+    "       ravik-cli outlook [--area LÄN/PLATS] [--runs R] [--years K] [--alternative \"quota=2.5,...\"]... [--json]\n"
     "  outlook jämför jaktalternativ över många möjliga framtider; ravik-cli outlook --help.\n";
 
 struct RunOptions

@@ -1,13 +1,12 @@
 #include "EstimateCommand.h"
 
-#include "AreaOptions.h"
+#include "AreaEstimate.h"
 #include "CliCommon.h"
 #include "CliRun.h"
 #include "EstimateLikelihood.h"
 #include "app/AreaFiles.h"
 #include "app/AreaImport.h"
 #include "app/BaseEstimation.h"
-#include "app/Estimation.h"
 #include "areadata/ServerClient.h"
 #include "core/NumberFormat.h"
 
@@ -32,60 +31,17 @@ const char* const Usage =
     "  --json          skriver resultatet som ett JSON-objekt.\n"
     "  --save-area FIL sparar området efter skattningen som \"Spara område\" gör.\n";
 
-// Virtual time an estimation may take before it counts as stuck (a base estimation gives up
-// after 400 ticks of 20 ms; an estimation evaluates a replay about every half second).
-constexpr std::int64_t EstimationTimeLimitMs = 20 * 60 * 1000;
-
 struct ReplayedYear
 {
     int year = 0;
     double SummerDensity = 0, WinterDensity = 0;
 };
 
-std::string startYearText(const Workspace& ws)
-{
-    const int i = ws.controls[ControlId::Combo_Startyear];
-    return i >= 0 && static_cast<std::size_t>(i) < ws.area.StartYears.size() ? ws.area.StartYears[static_cast<std::size_t>(i)]
-                                                                              : std::string();
-}
-
 const TStatistics* yearRecord(const Workspace& ws, std::int64_t index)
 {
     return index >= 0 && index < static_cast<std::int64_t>(ws.area.AreaYears.size())
                ? &ws.area.AreaYears[static_cast<std::size_t>(index)]
                : nullptr;
-}
-
-// What went wrong, as the person would have seen it, or nothing.
-std::optional<std::string> failureOf(const Workspace& ws, const ScriptedHost& host, const std::string& report,
-                                     bool finished)
-{
-    if (!ws.model.AreaLoaded) {
-        std::string why = "Området är inte längre inläst.";
-        for (const InfoWindowContent& w : host.infoWindows())
-            if (w.question)
-                return why + " " + w.text;
-        if (!ws.lastFailure.empty())
-            why += " " + ws.lastFailure;
-        return why;
-    }
-    for (const ScriptedHost::Message& m : host.messages())
-        if (m.text.find("Återställer") != std::string::npos || m.text.find("fabriksinställningar") != std::string::npos)
-            return m.text;
-    for (const ScriptedHost::Message& q : host.questions())
-        return q.text;
-    if (!finished) {
-        std::string running;
-        const EstimationRuntime& r = ws.estimationRuntime;
-        for (TimerService::Id id : {ws.runTimer, ws.recoveryTimer, ws.timer6, ws.estimationStartTimer,
-                                    ws.estimationTimer, r.baseTimer, r.sweepTimer, r.reportTimer})
-            if (id >= 0 && ws.timers.enabled(id))
-                running += (running.empty() ? " Pågår: " : ", ") + ws.timers.name(id);
-        return "Skattningen blev inte klar inom 20 minuter." + running + ".";
-    }
-    if (report.empty())
-        return std::string("Skattningen avbröts utan rapport.");
-    return std::nullopt;
 }
 
 std::string yearJson(const Workspace& ws, const ReplayedYear& y, std::int64_t index)
@@ -197,8 +153,9 @@ int runEstimate(const std::vector<std::string>& arguments, std::ostream& out, st
         replay.push_back({y ? y->year : 0, ws.model.SummerDensity, ws.model.WinterDensity});
     };
 
-    NyttOmrade(ws, *county, o.position);
-    if (!ws.model.AreaLoaded) {
+    const AreaEstimate estimate = ImportAndEstimate(session, o, *county, err);
+    ws.seasonRun = nullptr;
+    if (estimate.status == AreaEstimate::Status::ImportFailed) {
         if (o.json) {
             JsonObject j;
             j.raw("county", jsonNumber(o.county));
@@ -209,19 +166,10 @@ int runEstimate(const std::vector<std::string>& arguments, std::ostream& out, st
         err << AreaImportFailure << "\n";
         return ExitFailure;
     }
-    if (!ChooseStartYear(ws, o, err))
+    if (estimate.status == AreaEstimate::Status::NoSuchStartYear)
         return ExitUsage;
-    const std::string name = ws.area.AreaHeader.AreaName;
-    const std::string countyName = ws.area.AreaHeader.CountyName;
-    const bool finished =
-        ws.timers.runWhile([&ws] { return EstimationChainBusy(ws); }, ws.timers.now() + EstimationTimeLimitMs);
-    ws.seasonRun = nullptr;
-
-    std::string report;
-    for (const InfoWindowContent& w : session.host.infoWindows())
-        if (w.text.rfind("Älgstammen har beräknats till:", 0) == 0)
-            report = w.text;
-    const std::optional<std::string> failure = failureOf(ws, session.host, report, finished);
+    const std::string& report = estimate.report;
+    const std::optional<std::string>& failure = estimate.failure;
     // The estimate kept for next year, as "Spara område" keeps it.
     if (!o.saveArea.empty() && !SaveAreaFileOf(ws, o.saveArea)) {
         err << AreaFileSaveFailed << "\n";
@@ -231,7 +179,7 @@ int runEstimate(const std::vector<std::string>& arguments, std::ostream& out, st
     const ModelState& m = ws.model;
     const CalibrationState& c = ws.calibration;
     if (!o.json) {
-        out << ws.view.label(LabelId::LOmrade) << ", startår " << startYearText(ws) << "\n"
+        out << ws.view.label(LabelId::LOmrade) << ", startår " << StartYearText(ws) << "\n"
             << (report.empty() ? std::string() : report + "\n") << "Modelfit " << F6(c.estimation.BestFit, 3)
             << ", utvärderingar " << c.estimation.Evaluations << "\n";
         if (failure)
@@ -241,12 +189,12 @@ int runEstimate(const std::vector<std::string>& arguments, std::ostream& out, st
         return ExitOk;
     }
     JsonObject j;
-    j.raw("name", jsonString(name));
-    j.raw("county_name", jsonString(countyName));
+    j.raw("name", jsonString(estimate.name));
+    j.raw("county_name", jsonString(estimate.countyName));
     j.raw("county", jsonNumber(o.county));
     j.raw("position", jsonNumber(o.position));
     j.raw("area_number", jsonNumber(ws.area.AreaHeader.AreaNumber));
-    j.raw("start_year", startYearText(ws).empty() ? "null" : startYearText(ws));
+    j.raw("start_year", StartYearText(ws).empty() ? "null" : StartYearText(ws));
     j.number("SummerTotal", m.SummerTotal);
     j.number("SummerDensity", m.SummerDensity);
     j.number("WinterTotal", m.WinterTotal);

@@ -1,8 +1,10 @@
 #include "OutlookCommand.h"
 
+#include "AreaEstimate.h"
 #include "CliCommon.h"
 #include "CliRun.h"
 #include "HuntCommand.h"
+#include "app/AreaImport.h"
 #include "app/Startup.h"
 #include "app/Workspace.h"
 #include "core/NumberFormat.h"
@@ -13,22 +15,30 @@
 #include <ctime>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 namespace ravik::cli {
 
 namespace {
 
 const char* const Usage =
-    "Användning: ravik-cli outlook [--runs R] [--years K] [--seed N] [--threshold TÄTHET] [--set KONTROLL=POSITION]...\n"
+    "Användning: ravik-cli outlook [--area LÄN/PLATS [--server URL] [--start-year ÅR]]\n"
+    "                              [--runs R] [--years K] [--seed N] [--threshold TÄTHET] [--set KONTROLL=POSITION]...\n"
     "                              [--alternative \"quota=2.5,calves=50,bulls=0.55[,no-kvotering][,rule=...]\"]...\n"
     "                              [--threads N] [--json]\n"
     "  Kör R möjliga framtider (500 om inget anges) om K säsonger (10) efter första start för varje\n"
     "  alternativ och sammanfattar varje säsong med median, 10-90 % och 2,5-97,5 % av utfallen.\n"
+    "  --area         börjar i stället från ett förvaltningsområde: inläsning, historik och\n"
+    "                 skattning som ravik-cli estimate gör, en gång; varje framtid börjar från en\n"
+    "                 täthet dragen ur skattningens +- (två standardavvikelser).\n"
+    "  --server URL   dataserverns adress (som standard den inbyggda servern på den här datorn).\n"
+    "  --start-year   områdets startår (som standard det första).\n"
     "  --alternative  jaktens val för alla säsonger, kommaseparerat: quota (djur per 1000 ha),\n"
     "                 calves (andel kalv i procent), bulls (andel tjur av vuxna, med punkt: 0.55),\n"
     "                 no-kvotering och rule=single|twin|cow|antler=FRÅN-TILL. Upp till fyra.\n"
-    "                 Utan --alternative: målet från den senast modellerade avskjutningen.\n"
-    "  --set          flyttar en kontroll före framtiderna, som för ravik-cli hunt.\n"
+    "                 Utan --alternative: målet från den senast modellerade avskjutningen (med\n"
+    "                 --area: områdets senaste avskjutning).\n"
+    "  --set          flyttar en kontroll före framtiderna, som för ravik-cli hunt (inte med --area).\n"
     "  --threshold    vintertäthet (älg per 1000 ha) som risken mäts mot; som standard halva\n"
     "                 starttätheten.\n"
     "  --threads      antal trådar (som standard en per kärna); resultatet är detsamma.\n"
@@ -118,7 +128,9 @@ std::string seasonJson(const OutlookSeason& season)
     return nested(o);
 }
 
-std::string resultJson(const OutlookResult& result, const OutlookSettings& settings, double wall, double cpu)
+// `start`: the area's estimate the futures start from, as a JSON object, or empty.
+std::string resultJson(const OutlookResult& result, const OutlookSettings& settings, const std::string& start,
+                       double wall, double cpu)
 {
     JsonObject o(false);
     std::string alternatives = "[";
@@ -137,6 +149,8 @@ std::string resultJson(const OutlookResult& result, const OutlookSettings& setti
     o.number("runs", settings.runs);
     o.number("years", settings.years);
     o.number("seed", static_cast<double>(settings.seed));
+    if (!start.empty())
+        o.raw("start", start);
     o.number("start_density", result.startDensity);
     o.number("threshold", result.threshold);
     o.number("wall_s", wall);
@@ -144,10 +158,12 @@ std::string resultJson(const OutlookResult& result, const OutlookSettings& setti
     return o.finish();
 }
 
-void writeText(std::ostream& out, const OutlookResult& result, double wall)
+void writeText(std::ostream& out, const OutlookResult& result, double densitySpread, double wall)
 {
     const auto winter = static_cast<std::size_t>(OutlookQuantity::WinterDensity);
-    out << "Starttäthet " << F4(result.startDensity, 2) << " per 1000 ha, tröskel " << F4(result.threshold, 2) << "\n";
+    out << "Starttäthet " << F4(result.startDensity, 2)
+        << (densitySpread > 0 ? " ± " + F4(densitySpread, 2) : std::string()) << " per 1000 ha, tröskel "
+        << F4(result.threshold, 2) << "\n";
     for (std::size_t a = 0; a < result.alternatives.size(); ++a) {
         out << "Alternativ " << a + 1 << ":\n";
         out << "  År  Vintertäthet (10-90 %)         Avskjutning  Risk under tröskel\n";
@@ -161,61 +177,76 @@ void writeText(std::ostream& out, const OutlookResult& result, double wall)
     out << "Tid: " << F4(wall, 2) << " s\n";
 }
 
-} // namespace
-
-int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+struct OutlookArgs
 {
     OutlookSettings settings;
     std::vector<HuntChoice> alternatives;
     std::vector<ControlChange> changes;
+    std::optional<AreaOptions> area;
     bool json = false;
+    bool help = false;
+};
+
+// The arguments, or nothing after a complaint on `err`.
+std::optional<OutlookArgs> parseArgs(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    OutlookArgs o;
+    OutlookSettings& settings = o.settings;
+    bool areaNamed = false; // --area seen
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             out << Usage;
-            return ExitOk;
+            o.help = true;
+            return o;
         }
         if (a == "--json") {
-            json = true;
+            o.json = true;
             continue;
         }
-        static const char* const WithValue[] = {"--runs",        "--years",   "--seed", "--threshold",
-                                                "--alternative", "--threads", "--set"};
+        static const char* const WithValue[] = {"--runs",    "--years", "--seed", "--threshold", "--alternative",
+                                                "--threads", "--set",   "--area", "--server",    "--start-year"};
         if (std::find(std::begin(WithValue), std::end(WithValue), a) == std::end(WithValue)) {
             err << "Okänt argument: " << a << "\n" << Usage;
-            return ExitUsage;
+            return std::nullopt;
         }
         if (i + 1 >= args.size()) {
             err << "Värde saknas efter " << a << "\n";
-            return ExitUsage;
+            return std::nullopt;
         }
         const std::string& value = args[++i];
         long long n = 0;
         double d = 0;
-        if (a == "--set") {
+        if (a == "--area" || a == "--server" || a == "--start-year") {
+            if (!o.area)
+                o.area.emplace();
+            if (!ParseAreaOption(a, value, *o.area, err))
+                return std::nullopt;
+            areaNamed = areaNamed || a == "--area";
+        } else if (a == "--set") {
             const auto change = parseControlChange(value, err);
             if (!change)
-                return ExitUsage;
-            changes.push_back(*change);
+                return std::nullopt;
+            o.changes.push_back(*change);
         } else if (a == "--alternative") {
             HuntChoice choice;
             if (!parseAlternative(value, choice, err))
-                return ExitUsage;
-            if (alternatives.size() == MaxAlternatives) {
+                return std::nullopt;
+            if (o.alternatives.size() == MaxAlternatives) {
                 err << "Högst " << MaxAlternatives << " alternativ\n";
-                return ExitUsage;
+                return std::nullopt;
             }
-            alternatives.push_back(choice);
+            o.alternatives.push_back(choice);
         } else if (a == "--threshold") {
             if (!parseReal(value, d) || d < 0 || d > 1000) {
                 err << "Tröskeln ska vara en täthet 0 till 1000 älg per 1000 ha, inte: " << value << "\n";
-                return ExitUsage;
+                return std::nullopt;
             }
             settings.threshold = d;
         } else if (!parseInt(value, n) || n < (a == "--seed" ? 0 : 1)
                    || n > (a == "--runs" ? MaxRuns : a == "--years" ? MaxYears : a == "--threads" ? MaxThreads : n)) {
             err << "Ogiltigt värde för " << a << ": " << value << "\n";
-            return ExitUsage;
+            return std::nullopt;
         } else if (a == "--runs") {
             settings.runs = static_cast<int>(n);
         } else if (a == "--years") {
@@ -226,12 +257,24 @@ int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ost
             settings.seed = static_cast<std::uint64_t>(n);
         }
     }
-    if (alternatives.empty())
-        alternatives.emplace_back();
+    if (o.area && !areaNamed) {
+        err << "--server och --start-year gäller ett område: ange det med --area\n";
+        return std::nullopt;
+    }
+    if (o.area && !o.changes.empty()) {
+        err << "--set kan inte användas med --area: området och skattningen sätter kontrollerna\n";
+        return std::nullopt;
+    }
+    if (o.alternatives.empty())
+        o.alternatives.emplace_back();
+    return o;
+}
 
-    // Every future starts as the program does at its first start, in the worker's own folder,
-    // and moves the controls as a person would, each change followed by its run.
-    const OutlookStart start = [&changes](Workspace& ws, const std::string& folder) {
+// Every future starts as the program does at its first start, in the worker's own folder, and
+// moves the controls as a person would, each change followed by its run.
+OutlookStart firstStart(const std::vector<ControlChange>& changes)
+{
+    return [changes](Workspace& ws, const std::string& folder) {
         FirstStart(ws, FolderEnvironment{folder, folder, folder});
         if (!ws.runUntilSettled())
             return false;
@@ -242,19 +285,81 @@ int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         return true;
     };
+}
+
+// The area's import, replay and estimate, made once in `session`; the futures copy that state.
+// Returns the exit status when it fails.
+std::optional<int> estimateArea(CliSession& session, const AreaOptions& o, std::ostream& err)
+{
+    const std::optional<int> county = CountyEntryFor(o, err);
+    if (!county)
+        return ExitUsage;
+    ServerClient client(o.server);
+    if (!StartAreaSession(session, client, err))
+        return ExitFailure;
+    const AreaEstimate estimate = ImportAndEstimate(session, o, *county, err);
+    session.ws.serverGet = nullptr; // the futures ask the server nothing
+    switch (estimate.status) {
+    case AreaEstimate::Status::ImportFailed:
+        err << AreaImportFailure << "\n";
+        return ExitFailure;
+    case AreaEstimate::Status::NoSuchStartYear:
+        return ExitUsage;
+    case AreaEstimate::Status::Done:
+        break;
+    }
+    if (estimate.failure) {
+        err << "Skattningen av området misslyckades: " << *estimate.failure << "\n";
+        return ExitFailure;
+    }
+    return std::nullopt;
+}
+
+std::string startJson(const Workspace& ws)
+{
+    JsonObject o(true);
+    o.raw("name", jsonString(ws.area.AreaHeader.AreaName));
+    o.raw("start_year", StartYearText(ws).empty() ? "null" : StartYearText(ws));
+    o.number("WinterDensity", ws.model.WinterDensity);
+    o.number("DensitySpread", ws.calibration.estimation.DensitySpread);
+    return nested(o);
+}
+
+} // namespace
+
+int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::optional<OutlookArgs> o = parseArgs(args, out, err);
+    if (!o)
+        return ExitUsage;
+    if (o->help)
+        return ExitOk;
+    OutlookSettings& settings = o->settings;
+
+    CliSession session(settings.seed);
+    OutlookStart start = firstStart(o->changes);
+    if (o->area) {
+        if (const std::optional<int> failed = estimateArea(session, *o->area, err))
+            return *failed;
+        settings.densitySpread = session.ws.calibration.estimation.DensitySpread;
+        start = [&ws = std::as_const(session.ws)](Workspace& future, const std::string&) {
+            return future.copyStateFrom(ws);
+        };
+    }
+
     const auto wallStart = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    const std::optional<OutlookResult> result = RunOutlook(start, alternatives, settings);
+    const std::optional<OutlookResult> result = RunOutlook(start, o->alternatives, settings);
     const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!result) {
         err << "Modellen blev inte klar.\n";
         return ExitFailure;
     }
-    if (json)
-        out << resultJson(*result, settings, wall, cpu);
+    if (o->json)
+        out << resultJson(*result, settings, o->area ? startJson(session.ws) : std::string(), wall, cpu);
     else
-        writeText(out, *result, wall);
+        writeText(out, *result, settings.densitySpread, wall);
     return ExitOk;
 }
 

@@ -29,7 +29,8 @@ struct HuntChoice
 };
 
 /// Sets "Kvotering" and switches each rule on with its interval, as a person does it in the
-/// rules table and its dialog.
+/// rules table and its dialog. When hunting is already under way (after an area's replay) the
+/// target parts the choice sets become the target of the coming season and those after it.
 void ApplyHuntChoice(Workspace& ws, const HuntChoice& choice);
 
 /// One press of the next-season button. The first press takes the target parts the choice sets

@@ -108,7 +108,10 @@ FutureRun runFuture(const OutlookStart& start, const StartedWorkspace* started, 
     ws.fixedSeed = true;
     ws.seedValue = seed;
     const bool ready = started ? started->ok && ws.copyStateFrom(started->ws) : start(ws, folder);
-    ws.seedValue = seed; // the copy brings the start's seed
+    // The copy brings the start's seed, and from the window a clock-seeded workspace: futures
+    // pressing in the same millisecond would then share their hunts.
+    ws.fixedSeed = true;
+    ws.seedValue = seed;
     if (!ready)
         return run;
     run.started = true;

@@ -3,27 +3,13 @@
 #include "core/NumberFormat.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <variant>
 
 namespace ravik {
 
 namespace {
-
-// A number typed with a decimal comma or point, within [low, high].
-std::optional<double> readNumber(std::string text, double low, double high)
-{
-    text.erase(0, text.find_first_not_of(' '));
-    text.erase(text.find_last_not_of(' ') + 1);
-    std::replace(text.begin(), text.end(), ',', '.');
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < low
-        || value > high)
-        return std::nullopt;
-    return value;
-}
 
 // A number with one decimal and a decimal comma, however large (no exponent form).
 std::string oneDecimal(double x)
@@ -51,7 +37,16 @@ OutlookPage OutlookPageFrom(const Workspace& ws)
     first.calves = std::to_string(ws.model.CalfShareTarget);
     first.bulls = F4(100.0 * ws.targets.BullShareTarget, 0);
     first.kvotering = ws.controls[ControlId::chk_kvotering] != 0;
+    page.estimateSpread = OutlookEstimateSpread(ws);
+    page.useSpread = page.estimateSpread.has_value();
     return page;
+}
+
+std::string OutlookSpreadText(const OutlookPage& page)
+{
+    if (!page.estimateSpread)
+        return "Osäker starttäthet (kräver en skattning av området)";
+    return "Osäker starttäthet (± " + F4(*page.estimateSpread, 1) + " älgar per 1000 ha från skattningen)";
 }
 
 std::optional<OutlookRequest> OutlookBegin(OutlookPage& page)
@@ -67,28 +62,16 @@ std::optional<OutlookRequest> OutlookBegin(OutlookPage& page)
         const OutlookAlternativeFields& f = page.alternatives[a];
         if (!f.used)
             continue;
-        const std::string name = alternativeName(static_cast<int>(a));
-        const auto quota = readNumber(f.quota, 0, 100);
-        const auto calves = readNumber(f.calves, 0, 100);
-        const auto bulls = readNumber(f.bulls, 0, 100);
-        if (!quota)
-            return fail(name + ": tilldelningen ska vara 0 till 100 djur per 1000 ha.");
-        if (!calves)
-            return fail(name + ": andelen kalv ska vara 0 till 100 %.");
-        if (!bulls)
-            return fail(name + ": andelen tjur ska vara 0 till 100 %.");
-        HuntChoice choice;
-        choice.quotaPerKha = static_cast<float>(*quota);
-        choice.calfSharePct = static_cast<std::uint32_t>(std::lround(*calves));
-        choice.bullShare = static_cast<float>(*bulls / 100.0);
-        choice.kvotering = f.kvotering;
-        request.choices.push_back(choice);
+        auto choice = OutlookChoiceOf(f, static_cast<int>(a));
+        if (const auto* message = std::get_if<std::string>(&choice))
+            return fail(*message);
+        request.choices.push_back(std::get<HuntChoice>(choice));
         request.alternatives.push_back(static_cast<int>(a));
     }
     if (request.choices.empty())
         return fail("Välj minst ett alternativ.");
-    const auto runs = readNumber(page.runs, 1, 100000);
-    const auto years = readNumber(page.years, 1, 100);
+    const auto runs = ReadOutlookNumber(page.runs, 1, 100000);
+    const auto years = ReadOutlookNumber(page.years, 1, 100);
     if (!runs || *runs != std::floor(*runs))
         return fail("Antal framtider ska vara ett heltal 1 till 100000.");
     if (!years || *years != std::floor(*years))
@@ -100,12 +83,18 @@ std::optional<OutlookRequest> OutlookBegin(OutlookPage& page)
                     + ".");
     request.settings.runs = static_cast<int>(*runs);
     request.settings.years = static_cast<int>(*years);
-    if (page.threshold.find_first_not_of(' ') != std::string::npos) {
-        const auto threshold = readNumber(page.threshold, 0, 1000);
+    if (!OutlookFieldEmpty(page.threshold)) {
+        const auto threshold = ReadOutlookNumber(page.threshold, 0, 1000);
         if (!threshold)
             return fail("Tröskeln ska vara 0 till 1000 älgar per 1000 ha, eller tom för halva starttätheten.");
         request.settings.threshold = *threshold;
     }
+    auto goal = OutlookGoalOf(page.goalLow, page.goalHigh);
+    if (const auto* message = std::get_if<std::string>(&goal))
+        return fail(*message);
+    request.settings.goalInterval = std::get<0>(goal);
+    if (page.useSpread && page.estimateSpread)
+        request.settings.densitySpread = *page.estimateSpread;
     page.running = true;
     page.done = 0;
     page.total = request.settings.runs * static_cast<int>(request.choices.size());
@@ -143,6 +132,7 @@ void OutlookFinish(OutlookPage& page, const OutlookRequest& request, const std::
     page.fans.clear();
     page.risks.clear();
     page.thresholdUsed = result->threshold;
+    page.goalUsed = request.settings.goalInterval;
     constexpr auto winter = static_cast<std::size_t>(OutlookQuantity::WinterDensity);
     constexpr auto harvest = static_cast<std::size_t>(OutlookQuantity::HarvestTotal);
     for (std::size_t a = 0; a < result->alternatives.size() && a < request.alternatives.size(); ++a) {
@@ -162,20 +152,31 @@ void OutlookFinish(OutlookPage& page, const OutlookRequest& request, const std::
         row.risk = n ? F4(100.0 * alt.seasons.back().pBelowThreshold, 1) + " %" : "-";
         row.harvest = n ? std::to_string(std::llround(harvestSum / static_cast<double>(n))) : "-";
         row.meat = oneDecimal(meat / 1000);
+        if (page.goalUsed)
+            row.withinGoal = n && alt.seasons.back().pWithinGoal
+                                 ? F4(100.0 * *alt.seasons.back().pWithinGoal, 1) + " %"
+                                 : "-";
         page.fans.push_back(std::move(fan));
         page.risks.push_back(std::move(row));
     }
     page.status = "Klar: " + std::to_string(request.settings.runs) + " framtider per alternativ, tröskel "
-                  + F4(result->threshold, 2) + " älgar per 1000 ha.";
+                  + F4(result->threshold, 2) + " älgar per 1000 ha"
+                  + (request.settings.densitySpread > 0
+                         ? ", starttäthet " + F4(result->startDensity, 1) + " ± " + F4(request.settings.densitySpread, 1)
+                         : std::string())
+                  + ".";
 }
 
 std::vector<std::string> OutlookRiskHeaders(const OutlookPage& page)
 {
-    const std::string last = page.fans.empty() || page.fans.front().years.empty()
-                                  ? std::string()
-                                  : " år " + std::to_string(page.fans.front().years.back());
-    return {"Alternativ", "Risk att vinterstammen understiger tröskeln" + last, "Avskjutning per år (median)",
-            "Förväntat kött (ton, alla år)"};
+    // Short enough that the table fits the window; the chart's legend names the threshold and goal.
+    const int last = page.fans.empty() || page.fans.front().years.empty() ? 0 : page.fans.front().years.back();
+    std::vector<std::string> headers{"Alternativ",
+                                     "Risk att understiga tröskeln" + (last ? " år " + std::to_string(last) : ""),
+                                     "Avskjutning per år (median)", "Förväntat kött (ton, alla år)"};
+    if (page.goalUsed)
+        headers.push_back("Chans att hålla målet" + (last ? " år 1–" + std::to_string(last) : ""));
+    return headers;
 }
 
 OutlookSnapshot::OutlookSnapshot(const Workspace& from)

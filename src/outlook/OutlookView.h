@@ -10,6 +10,7 @@
 #include "core/Host.h"
 #include "app/Workspace.h"
 #include "outlook/OutlookEngine.h"
+#include "outlook/OutlookFields.h"
 
 namespace ravik {
 
@@ -19,16 +20,6 @@ namespace ravik {
 inline constexpr std::size_t OutlookMaxAlternatives = 4;
 /// The most seasons one alternative's futures may hold together ("Antal framtider" × "År framåt").
 inline constexpr int OutlookMaxFutureSeasons = 200000;
-
-/// One alternative's fields as typed; `used` is its tick box.
-struct OutlookAlternativeFields
-{
-    bool used = false;
-    std::string quota;  // "Tilldelning per 1000 ha"
-    std::string calves; // "Andel kalv (%)"
-    std::string bulls;  // "Andel tjur (%)" of the adults
-    bool kvotering = true;
-};
 
 /// The fan of one alternative: per year ahead the winter density's bands.
 struct OutlookFan
@@ -41,6 +32,7 @@ struct OutlookFan
 struct OutlookRiskRow
 {
     std::string alternative, risk, harvest, meat;
+    std::string withinGoal; // empty when the run had no goal
 };
 
 struct OutlookPage
@@ -49,12 +41,19 @@ struct OutlookPage
     std::string runs = "200";
     std::string years = "10";
     std::string threshold; // empty: half the starting density
+    /// The ± of the loaded area's finished estimate, when there is one; "Osäker starttäthet"
+    /// is offered and ticked only then.
+    std::optional<double> estimateSpread;
+    bool useSpread = false;
+    std::string goalLow, goalHigh; // the goal interval of the winter density; both empty: none
 
     bool running = false;
     int done = 0;
     int total = 0;
     std::string status;
     double thresholdUsed = 0;
+    /// The goal interval the results were computed with, when there was one.
+    std::optional<std::pair<double, double>> goalUsed;
     std::vector<OutlookFan> fans;
     std::vector<OutlookRiskRow> risks;
 
@@ -71,7 +70,11 @@ struct OutlookRequest
     OutlookSettings settings;
 };
 
-/// The page with alternative 1 as the page "Jaga" holds it now and the others unused.
+/// The text of the box "Osäker starttäthet": with the estimate's ± when there is one.
+std::string OutlookSpreadText(const OutlookPage& page);
+
+/// The page with alternative 1 as the page "Jaga" holds it now and the others unused; with the
+/// estimate's ± ticked when the workspace holds a finished estimate.
 OutlookPage OutlookPageFrom(const Workspace& ws);
 
 /// "Beräkna": checks the fields; on bad input puts a Swedish message in `status` and returns

@@ -1,35 +1,28 @@
 #include "ui/OutlookWindow.h"
 
-#include "ui/ChartStyle.h"
+#include "ui/OutlookFanChart.h"
 
-#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 
 namespace ravik::ui {
 
 namespace {
-
-// One colour per alternative, distinct on the dark chart background.
-const QColor AlternativeColours[ravik::OutlookMaxAlternatives] = {QColor(80, 170, 255), QColor(255, 150, 60),
-                                                                   QColor(110, 210, 110), QColor(230, 110, 200)};
 
 QString qs(const std::string& s)
 {
@@ -43,23 +36,6 @@ QLineEdit* field(const std::string& text)
     return e;
 }
 
-// A shaded band between two quantiles of the fan.
-QAreaSeries* band(const ravik::OutlookFan& fan, double ravik::OutlookBand::*low, double ravik::OutlookBand::*high,
-                  QColor c, int alpha)
-{
-    auto* lower = new QLineSeries;
-    auto* upper = new QLineSeries;
-    for (std::size_t i = 0; i < fan.years.size(); ++i) {
-        lower->append(fan.years[i], fan.bands[i].*low);
-        upper->append(fan.years[i], fan.bands[i].*high);
-    }
-    auto* area = new QAreaSeries(upper, lower);
-    c.setAlpha(alpha);
-    area->setBrush(c);
-    area->setPen(Qt::NoPen);
-    return area;
-}
-
 } // namespace
 
 OutlookWindow::OutlookWindow(const ravik::Workspace& ws, QWidget* owner)
@@ -67,30 +43,84 @@ OutlookWindow::OutlookWindow(const ravik::Workspace& ws, QWidget* owner)
 {
     setWindowTitle("Prognos med osäkerhet");
     auto* layout = new QVBoxLayout(this);
-
     auto* alternatives = new QHBoxLayout;
-    for (std::size_t a = 0; a < m_alternatives.size(); ++a) {
-        const ravik::OutlookAlternativeFields& f = m_page.alternatives[a];
-        AlternativeWidgets& w = m_alternatives[a];
-        auto* box = new QGroupBox;
-        auto* form = new QFormLayout(box);
-        w.used = new QCheckBox(qs("Alternativ " + std::to_string(a + 1)));
-        w.used->setChecked(f.used);
-        w.used->setStyleSheet(QString("color: %1; font-weight: bold").arg(AlternativeColours[a].name()));
-        w.quota = field(f.quota.empty() ? m_page.alternatives[0].quota : f.quota);
-        w.calves = field(f.calves.empty() ? m_page.alternatives[0].calves : f.calves);
-        w.bulls = field(f.bulls.empty() ? m_page.alternatives[0].bulls : f.bulls);
-        w.kvotering = new QCheckBox("Kvotering");
-        w.kvotering->setChecked(f.kvotering);
-        form->addRow(w.used);
-        form->addRow("Tilldelning per 1000 ha", w.quota);
-        form->addRow("Andel kalv (%)", w.calves);
-        form->addRow("Andel tjur (%)", w.bulls);
-        form->addRow(w.kvotering);
-        alternatives->addWidget(box);
-    }
+    for (std::size_t a = 0; a < m_alternatives.size(); ++a)
+        alternatives->addWidget(alternativeBox(a));
     layout->addLayout(alternatives);
+    layout->addLayout(settingsRows());
 
+    auto* progressRow = new QHBoxLayout;
+    m_progress = new QProgressBar;
+    m_status = new QLabel;
+    m_status->setWordWrap(true);
+    progressRow->addWidget(m_progress, 1);
+    progressRow->addWidget(m_status, 2);
+    layout->addLayout(progressRow);
+
+    m_chart = NewOutlookChart();
+    auto* view = new QChartView(m_chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(280);
+    layout->addWidget(view, 1);
+
+    m_table = new QTableWidget(0, 0);
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->setMaximumHeight(150);
+    layout->addWidget(m_table);
+
+    connect(m_start, &QPushButton::clicked, this, &OutlookWindow::start);
+    connect(m_cancel, &QPushButton::clicked, this, &OutlookWindow::cancel);
+    renderRuleFields();
+    render();
+    renderResults();
+}
+
+QWidget* OutlookWindow::alternativeBox(std::size_t a)
+{
+    const ravik::OutlookAlternativeFields& f = m_page.alternatives[a];
+    const ravik::OutlookAlternativeFields& first = m_page.alternatives[0];
+    AlternativeWidgets& w = m_alternatives[a];
+    auto* box = new QGroupBox;
+    auto* form = new QFormLayout(box);
+    w.used = new QCheckBox(qs("Alternativ " + std::to_string(a + 1)));
+    w.used->setChecked(f.used);
+    w.used->setStyleSheet(QString("color: %1; font-weight: bold").arg(OutlookAlternativeColour(a).name()));
+    w.quota = field(f.quota.empty() ? first.quota : f.quota);
+    w.calves = field(f.calves.empty() ? first.calves : f.calves);
+    w.bulls = field(f.bulls.empty() ? first.bulls : f.bulls);
+    w.kvotering = new QCheckBox("Kvotering");
+    w.kvotering->setChecked(f.kvotering);
+    w.rule = new QComboBox;
+    for (const std::string& choice : ravik::OutlookRuleChoices())
+        w.rule->addItem(qs(choice));
+    w.rule->setCurrentIndex(f.rule);
+    w.ruleFrom = field(f.ruleFrom);
+    w.ruleTo = field(f.ruleTo);
+    w.ruleFrom->setMaximumWidth(40);
+    w.ruleTo->setMaximumWidth(40);
+    w.ruleUnit = new QLabel;
+    auto* interval = new QHBoxLayout;
+    interval->addWidget(w.ruleFrom);
+    interval->addWidget(new QLabel("till"));
+    interval->addWidget(w.ruleTo);
+    interval->addStretch();
+    form->addRow(w.used);
+    form->addRow("Tilldelning per 1000 ha", w.quota);
+    form->addRow("Andel kalv (%)", w.calves);
+    form->addRow("Andel tjur (%)", w.bulls);
+    form->addRow(w.kvotering);
+    form->addRow(new QLabel("Avstå att skjuta"));
+    form->addRow(w.rule);
+    form->addRow(w.ruleUnit, interval);
+    connect(w.rule, &QComboBox::currentIndexChanged, this, &OutlookWindow::renderRuleFields);
+    return box;
+}
+
+QLayout* OutlookWindow::settingsRows()
+{
+    auto* rows = new QVBoxLayout;
     auto* settings = new QHBoxLayout;
     m_runs = field(m_page.runs);
     m_years = field(m_page.years);
@@ -107,39 +137,25 @@ OutlookWindow::OutlookWindow(const ravik::Workspace& ws, QWidget* owner)
     m_cancel = new QPushButton("Avbryt");
     settings->addWidget(m_start);
     settings->addWidget(m_cancel);
-    layout->addLayout(settings);
+    rows->addLayout(settings);
 
-    auto* progressRow = new QHBoxLayout;
-    m_progress = new QProgressBar;
-    m_status = new QLabel;
-    m_status->setWordWrap(true);
-    progressRow->addWidget(m_progress, 1);
-    progressRow->addWidget(m_status, 2);
-    layout->addLayout(progressRow);
-
-    m_chart = new QChart;
-    m_chart->setBackgroundRoundness(0);
-    m_chart->setAnimationOptions(QChart::NoAnimation);
-    m_chart->setBackgroundBrush(QColor(30, 30, 32));
-    m_chart->setTitleBrush(AxisText);
-    m_chart->setTitle("Vinterstam (älgar per 1000 ha): median, 10–90 % och 2,5–97,5 % av framtiderna");
-    m_chart->legend()->setLabelColor(AxisText);
-    auto* view = new QChartView(m_chart);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(280);
-    layout->addWidget(view, 1);
-
-    m_table = new QTableWidget(0, 4);
-    m_table->verticalHeader()->hide();
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->setMaximumHeight(150);
-    layout->addWidget(m_table);
-
-    connect(m_start, &QPushButton::clicked, this, &OutlookWindow::start);
-    connect(m_cancel, &QPushButton::clicked, this, &OutlookWindow::cancel);
-    render();
-    renderResults();
+    auto* uncertainty = new QHBoxLayout;
+    m_spread = new QCheckBox(qs(ravik::OutlookSpreadText(m_page)));
+    m_spread->setChecked(m_page.useSpread);
+    m_spread->setEnabled(m_page.estimateSpread.has_value());
+    m_goalLow = field(m_page.goalLow);
+    m_goalHigh = field(m_page.goalHigh);
+    m_goalLow->setPlaceholderText("lägst");
+    m_goalHigh->setPlaceholderText("högst");
+    uncertainty->addWidget(m_spread);
+    uncertainty->addSpacing(24);
+    uncertainty->addWidget(new QLabel("Mål för vinterstammen (älgar per 1000 ha)"));
+    uncertainty->addWidget(m_goalLow);
+    uncertainty->addWidget(new QLabel("till"));
+    uncertainty->addWidget(m_goalHigh);
+    uncertainty->addStretch();
+    rows->addLayout(uncertainty);
+    return rows;
 }
 
 OutlookWindow::~OutlookWindow()
@@ -159,9 +175,14 @@ void OutlookWindow::readFields()
 {
     for (std::size_t a = 0; a < m_alternatives.size(); ++a) {
         const AlternativeWidgets& w = m_alternatives[a];
-        m_page.alternatives[a] = {w.used->isChecked(), w.quota->text().toStdString(), w.calves->text().toStdString(),
-                                  w.bulls->text().toStdString(), w.kvotering->isChecked()};
+        m_page.alternatives[a] = {w.used->isChecked(),          w.quota->text().toStdString(),
+                                  w.calves->text().toStdString(),  w.bulls->text().toStdString(),
+                                  w.kvotering->isChecked(),        w.rule->currentIndex(),
+                                  w.ruleFrom->text().toStdString(), w.ruleTo->text().toStdString()};
     }
+    m_page.useSpread = m_spread->isChecked();
+    m_page.goalLow = m_goalLow->text().toStdString();
+    m_page.goalHigh = m_goalHigh->text().toStdString();
     m_page.runs = m_runs->text().toStdString();
     m_page.years = m_years->text().toStdString();
     m_page.threshold = m_threshold->text().toStdString();
@@ -220,6 +241,17 @@ void OutlookWindow::finished(const ravik::OutlookRequest& request, const std::op
     renderResults();
 }
 
+void OutlookWindow::renderRuleFields()
+{
+    for (const AlternativeWidgets& w : m_alternatives) {
+        const int rule = w.rule->currentIndex();
+        w.ruleFrom->setEnabled(ravik::OutlookRuleHasInterval(rule));
+        w.ruleTo->setEnabled(ravik::OutlookRuleHasInterval(rule));
+        w.ruleUnit->setText(qs(ravik::OutlookRuleIntervalLabel(rule)));
+        w.ruleUnit->setEnabled(ravik::OutlookRuleHasInterval(rule));
+    }
+}
+
 void OutlookWindow::render()
 {
     m_start->setEnabled(m_page.canStart());
@@ -231,61 +263,10 @@ void OutlookWindow::render()
 
 void OutlookWindow::renderResults()
 {
-    m_chart->removeAllSeries();
-    for (QAbstractAxis* axis : m_chart->axes())
-        m_chart->removeAxis(axis);
-    auto* x = new QValueAxis;
-    auto* y = new QValueAxis;
-    x->setTitleText("År framåt");
-    x->setLabelFormat("%.0f");
-    y->setTitleText("Älgar per 1000 ha");
-    styleValueAxis(x);
-    styleValueAxis(y);
-    m_chart->addAxis(x, Qt::AlignBottom);
-    m_chart->addAxis(y, Qt::AlignLeft);
-    double top = 1;
-    int last = 1;
-    for (const ravik::OutlookFan& fan : m_page.fans) {
-        const QColor c = AlternativeColours[static_cast<std::size_t>(fan.alternative)];
-        const QString name = qs("Alternativ " + std::to_string(fan.alternative + 1));
-        auto* outer = band(fan, &ravik::OutlookBand::p2_5, &ravik::OutlookBand::p97_5, c, 70);
-        auto* inner = band(fan, &ravik::OutlookBand::p10, &ravik::OutlookBand::p90, c, 130);
-        auto* median = new QLineSeries;
-        median->setName(name);
-        median->setPen(QPen(c, 2.5));
-        for (std::size_t i = 0; i < fan.years.size(); ++i) {
-            median->append(fan.years[i], fan.bands[i].p50);
-            top = std::max(top, fan.bands[i].p97_5);
-            last = std::max(last, fan.years[i]);
-        }
-        for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(outer), static_cast<QAbstractSeries*>(inner),
-                                   static_cast<QAbstractSeries*>(median)}) {
-            m_chart->addSeries(s);
-            s->attachAxis(x);
-            s->attachAxis(y);
-        }
-        for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(outer), static_cast<QAbstractSeries*>(inner)})
-            for (QLegendMarker* m : m_chart->legend()->markers(s))
-                m->setVisible(false);
-    }
-    if (!m_page.fans.empty() && m_page.thresholdUsed > 0) {
-        auto* threshold = new QLineSeries;
-        threshold->setName("Tröskel");
-        threshold->setPen(QPen(QColor(220, 70, 70), 1.5, Qt::DashLine));
-        threshold->append(1, m_page.thresholdUsed);
-        threshold->append(last, m_page.thresholdUsed);
-        m_chart->addSeries(threshold);
-        threshold->attachAxis(x);
-        threshold->attachAxis(y);
-    }
-    x->setRange(1, std::max(2, last));
-    x->setTickCount(std::min(std::max(2, last), 11));
-    y->setRange(0, top * 1.05);
-    y->applyNiceNumbers();
-    m_chart->setLocale(chartLocale(','));
-    m_chart->setLocalizeNumbers(true);
+    RenderOutlookFans(*m_chart, m_page);
 
     const std::vector<std::string> headers = ravik::OutlookRiskHeaders(m_page);
+    m_table->setColumnCount(static_cast<int>(headers.size()));
     QStringList labels;
     for (const std::string& h : headers)
         labels << qs(h);
@@ -293,8 +274,8 @@ void OutlookWindow::renderResults()
     m_table->setRowCount(static_cast<int>(m_page.risks.size()));
     for (int r = 0; r < m_table->rowCount(); ++r) {
         const ravik::OutlookRiskRow& row = m_page.risks[static_cast<std::size_t>(r)];
-        const std::string cells[] = {row.alternative, row.risk, row.harvest, row.meat};
-        for (int c = 0; c < 4; ++c) {
+        const std::string cells[] = {row.alternative, row.risk, row.harvest, row.meat, row.withinGoal};
+        for (int c = 0; c < m_table->columnCount(); ++c) {
             auto* item = new QTableWidgetItem(qs(cells[c]));
             item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
             m_table->setItem(r, c, item);

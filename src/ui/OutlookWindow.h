@@ -9,8 +9,10 @@
 #include "ui/ToolWindow.h"
 
 class QCheckBox;
+class QComboBox;
 class QChart;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -35,6 +37,9 @@ public:
     QTableWidget* riskTable() const { return m_table; }
     QLineEdit* runsField() const { return m_runs; }
     QLineEdit* yearsField() const { return m_years; }
+    QCheckBox* spreadBox() const { return m_spread; }
+    QLineEdit* goalLowField() const { return m_goalLow; }
+    QLineEdit* goalHighField() const { return m_goalHigh; }
     struct AlternativeWidgets
     {
         QCheckBox* used = nullptr;
@@ -42,6 +47,10 @@ public:
         QLineEdit* calves = nullptr;
         QLineEdit* bulls = nullptr;
         QCheckBox* kvotering = nullptr;
+        QComboBox* rule = nullptr; // "Avstå att skjuta"
+        QLineEdit* ruleFrom = nullptr;
+        QLineEdit* ruleTo = nullptr;
+        QLabel* ruleUnit = nullptr;
     };
     const AlternativeWidgets& alternative(std::size_t i) const { return m_alternatives[i]; }
 
@@ -49,7 +58,10 @@ public:
     void cancel();
 
 private:
+    QWidget* alternativeBox(std::size_t a);
+    QLayout* settingsRows();
     void readFields();
+    void renderRuleFields();
     void finished(const ravik::OutlookRequest& request, const std::optional<ravik::OutlookResult>& result);
     void render();
     void renderResults();
@@ -61,6 +73,9 @@ private:
     QLineEdit* m_runs = nullptr;
     QLineEdit* m_years = nullptr;
     QLineEdit* m_threshold = nullptr;
+    QCheckBox* m_spread = nullptr;
+    QLineEdit* m_goalLow = nullptr;
+    QLineEdit* m_goalHigh = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_cancel = nullptr;
     QProgressBar* m_progress = nullptr;

@@ -142,20 +142,30 @@ TEST(OutlookEngine, FuturesCopyingOneStartMatchFuturesMakingTheirOwn)
     const std::vector<HuntChoice> alternatives{HuntChoice{2.5f, 50u, 0.55f, true, {{4, 2, 4}}},
                                                HuntChoice{4.0f, std::nullopt, std::nullopt, false, {}}};
     const auto copied = RunOutlook(FirstStartIn, alternatives, settings);
+    // The window's workspace seeds each press from the clock; its copies still hunt by the
+    // futures' own seeds.
+    const OutlookStart clockSeeded = [](Workspace& ws, const std::string& folder) {
+        const bool ok = FirstStartIn(ws, folder);
+        ws.fixedSeed = false;
+        return ok;
+    };
+    const auto fromClockSeeded = RunOutlook(clockSeeded, alternatives, settings);
     settings.startEveryFuture = true;
     const auto ownStarts = RunOutlook(FirstStartIn, alternatives, settings);
-    ASSERT_TRUE(copied && ownStarts);
+    ASSERT_TRUE(copied && ownStarts && fromClockSeeded);
     ASSERT_EQ(copied->alternatives.size(), 2u);
-    EXPECT_EQ(copied->startDensity, ownStarts->startDensity);
-    for (std::size_t a = 0; a < 2; ++a)
-        for (std::size_t y = 0; y < 3; ++y) {
-            const OutlookSeason& c = copied->alternatives[a].seasons[y];
-            const OutlookSeason& o = ownStarts->alternatives[a].seasons[y];
-            for (std::size_t q = 0; q < OutlookQuantityCount; ++q) {
-                EXPECT_EQ(c.bands[q].p2_5, o.bands[q].p2_5) << a << " " << y << " " << q;
-                EXPECT_EQ(c.bands[q].p50, o.bands[q].p50) << a << " " << y << " " << q;
-                EXPECT_EQ(c.bands[q].p97_5, o.bands[q].p97_5) << a << " " << y << " " << q;
+    for (const OutlookResult* other : {&*ownStarts, &*fromClockSeeded}) {
+        EXPECT_EQ(copied->startDensity, other->startDensity);
+        for (std::size_t a = 0; a < 2; ++a)
+            for (std::size_t y = 0; y < 3; ++y) {
+                const OutlookSeason& c = copied->alternatives[a].seasons[y];
+                const OutlookSeason& o = other->alternatives[a].seasons[y];
+                for (std::size_t q = 0; q < OutlookQuantityCount; ++q) {
+                    EXPECT_EQ(c.bands[q].p2_5, o.bands[q].p2_5) << a << " " << y << " " << q;
+                    EXPECT_EQ(c.bands[q].p50, o.bands[q].p50) << a << " " << y << " " << q;
+                    EXPECT_EQ(c.bands[q].p97_5, o.bands[q].p97_5) << a << " " << y << " " << q;
+                }
+                EXPECT_EQ(c.expectedMeatKg, o.expectedMeatKg);
             }
-            EXPECT_EQ(c.expectedMeatKg, o.expectedMeatKg);
-        }
+    }
 }

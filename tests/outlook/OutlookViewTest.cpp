@@ -1,4 +1,8 @@
+#include "app/AreaImport.h"
+#include "app/Estimation.h"
+#include "core/NumberFormat.h"
 #include "outlook/OutlookView.h"
+#include "support/AreaSession.h"
 #include "support/TestWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +14,8 @@ namespace {
 OutlookPage twoAlternatives()
 {
     OutlookPage page;
-    page.alternatives[0] = {true, "2,5", "50", "55", true};
-    page.alternatives[2] = {true, "4.0", "40", "60", false};
+    page.alternatives[0] = {true, "2,5", "50", "55", true, 0, "", ""};
+    page.alternatives[2] = {true, "4.0", "40", "60", false, 0, "", ""};
     page.runs = "20";
     page.years = "3";
     return page;
@@ -35,8 +39,16 @@ TEST(OutlookView, BeginReadsTheUsedAlternativesAndSettings)
 {
     OutlookPage page = twoAlternatives();
     page.threshold = "3,5";
+    page.alternatives[2].rule = 4;
+    page.alternatives[2].ruleFrom = "2";
+    page.alternatives[2].ruleTo = " 4 ";
+    page.alternatives[0].ruleFrom = "nonsens"; // no rule chosen: the interval is not read
+    page.goalLow = "8";
+    page.goalHigh = "14,5";
+    page.estimateSpread = 1.4;
+    page.useSpread = true;
     const auto request = OutlookBegin(page);
-    ASSERT_TRUE(request);
+    ASSERT_TRUE(request) << page.status;
     ASSERT_EQ(request->choices.size(), 2u);
     EXPECT_EQ(request->alternatives, (std::vector<int>{0, 2}));
     EXPECT_FLOAT_EQ(*request->choices[0].quotaPerKha, 2.5f);
@@ -46,11 +58,30 @@ TEST(OutlookView, BeginReadsTheUsedAlternativesAndSettings)
     EXPECT_EQ(request->settings.runs, 20);
     EXPECT_EQ(request->settings.years, 3);
     EXPECT_DOUBLE_EQ(*request->settings.threshold, 3.5);
+    EXPECT_TRUE(request->choices[0].rules.empty());
+    ASSERT_EQ(request->choices[1].rules.size(), 1u);
+    EXPECT_EQ(request->choices[1].rules[0].row, 4);
+    EXPECT_EQ(request->choices[1].rules[0].low, 2);
+    EXPECT_EQ(request->choices[1].rules[0].high, 4);
+    EXPECT_EQ(request->settings.goalInterval, (std::pair{8.0, 14.5}));
+    EXPECT_DOUBLE_EQ(request->settings.densitySpread, 1.4);
     EXPECT_TRUE(page.running);
     EXPECT_FALSE(page.canStart());
     EXPECT_TRUE(page.canCancel());
     EXPECT_EQ(page.total, 40);
     EXPECT_FALSE(OutlookBegin(page)) << "a second run while one is going";
+
+    // Without the tick, or without an estimate, every future starts from the state as it is;
+    // without goal fields there is no goal.
+    for (const std::optional<double> spread : {std::optional<double>(1.4), std::optional<double>()}) {
+        OutlookPage other = twoAlternatives();
+        other.estimateSpread = spread;
+        other.useSpread = !spread;
+        const auto plain = OutlookBegin(other);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->settings.densitySpread, 0);
+        EXPECT_FALSE(plain->settings.goalInterval);
+    }
 }
 
 TEST(OutlookView, BadInputGivesASwedishMessageAndNoRun)
@@ -72,6 +103,36 @@ TEST(OutlookView, BadInputGivesASwedishMessageAndNoRun)
          "Antal framtider gånger år framåt"},
         {[](OutlookPage& p) { p.threshold = "-1"; }, "Tröskeln"},
         {[](OutlookPage& p) { p.alternatives[0].used = p.alternatives[2].used = false; }, "Välj minst ett"},
+        {[](OutlookPage& p) { p.alternatives[2].rule = 1; }, "Alternativ 3: regelns intervall ska börja på"},
+        {[](OutlookPage& p) {
+             p.alternatives[0].rule = 3;
+             p.alternatives[0].ruleFrom = "21";
+             p.alternatives[0].ruleTo = "21";
+         },
+         "Alternativ 1: regelns intervall ska börja på ett heltal 1 till 20"},
+        {[](OutlookPage& p) {
+             p.alternatives[0].rule = 2;
+             p.alternatives[0].ruleFrom = "5";
+             p.alternatives[0].ruleTo = "4";
+         },
+         "Alternativ 1: regelns intervall ska sluta på ett heltal 5 till 21"},
+        {[](OutlookPage& p) {
+             p.alternatives[0].rule = 4;
+             p.alternatives[0].ruleFrom = "2,5";
+             p.alternatives[0].ruleTo = "4";
+         },
+         "Alternativ 1: regelns intervall ska börja"},
+        {[](OutlookPage& p) { p.goalLow = "8"; }, "Ange både lägsta och högsta"},
+        {[](OutlookPage& p) {
+             p.goalLow = "8";
+             p.goalHigh = "-1";
+         },
+         "Målets vintertätheter ska vara 0 till 1000"},
+        {[](OutlookPage& p) {
+             p.goalLow = "9";
+             p.goalHigh = "8,5";
+         },
+         "Målets lägsta vintertäthet får inte vara större"},
     };
     for (const auto& c : cases) {
         OutlookPage page = twoAlternatives();
@@ -85,6 +146,8 @@ TEST(OutlookView, BadInputGivesASwedishMessageAndNoRun)
 TEST(OutlookView, ResultsBecomeFansAndRiskRows)
 {
     OutlookPage page = twoAlternatives();
+    page.goalLow = "4";
+    page.goalHigh = "9";
     const auto request = OutlookBegin(page);
     ASSERT_TRUE(request);
     OutlookProgressUpdate(page, 7, 40);
@@ -95,6 +158,7 @@ TEST(OutlookView, ResultsBecomeFansAndRiskRows)
     result.alternatives.resize(2);
     result.alternatives[0].seasons = {season(1, 8, 0), season(2, 7, 0.05), season(3, 6, 0.125)};
     result.alternatives[1].seasons = {season(1, 5, 0.2), season(2, 4, 0.5), season(3, 3, 0.75)};
+    result.alternatives[0].seasons[2].pWithinGoal = 0.875;
     OutlookFinish(page, *request, result);
 
     EXPECT_FALSE(page.running);
@@ -109,7 +173,13 @@ TEST(OutlookView, ResultsBecomeFansAndRiskRows)
     EXPECT_EQ(page.risks[0].risk, "12,5 %");  // the last year's risk
     EXPECT_EQ(page.risks[1].harvest, "20");   // the mean of the yearly medians
     EXPECT_EQ(page.risks[1].meat, "3750,0"); // tonnes, summed over the years, never in exponent form
-    EXPECT_EQ(OutlookRiskHeaders(page)[1], "Risk att vinterstammen understiger tröskeln år 3");
+    EXPECT_EQ(page.risks[0].withinGoal, "87,5 %");
+    EXPECT_EQ(page.risks[1].withinGoal, "-") << "no share given";
+    const auto headers = OutlookRiskHeaders(page);
+    ASSERT_EQ(headers.size(), 5u);
+    EXPECT_EQ(headers[1], "Risk att understiga tröskeln år 3");
+    EXPECT_EQ(headers[4], "Chans att hålla målet år 1–3");
+    EXPECT_EQ(page.goalUsed, (std::pair{4.0, 9.0}));
 }
 
 TEST(OutlookView, ACancelledRunKeepsThePreviousResults)
@@ -164,4 +234,48 @@ TEST(OutlookView, TheFirstAlternativeIsThePageJagaAndTheSnapshotStartsTheFutures
     EXPECT_DOUBLE_EQ(result->startDensity, density);
     ASSERT_EQ(result->alternatives.at(0).seasons.size(), 2u);
     EXPECT_GT(result->alternatives[0].seasons[1].bands[0].p50, 0);
+}
+
+TEST(OutlookView, AnEstimatedAreaOffersItsSpreadAndTheFuturesStartFromIt)
+{
+    test::TestWorkspace t;
+    t.firstStart();
+    EXPECT_FALSE(OutlookPageFrom(t.ws).estimateSpread) << "no area";
+    EXPECT_EQ(OutlookSpreadText(OutlookPageFrom(t.ws)), "Osäker starttäthet (kräver en skattning av området)");
+
+    test::FakeServer server;
+    t.ws.infoFlags.fill(0);
+    t.ws.timers.advanceTo(t.ws.timers.now() + 1500);
+    t.ws.serverGet = server.source();
+    ASSERT_TRUE(LoadAreaNames(t.ws));
+    NyttOmrade(t.ws, 1, 0);
+    ASSERT_TRUE(t.ws.timers.runWhile([&] { return EstimationChainBusy(t.ws); }, t.ws.timers.now() + 1200000));
+    ASSERT_TRUE(t.ws.model.AreaLoaded);
+    const double spread = t.ws.calibration.estimation.DensitySpread;
+    OutlookPage page = OutlookPageFrom(t.ws);
+    ASSERT_TRUE(page.estimateSpread);
+    EXPECT_EQ(*page.estimateSpread, spread);
+    EXPECT_TRUE(page.useSpread);
+    EXPECT_EQ(OutlookSpreadText(page),
+              "Osäker starttäthet (± " + F4(spread, 1) + " älgar per 1000 ha från skattningen)");
+
+    // The futures continue after the replay under the alternative's quota, from densities
+    // spread around the estimate.
+    page.alternatives[0].quota = "0,5";
+    page.alternatives[1] = {true, "2", "50", "50", true, 3, "1", "21"};
+    page.runs = "12";
+    page.years = "2";
+    const auto request = OutlookBegin(page);
+    ASSERT_TRUE(request) << page.status;
+    const OutlookSnapshot snapshot(t.ws);
+    const auto result = RunOutlook(snapshot.start(), request->choices, request->settings);
+    ASSERT_TRUE(result);
+    EXPECT_DOUBLE_EQ(result->startDensity, t.ws.model.WinterDensity);
+    const auto& light = result->alternatives[0].seasons[0];
+    const auto& heavy = result->alternatives[1].seasons[0];
+    constexpr auto winter = static_cast<std::size_t>(OutlookQuantity::WinterDensity);
+    constexpr auto cows = static_cast<std::size_t>(OutlookQuantity::HarvestCows);
+    EXPECT_GT(light.bands[winter].p97_5 - light.bands[winter].p2_5, spread / 2);
+    EXPECT_LT(heavy.bands[winter].p50, light.bands[winter].p50);
+    EXPECT_EQ(heavy.bands[cows].p97_5, 0) << "cows spared all season";
 }

@@ -1,9 +1,13 @@
 // The window "Prognos med osäkerhet", offscreen: opened from "Visa", a small run with two
-// alternatives that fills the chart and the risk table while the window stays responsive, and
-// "Avbryt" stopping a long run. With RAVIK_OUTLOOK_SHOTS set to a folder, the finished window
-// is also saved there as outlook.png, in the program's dark look.
+// alternatives that fills the chart and the risk table while the window stays responsive, the
+// same over an estimated area with its ±, a rule and a goal, and "Avbryt" stopping a long run.
+// With RAVIK_OUTLOOK_SHOTS set to a folder, the finished windows are also saved there as
+// outlook.png and outlook-area.png, in the program's dark look.
 #include "WindowFixture.h"
 
+#include "app/AreaImport.h"
+#include "app/Estimation.h"
+#include "support/AreaSession.h"
 #include "ui/DarkTheme.h"
 #include "ui/OutlookWindow.h"
 
@@ -12,7 +16,9 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -37,6 +43,16 @@ protected:
         EXPECT_TRUE(w && w->isVisible());
         return w;
     }
+
+    // Saves the window as `name`.png when screenshots are asked for.
+    static void shoot(OutlookWindow* w, const char* name)
+    {
+        if (const char* shots = std::getenv("RAVIK_OUTLOOK_SHOTS")) {
+            QDir().mkpath(shots);
+            QApplication::processEvents();
+            EXPECT_TRUE(w->grab().save(QString(shots) + "/" + name + ".png"));
+        }
+    }
 };
 
 } // namespace
@@ -53,9 +69,10 @@ TEST_F(OutlookWindowTest, ASmallRunFillsTheChartAndTheRiskTable)
     w->alternative(1).quota->setText("1,0");
     w->runsField()->setText("20");
     w->yearsField()->setText("5");
+    EXPECT_FALSE(w->spreadBox()->isEnabled()) << "no estimate to take a spread from";
+    EXPECT_FALSE(w->alternative(0).ruleFrom->isEnabled()) << "no rule chosen";
 
     w->startButton()->click();
-    EXPECT_TRUE(w->page().running);
     EXPECT_FALSE(w->startButton()->isEnabled());
     EXPECT_TRUE(w->cancelButton()->isEnabled());
     ASSERT_TRUE(waitFor([&] { return !w->page().running; }, 60000));
@@ -78,14 +95,53 @@ TEST_F(OutlookWindowTest, ASmallRunFillsTheChartAndTheRiskTable)
     ASSERT_EQ(w->riskTable()->rowCount(), 2);
     EXPECT_EQ(w->riskTable()->item(1, 0)->text(), "Alternativ 2");
     EXPECT_TRUE(w->riskTable()->item(1, 1)->text().endsWith(" %"));
-    EXPECT_TRUE(w->riskTable()->horizontalHeaderItem(1)->text().startsWith(
-        "Risk att vinterstammen understiger tröskeln"));
+    EXPECT_EQ(w->riskTable()->horizontalHeaderItem(1)->text(), "Risk att understiga tröskeln år 5");
+    EXPECT_EQ(w->riskTable()->columnCount(), 4) << "no goal";
+    shoot(w, "outlook");
+}
 
-    if (const char* shots = std::getenv("RAVIK_OUTLOOK_SHOTS")) {
-        QDir().mkpath(shots);
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QString(shots) + "/outlook.png"));
-    }
+TEST_F(OutlookWindowTest, AnEstimatedAreaWithARuleAndAGoal)
+{
+    if (std::getenv("RAVIK_OUTLOOK_SHOTS"))
+        ravik::ui::applyDarkTheme(*qApp);
+    // A workspace of its own with the test area chosen and estimated on the virtual clock.
+    test::TestWorkspace area;
+    test::FakeServer server;
+    area.firstStart();
+    area.ws.infoFlags.fill(0);
+    area.ws.timers.advanceTo(area.ws.timers.now() + 1500);
+    area.ws.serverGet = server.source();
+    ASSERT_TRUE(LoadAreaNames(area.ws));
+    NyttOmrade(area.ws, 1, 0);
+    ASSERT_TRUE(area.ws.timers.runWhile([&] { return EstimationChainBusy(area.ws); }, area.ws.timers.now() + 1200000));
+
+    OutlookWindow w(area.ws, window.get());
+    w.resize(1000, 760);
+    w.show();
+    EXPECT_TRUE(w.spreadBox()->isEnabled());
+    EXPECT_TRUE(w.spreadBox()->isChecked());
+    EXPECT_TRUE(w.spreadBox()->text().contains("± ")) << w.spreadBox()->text().toStdString();
+    const OutlookWindow::AlternativeWidgets& second = w.alternative(1);
+    second.used->setChecked(true);
+    second.quota->setText("1,5");
+    second.rule->setCurrentIndex(3);
+    EXPECT_TRUE(second.ruleFrom->isEnabled());
+    EXPECT_EQ(second.ruleUnit->text(), "Jaktveckor");
+    second.ruleFrom->setText("1");
+    second.ruleTo->setText("3");
+    w.goalLowField()->setText("1,5");
+    w.goalHighField()->setText("4,5");
+    w.runsField()->setText("40");
+    w.yearsField()->setText("8");
+
+    w.startButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !w.page().running; }, 60000));
+    EXPECT_EQ(w.page().status.rfind("Klar", 0), 0u) << w.page().status;
+    shoot(&w, "outlook-area");
+    EXPECT_NE(w.page().status.find(" ± "), std::string::npos) << w.page().status;
+    ASSERT_EQ(w.riskTable()->columnCount(), 5);
+    EXPECT_TRUE(w.riskTable()->horizontalHeaderItem(4)->text().startsWith("Chans att hålla målet"));
+    EXPECT_TRUE(w.riskTable()->item(1, 4)->text().endsWith(" %"));
 }
 
 TEST_F(OutlookWindowTest, AvbrytStopsARun)

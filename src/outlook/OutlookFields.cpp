@@ -1,0 +1,122 @@
+#include "outlook/OutlookFields.h"
+
+#include "app/Workspace.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace ravik {
+
+namespace {
+
+// The interval lists of the rule dialog: from 1 to 20, to at most 21.
+constexpr int RuleFromMax = 20;
+constexpr int RuleToMax = 21;
+
+std::optional<int> readWhole(const std::string& text, int low, int high)
+{
+    const auto value = ReadOutlookNumber(text, low, high);
+    if (!value || *value != std::floor(*value))
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+} // namespace
+
+const std::vector<std::string>& OutlookRuleChoices()
+{
+    static const std::vector<std::string> choices{"ingen regel", "enkelkalvar", "dubbelkalv", "ko och vuxen kviga",
+                                                  "tjur (taggintervall)"};
+    return choices;
+}
+
+std::string OutlookRuleIntervalLabel(int rule)
+{
+    if (rule >= 1 && rule <= 3)
+        return "Jaktveckor";
+    return rule == 4 ? "Taggar" : "Intervall";
+}
+
+bool OutlookRuleHasInterval(int rule)
+{
+    return rule >= 1 && rule <= 4;
+}
+
+std::optional<double> ReadOutlookNumber(std::string text, double low, double high)
+{
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::replace(text.begin(), text.end(), ',', '.');
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < low
+        || value > high)
+        return std::nullopt;
+    return value;
+}
+
+bool OutlookFieldEmpty(const std::string& text)
+{
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+std::variant<HuntChoice, std::string> OutlookChoiceOf(const OutlookAlternativeFields& f, int index)
+{
+    const std::string name = "Alternativ " + std::to_string(index + 1);
+    const auto quota = ReadOutlookNumber(f.quota, 0, 100);
+    const auto calves = ReadOutlookNumber(f.calves, 0, 100);
+    const auto bulls = ReadOutlookNumber(f.bulls, 0, 100);
+    if (!quota)
+        return name + ": tilldelningen ska vara 0 till 100 djur per 1000 ha.";
+    if (!calves)
+        return name + ": andelen kalv ska vara 0 till 100 %.";
+    if (!bulls)
+        return name + ": andelen tjur ska vara 0 till 100 %.";
+    HuntChoice choice;
+    choice.quotaPerKha = static_cast<float>(*quota);
+    choice.calfSharePct = static_cast<std::uint32_t>(std::lround(*calves));
+    choice.bullShare = static_cast<float>(*bulls / 100.0);
+    choice.kvotering = f.kvotering;
+    if (!OutlookRuleHasInterval(f.rule))
+        return choice;
+    const auto from = readWhole(f.ruleFrom, 1, RuleFromMax);
+    if (!from)
+        return name + ": regelns intervall ska börja på ett heltal 1 till " + std::to_string(RuleFromMax) + ".";
+    const auto to = readWhole(f.ruleTo, *from, RuleToMax);
+    if (!to)
+        return name + ": regelns intervall ska sluta på ett heltal " + std::to_string(*from) + " till "
+               + std::to_string(RuleToMax) + ".";
+    choice.rules.push_back({f.rule, *from, *to});
+    return choice;
+}
+
+std::variant<std::optional<std::pair<double, double>>, std::string> OutlookGoalOf(const std::string& low,
+                                                                                   const std::string& high)
+{
+    if (OutlookFieldEmpty(low) && OutlookFieldEmpty(high))
+        return std::optional<std::pair<double, double>>{};
+    if (OutlookFieldEmpty(low) || OutlookFieldEmpty(high))
+        return std::string("Ange både lägsta och högsta vintertäthet för målet, eller lämna båda tomma.");
+    const auto lo = ReadOutlookNumber(low, 0, 1000);
+    const auto hi = ReadOutlookNumber(high, 0, 1000);
+    if (!lo || !hi)
+        return std::string("Målets vintertätheter ska vara 0 till 1000 älgar per 1000 ha.");
+    if (*lo > *hi)
+        return std::string("Målets lägsta vintertäthet får inte vara större än den högsta.");
+    return std::optional<std::pair<double, double>>{std::pair{*lo, *hi}};
+}
+
+std::optional<double> OutlookEstimateSpread(const Workspace& ws)
+{
+    const EstimationState& e = ws.calibration.estimation;
+    // An estimation that has run and finished, whose best settings the controls still hold: a
+    // later area or start year replaced them.
+    if (!ws.model.AreaLoaded || !ws.model.HuntMode || e.Evaluations == 0 || ws.estimationRuntime.active
+        || e.BestDensityPosition != ws.controls[ControlId::Trk_density]
+        || e.BestCapacityPosition != ws.controls[ControlId::Trk_barkraftovrig])
+        return std::nullopt;
+    return e.DensitySpread;
+}
+
+} // namespace ravik
