@@ -2,12 +2,11 @@
 
 #include "app/AreaImport.h"
 #include "app/Estimation.h"
+#include "areadata/CalibrationUpload.h"
 #include "core/NumberFormat.h"
 
 #include <chrono>
 #include <ctime>
-#include <cstdlib>
-#include <fstream>
 #include <ostream>
 
 namespace ravik::cli {
@@ -41,8 +40,15 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigne
         return l;
     }
     // The classic estimation does not start in this session; its base estimation and the
-    // replay do.
+    // replay do. The session only reads the server: a fit its base estimation would share would
+    // change where a classic estimation of the area starts after it.
     ws.view.hooks.buttonActions[static_cast<std::size_t>(WidgetId::btn_nykalib)] = nullptr;
+    const ServerGetFunction read = ws.serverGet;
+    ws.serverGet = [read](std::string_view script, std::string_view query) -> std::string {
+        if (script == CalibrationUploadScript)
+            throw ServerError("Sannolikhetsskattningen delar inga kalibreringar.");
+        return read(script, query);
+    };
     NyttOmrade(ws, county, o.position);
     if (!ws.model.AreaLoaded || !ChooseStartYear(ws, o, err)) {
         if (!ws.model.AreaLoaded)
@@ -61,11 +67,6 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigne
     const auto wall = std::chrono::steady_clock::now();
     const double cpu = processSeconds();
     l.estimate = EstimateByLikelihood(ws, settings);
-    if (const char* dump = std::getenv("RAVIK_LK_DUMP")) { // DEVONLY
-        std::ofstream f(dump);
-        for (const EvaluatedTrial& t : l.estimate.fit.trials)
-            f << t.x[0] << ' ' << t.x[1] << ' ' << t.x[2] << ' ' << t.feasible << ' ' << t.terms.total << ' ' << t.terms.observations << ' ' << t.terms.calves << ' ' << t.terms.bulls << ' ' << t.terms.harvest << ' ' << t.lastWinterDensity << '\n';
-    }
     l.cpuSeconds = processSeconds() - cpu;
     l.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
     return l;

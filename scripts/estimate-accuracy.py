@@ -7,11 +7,14 @@ last replayed year with the true one in ground_truth.csv. It prints a Markdown r
 accuracy table, the areas that fail, and the worst estimates with what their fit says.
 
 With --compare-as-written it also runs the method without its mends (`--as-written`) against a
-second fresh server, and prints the areas that fail in either run.
+second fresh server, and prints the areas that fail in either run. With --method both each run
+also makes Ravik's likelihood estimate, and the report adds its accuracy beside the classic one
+and how often its 80 % and 95 % intervals cover the truth.
 
 This is a measurement, not a test: it takes a few minutes and is not run by CI.
 
     scripts/estimate-accuracy.py --build build [--data server/data] [--compare-as-written] [--jobs 2]
+                                 [--method classic|both]
 """
 
 import argparse
@@ -53,8 +56,10 @@ def run_estimate(cli, url, county, position, as_written, method="classic", threa
         cmd += ["--threads", str(threads)]
     if as_written:
         cmd.append("--as-written")
-    with tempfile.TemporaryFile(mode="w+") as out, tempfile.TemporaryFile(mode="w+") as err:
-        proc = subprocess.Popen(cmd, stdout=out, stderr=err, text=True)
+    # Each run has a home of its own: a session keeps its season store in the person's folders.
+    with tempfile.TemporaryFile(mode="w+") as out, tempfile.TemporaryFile(mode="w+") as err, \
+            tempfile.TemporaryDirectory() as home:
+        proc = subprocess.Popen(cmd, stdout=out, stderr=err, text=True, env=dict(os.environ, HOME=home))
         # The processor time of this one process (user + system), from its own resource usage.
         _, status, usage = os.wait4(proc.pid, 0)
         proc.returncode = os.waitstatus_to_exitcode(status)
@@ -85,8 +90,12 @@ def run_all(args, url, as_written):
     areas = read_csv(os.path.join(args.data, "areas.csv"))
     jobs = list(entries(areas))
     results = {}
+    method = "classic" if as_written else args.method
+    # With the likelihood each run uses the cores it is given: one per job.
+    threads = max(1, (os.cpu_count() or 1) // args.jobs) if method != "classic" else None
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = {pool.submit(run_estimate, args.cli, url, c, p, as_written): (c, a, p, n) for c, a, p, n in jobs}
+        futures = {pool.submit(run_estimate, args.cli, url, c, p, as_written, method, threads): (c, a, p, n)
+                   for c, a, p, n in jobs}
         for f in concurrent.futures.as_completed(futures):
             results[futures[f]] = f.result()
     return [(key, results[key]) for key in jobs]
@@ -175,6 +184,48 @@ def report(rows, truth, title, only=None):
     return "\n".join(out)
 
 
+def likelihood_report(rows, truth, title):
+    """Both methods side by side on the entries where the likelihood gave an estimate."""
+    out = [f"### {title}", "",
+           "| Areas | Method | Count | Median abs. error | Median error | Within ±15 % | Within ±30 % | "
+           "80 % covers | 95 % covers | With warnings | Median CPU |",
+           "|---|---|---|---|---|---|---|---|---|---|---|"]
+    groups = [("Management areas", lambda k: k[1] > 0 and k[0] != 26),
+              ("Counties and country", lambda k: k[1] == 0 or k[0] == 26)]
+    for label, pick in groups:
+        classic, likelihood = [], []
+        for key, r in rows:
+            lk = r.get("likelihood") or {}
+            if not pick(key) or not lk.get("ok"):
+                continue
+            t = truth.get((key[0], key[1], lk["year"]))
+            if not t:
+                continue
+            likelihood.append((lk["WinterDensity"], t, lk))
+            if not r.get("failure") and r.get("years"):
+                classic.append((r["years"][-1]["WinterDensity"], t, {"DensitySpread": r.get("DensitySpread", 0)}))
+        for name, sel in (("classic", classic), ("likelihood", likelihood)):
+            if not sel:
+                continue
+            errors = [(e - t) / t for e, t, _ in sel]
+            within = lambda x: 100.0 * sum(abs(e) <= x for e in errors) / len(errors)
+            if name == "likelihood":
+                c80 = 100.0 * sum(x["interval80"][0] <= t <= x["interval80"][1] for _, t, x in sel) / len(sel)
+                c95 = 100.0 * sum(x["interval95"][0] <= t <= x["interval95"][1] for _, t, x in sel) / len(sel)
+                warned = 100.0 * sum(bool(x["warnings"]) for _, _, x in sel) / len(sel)
+                cpu = statistics.median(x["cpu_s"] for _, _, x in sel)
+                extra = f"{c80:.0f} % | {c95:.0f} % | {warned:.0f} % | {1000 * cpu:.0f} ms"
+            else:
+                spread = 100.0 * sum(abs(e - t) <= x["DensitySpread"] for e, t, x in sel) / len(sel)
+                extra = f"± DensitySpread: {spread:.0f} % | – | – | –"
+            out.append(f"| {label} | {name} | {len(sel)} | {100 * statistics.median(abs(e) for e in errors):.1f} % | "
+                       f"{100 * statistics.median(errors):+.1f} % | {within(0.15):.0f} % | {within(0.30):.0f} % | "
+                       f"{extra} |")
+    failed = sum(1 for _, r in rows if not (r.get("likelihood") or {}).get("ok"))
+    out += ["", f"Entries without a likelihood estimate: {failed}."]
+    return "\n".join(out)
+
+
 def short_failure(text):
     if not text:
         return "ok"
@@ -204,6 +255,7 @@ def main():
     ap.add_argument("--data", default=os.path.join(os.path.dirname(__file__), "..", "server", "data"))
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--compare-as-written", action="store_true")
+    ap.add_argument("--method", choices=["classic", "both"], default="classic")
     ap.add_argument("--save", help="also write every result as JSON to this file")
     args = ap.parse_args()
     args.cli = os.path.join(args.build, "cli", "ravik-cli")
@@ -218,6 +270,9 @@ def main():
             procs.append(proc)
             plain = run_all(args, url, False)
             print(report(plain, truth, f"Estimation against the truth of {os.path.basename(os.path.abspath(args.data))}"))
+            if args.method == "both":
+                print()
+                print(likelihood_report(plain, truth, "The classic estimate and Ravik's likelihood estimate"))
             saved = {"mended": [[list(k), r] for k, r in plain]}
             if args.compare_as_written:
                 proc, url = start_server(server, args.data, folder, "as-written")

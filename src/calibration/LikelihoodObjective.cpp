@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdlib>
 
 namespace ravik {
 
@@ -82,20 +81,13 @@ template <class Observed, class Simulated>
 double shareTerm(const std::vector<ObservedYear>& observed, const std::vector<SimulatedYear>& sim, Observed seen,
                  Simulated simulated)
 {
-    static const int variant = std::getenv("RAVIK_LK_VARIANT") ? std::atoi(std::getenv("RAVIK_LK_VARIANT")) : 0; // DEVONLY
-    double so = 0, ss = 0;
-    for (std::size_t i = 0; i < sim.size(); ++i) {
-        const double o = seen(observed[i]);
-        if (present(o)) { so += o * simulated(sim[i]); ss += simulated(sim[i]) * simulated(sim[i]); }
-    }
-    const double k = (variant == 1 && ss > 0) ? so / ss : 1;
     double rss = 0;
     int n = 0;
     for (std::size_t i = 0; i < sim.size(); ++i) {
         const double o = seen(observed[i]);
         if (!present(o))
             continue;
-        const double r = o - k * simulated(sim[i]);
+        const double r = o - simulated(sim[i]);
         rss += r * r;
         ++n;
     }

@@ -33,7 +33,7 @@ using TrialEvaluator = std::function<ReplayRun(const LikelihoodPoint& x, unsigne
 using LikelihoodProgress = std::function<void(int done, int planned)>;
 
 /// See LikelihoodSearchSettings::cutoff80 and ::modelDiscrepancy.
-inline constexpr double ProfileCutoffFactor = 2.0;
+inline constexpr double ProfileCutoffFactor = 3.0;
 inline constexpr double ModelDiscrepancy = 0.15;
 
 struct LikelihoodSearchSettings

@@ -107,8 +107,7 @@ TEST(LikelihoodEstimation, IntervalsCoverTheTruthAtAboutTheirLevelOverManySeeds)
         settings.search.profileSteps = 6;
         settings.search.profileStep = 0.05;
         settings.search.profileEvaluations = 15;
-        settings.search.cutoff80 = 1.642; // the chi-square quantiles with one degree of freedom
-        settings.search.cutoff95 = 3.841;
+        settings.search.modelDiscrepancy = 0; // the replay is the model that made the data
         const LikelihoodEstimate e = EstimateByLikelihood(area.ws, settings);
         if (!e.ok)
             continue;
