@@ -2,6 +2,7 @@
 
 #include "app/BaseEstimation.h"
 #include "app/Estimation.h"
+#include "app/EstimationView.h"
 #include "app/LikelihoodJob.h"
 #include "app/LikelihoodView.h"
 #include "app/YearCharts.h"
@@ -98,12 +99,17 @@ void LikelihoodFinished(Workspace& ws, int serial, const LikelihoodEstimate& est
         l.owner = r.owner;
     }
     DrawDensityBand(ws, LikelihoodBand(ws));
-    if (r.reportWaiting) {
-        r.reportWaiting = false;
-        const std::string classic = std::move(r.classicReport);
-        r.classicReport.clear();
+    if (!r.reportWaiting)
+        return;
+    r.reportWaiting = false;
+    const std::string classic = std::move(r.classicReport);
+    r.classicReport.clear();
+    if (r.owner == CurrentEstimateOwner(ws))
         ShowEstimationReport(ws, classic + LikelihoodReportSection(ws));
-    }
+    else if (!EstimationRunning(ws) && !BaseEstimationRunning(ws))
+        // Another area came meanwhile: the report of the one before says nothing about it, but
+        // the panel that waited for it goes.
+        ShowProgressPanel(ws, false);
 }
 
 void CancelLikelihood(Workspace& ws)

@@ -27,12 +27,13 @@ std::string interval(const DensityInterval& d, char sep)
     return sound(d) ? F6(d.low, 1, sep) + "–" + F6(d.high, 1, sep) : "okänt";
 }
 
-// "Före jakt 2023: 8,4 per 1000 hektar (80 %: 7,3–9,6; 95 %: 6,5–10,8)"
-std::string densityLine(const std::string& season, int year, double density, const DensityInterval& i80,
-                        const DensityInterval& i95, char sep)
+// "Före jakt 2023: 8,4 per 1000 hektar" and, on the next line, its two intervals.
+std::string densityLines(const std::string& season, int year, double density, const DensityInterval& i80,
+                         const DensityInterval& i95, char sep)
 {
     return season + (year > 0 ? " " + std::to_string(year) : std::string()) + ": " + F6(density, 1, sep)
-           + " per 1000 hektar (80 %: " + interval(i80, sep) + "; 95 %: " + interval(i95, sep) + ")";
+           + " per 1000 hektar" + Line + "Intervall: " + interval(i80, sep) + " (80 %) och " + interval(i95, sep)
+           + " (95 %)";
 }
 
 } // namespace
@@ -46,8 +47,8 @@ std::string LikelihoodSectionText(LikelihoodRun::Outcome outcome, const Likeliho
         return t + "Skattningen avbröts innan den blev klar.";
     if (!e || !e->ok)
         return t + "Ingen skattning: ingen återspelning av historiken nådde sista året med data.";
-    t += densityLine("Före jakt", e->lastYear, e->summerDensity, e->fit.summer80, e->fit.summer95, sep) + Paragraph;
-    t += densityLine("Efter jakt", e->lastYear, e->winterDensity, e->fit.winter80, e->fit.winter95, sep) + Paragraph;
+    t += densityLines("Före jakt", e->lastYear, e->summerDensity, e->fit.summer80, e->fit.summer95, sep) + Paragraph;
+    t += densityLines("Efter jakt", e->lastYear, e->winterDensity, e->fit.winter80, e->fit.winter95, sep) + Paragraph;
     for (const std::string& w : e->warnings)
         t += "Varning: " + w + Paragraph;
     t += "Med 80 % respektive 95 % sannolikhet ligger tätheten inom intervallen, om modellen beskriver "

@@ -227,7 +227,7 @@ void SetUpYearCharts(MainWindowState& v)
                     line("Björnpredation (kalv)", colours::Aqua),
                     range("95 %", colours::DarkOrchid),
                     range("80 %", colours::Orchid),
-                    line("Ravik:s sannolikhetsskattning (80 och 95 %)", colours::Plum)};
+                    line("Sannolikhetsskattning", colours::Plum)};
     years.series[RavikEstimate].kind = SeriesKind::Points;
     years.series[BandEstimate].kind = SeriesKind::Points;
     // The view "Älgtäthet och Avskjutning" is the one checked at start.

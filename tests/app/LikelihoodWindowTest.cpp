@@ -95,8 +95,8 @@ TEST(LikelihoodWindow, TheReportSectionOfEachOutcome)
         {Outcome::Finished, &failed, ',',
          Head + "Ingen skattning: ingen återspelning av historiken nådde sista året med data."},
         {Outcome::Finished, &e, ',',
-         Head + "Före jakt 2023: 8,4 per 1000 hektar (80 %: 7,3–9,6; 95 %: 6,5–10,8)\r\n\r\n"
-                "Efter jakt 2023: 6,1 per 1000 hektar (80 %: 5,2–7,0; 95 %: 4,6–7,9)\r\n\r\n"
+         Head + "Före jakt 2023: 8,4 per 1000 hektar\r\nIntervall: 7,3–9,6 (80 %) och 6,5–10,8 (95 %)\r\n\r\n"
+                "Efter jakt 2023: 6,1 per 1000 hektar\r\nIntervall: 5,2–7,0 (80 %) och 4,6–7,9 (95 %)\r\n\r\n"
                 "Varning: Färre än sex år med älgobservationer: skattningen vilar på för lite data.\r\n\r\n"
                 "Med 80 % respektive 95 % sannolikhet ligger tätheten inom intervallen, om modellen beskriver "
                 "området väl. Under Funktioner väljer du vilken skattning simuleringen fortsätter från."},
@@ -105,7 +105,7 @@ TEST(LikelihoodWindow, TheReportSectionOfEachOutcome)
         EXPECT_EQ(LikelihoodSectionText(c.outcome, c.estimate, c.separator), c.text);
 
     const std::string dot = LikelihoodSectionText(Outcome::Finished, &open, '.');
-    EXPECT_NE(dot.find("Efter jakt 2023: 6.1 per 1000 hektar (80 %: 5.2–7.0; 95 %: okänt)"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("Efter jakt 2023: 6.1 per 1000 hektar\r\nIntervall: 5.2–7.0 (80 %) och okänt (95 %)"), std::string::npos) << dot;
     EXPECT_EQ(dot.find("Varning"), std::string::npos);
 }
 
@@ -118,7 +118,7 @@ TEST(LikelihoodWindow, OffTheEstimationAndItsReportAreAsBefore)
     EXPECT_EQ(s.report(), EstimationReportText(s.ws));
     EXPECT_FALSE(s.ws.view.widget(WidgetId::ProgressPanel).visible);
     EXPECT_FALSE(MenuItemAvailable(s.ws, MenuId::mnu_fortsattsannolikhet)) << "no estimate to continue from";
-    EXPECT_TRUE(s.series("Ravik:s sannolikhetsskattning (80 och 95 %)").points.empty());
+    EXPECT_TRUE(s.series("Sannolikhetsskattning").points.empty());
 }
 
 TEST(LikelihoodWindow, OnTheReportWaitsForTheEstimateThenTheChoiceSwitchesTheSettings)
@@ -151,7 +151,7 @@ TEST(LikelihoodWindow, OnTheReportWaitsForTheEstimateThenTheChoiceSwitchesTheSet
 
     // The band stands beside the last year's classic bar.
     const double x = s.lastYear() + 0.35;
-    EXPECT_EQ(s.series("Ravik:s sannolikhetsskattning (80 och 95 %)").points, (std::vector<ChartPoint>{{x, 6.1}}));
+    EXPECT_EQ(s.series("Sannolikhetsskattning").points, (std::vector<ChartPoint>{{x, 6.1}}));
     EXPECT_EQ(s.series("80 %").points, (std::vector<ChartPoint>{{x, 5.2}, {x, 7.0}}));
     EXPECT_EQ(s.series("95 %").points, (std::vector<ChartPoint>{{x, 4.6}, {x, 7.9}}));
     EXPECT_GE(ws.view.chart(ChartId::Chart5).left.max, 7.9);
@@ -219,6 +219,13 @@ TEST(LikelihoodWindow, AvbrytStopsTheEstimateAndANewEstimationDropsTheOneOnItsWa
     ASSERT_TRUE(s.runChain());
     ASSERT_EQ(s.jobs.size(), 3u);
     EXPECT_GT(s.jobs[2]->serial(), s.jobs[1]->serial());
+
+    // The area changed while the third one ran: its report is not shown, its panel goes.
+    ws.area.StartYearIndex += 1;
+    LikelihoodFinished(ws, s.jobs[2]->serial(), fakeEstimate(s.lastYear()));
+    EXPECT_TRUE(s.report().empty());
+    EXPECT_FALSE(ws.view.widget(WidgetId::ProgressPanel).visible);
+    EXPECT_FALSE(CurrentLikelihoodEstimate(ws));
 }
 
 TEST(LikelihoodWindow, TheJobEstimatesFromTheCopyTakenAtTheClassicFinish)
@@ -242,4 +249,15 @@ TEST(LikelihoodWindow, TheJobEstimatesFromTheCopyTakenAtTheClassicFinish)
     EXPECT_LE(e.fit.winter80.high, e.fit.winter95.high);
     LikelihoodFinished(ws, s.jobs[0]->serial(), e);
     EXPECT_NE(s.report().find(Head + "Före jakt " + std::to_string(s.lastYear())), std::string::npos) << s.report();
+
+    // A job asked to stop returns soon, without an estimate.
+    LikelihoodJob stopped(ws, 99);
+    int evaluations = 0;
+    const LikelihoodEstimate none = stopped.run([&](int done, int) {
+        evaluations = std::max(evaluations, done);
+        if (done >= 5)
+            stopped.cancel();
+    });
+    EXPECT_FALSE(none.ok);
+    EXPECT_LT(evaluations, 40);
 }
