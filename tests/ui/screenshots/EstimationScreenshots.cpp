@@ -148,6 +148,10 @@ int main(int argc, char** argv)
     ok &= save(window, folder, QStringLiteral("skattning-klar"));
     if (likelihood) {
         ok &= save(*window.chart(ravik::ChartId::Chart5), folder, QStringLiteral("sannolikhet-diagram"));
+        // F9 takes the fit text away from over the band, and brings it back.
+        window.dispatch([&] { ravik::FormKeyDown(ws, ravik::Key::F9, false); });
+        ok &= save(*window.chart(ravik::ChartId::Chart5), folder, QStringLiteral("sannolikhet-diagram-f9"));
+        window.dispatch([&] { ravik::FormKeyDown(ws, ravik::Key::F9, false); });
         QMenu* functions = window.action(ravik::MenuId::mnu_funktioner)->menu();
         functions->popup(window.mapToGlobal(QPoint(60, 20)));
         ok &= save(*functions, folder, QStringLiteral("sannolikhet-meny"));
