@@ -28,6 +28,9 @@ constexpr Rgb Lime{0, 255, 0};
 constexpr Rgb Gold{255, 215, 0};
 constexpr Rgb Aqua{0, 255, 255};
 constexpr Rgb Maroon{128, 0, 0};
+constexpr Rgb DarkOrchid{120, 70, 160};
+constexpr Rgb Orchid{186, 110, 220};
+constexpr Rgb Plum{245, 200, 255};
 } // namespace colours
 
 /// The charts of the main window, by their names.
@@ -50,8 +53,9 @@ constexpr int ChartCount = static_cast<int>(ChartId::Count);
 /// females as negative values).
 enum class BarLayout { Grouped, Stacked };
 
-/// How a series is drawn: bars, a line through its points, or the points alone.
-enum class SeriesKind { Bar, Line, Points };
+/// How a series is drawn: bars, a line through its points, the points alone, or a range: a bar
+/// `lineWidth` pixels wide from its first point to its second, with flat ends.
+enum class SeriesKind { Bar, Line, Points, Range };
 
 struct ChartPoint
 {
@@ -80,6 +84,8 @@ struct ChartSeries
     bool markers = false;
     /// Decimals of the value written on each bar; -1 writes none.
     int markDecimals = -1;
+    /// Listed in the chart's legend while it is active and has points.
+    bool inLegend = true;
     bool operator==(const ChartSeries&) const = default;
 };
 

@@ -6,6 +6,8 @@
 #include "app/FitHandlers.h"
 #include "app/Guidance.h"
 #include "app/InfoWindow.h"
+#include "app/LikelihoodHandlers.h"
+#include "app/LikelihoodView.h"
 #include "app/ParameterControls.h"
 #include "app/SeasonDriver.h"
 #include "app/StartYear.h"
@@ -148,6 +150,7 @@ void finishEstimation(Workspace& ws)
     startReplayTimer(ws);
     e.DensityStdDev = DensityHistoryStdDev(e);
     ws.timers.setEnabled(ws.estimationRuntime.reportTimer, true);
+    StartLikelihoodAfterClassic(ws);
 }
 
 // After a shot-out replay: a larger start, by a tenth (at least one step of the control).
@@ -257,6 +260,7 @@ void btn_nykalibClick(Workspace& ws)
     CalibrationState& c = ws.calibration;
     EstimationState& e = c.estimation;
     c.EstimationStart = static_cast<double>(ws.timers.now()) / 1000;
+    LikelihoodClassicStarts(ws);
     ws.estimationRuntime.active = true;
     ws.estimationRuntime.lastReplay = false;
     for (MenuId id : {MenuId::mnu_reproduktion, MenuId::mnu_tathet})
@@ -434,14 +438,31 @@ std::string EstimationReportText(const Workspace& ws)
 void EstimationReport(Workspace& ws)
 {
     ws.timers.setEnabled(ws.estimationRuntime.reportTimer, false);
-    ShowProgressPanel(ws, false);
-    ws.host.setBusy(false);
     ws.area.MortalitySignature = CurrentMortalitySignature(ws);
     ws.area.AreaHeader.AreaCapacityTrend = ws.calibration.CapacityTrend;
+    // The text is the model's as it is now, also when the report waits for the likelihood.
+    const std::string text = EstimationReportText(ws);
+    if (HoldReportForLikelihood(ws, text))
+        return;
+    ShowEstimationReport(ws, text + LikelihoodReportSection(ws));
+}
+
+void ShowEstimationReport(Workspace& ws, const std::string& text)
+{
+    ShowProgressPanel(ws, false);
+    ws.host.setBusy(false);
     showIndicatorLabels(ws, true);
-    Visainfo(ws, EstimationReportText(ws), "OK", 0);
+    Visainfo(ws, text, "OK", 0);
     ShowGuidance(ws, HistoryEndGuidance);
     ws.view.chart(ChartId::Chart10).enabled = true;
+}
+
+void ContinueFromClassicEstimate(Workspace& ws)
+{
+    restoreBestSettings(ws);
+    btn_rensaClick(ws, ResetSender::Spin_algbonitet);
+    trk_ungskogChange(ws);
+    startReplayTimer(ws);
 }
 
 void WireCalibration(Workspace& ws)

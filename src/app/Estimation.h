@@ -37,6 +37,14 @@ void Stopiterations(Workspace& ws);
 /// The report one second after an estimation finished.
 void EstimationReport(Workspace& ws);
 
+/// The report's window with `text`: the progress panel goes behind the charts, the indicators
+/// come back, and the guidance about the end of the history follows.
+void ShowEstimationReport(Workspace& ws, const std::string& text);
+
+/// Puts the best settings of the latest estimation back into the controls and restarts the
+/// replay with them, as its finish does.
+void ContinueFromClassicEstimate(Workspace& ws);
+
 /// The report's text for the model as it stands.
 std::string EstimationReportText(const Workspace& ws);
 

@@ -1,6 +1,8 @@
 #include "app/EstimationView.h"
 
 #include "app/Estimation.h"
+#include "app/LikelihoodHandlers.h"
+#include "app/LikelihoodView.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
 
@@ -43,6 +45,10 @@ ProgressPanelContent ProgressPanelItems(const Workspace& ws, int W, int H)
     p.cancelRight = W - 20;
     p.cancelBottom = 70;
     p.texts.push_back({"Avbryt", W - 130, 25, 30, PanelText::Font::Arial});
+    if (LikelihoodPanelShown(ws)) {
+        AddLikelihoodPanelItems(ws, W, H, p);
+        return p;
+    }
     p.texts.push_back({"Beräknar älgstammens utveckling", W / 2 - 100, H / 2 - 45, 15, PanelText::Font::Default});
     if (e.MaxStable > 3 && e.MaxStable < 15)
         p.texts.push_back({"Glöm inte att komplettera med rovdjursdödlighet om varg eller björn förekommer i området.",
@@ -88,7 +94,11 @@ bool InsideCancelBox(int W, int x, int y)
 
 void ProgressPanelClick(Workspace& ws, int W, int x, int y)
 {
-    if (InsideCancelBox(W, x, y))
+    if (!InsideCancelBox(W, x, y))
+        return;
+    if (LikelihoodPanelShown(ws))
+        CancelLikelihood(ws);
+    else
         Stopiterations(ws);
 }
 

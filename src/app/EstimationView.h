@@ -33,7 +33,8 @@ struct ProgressPanelContent
 ProgressPanelContent ProgressPanelItems(const Workspace& ws, int W, int H);
 /// Whether (x, y) lies in the box "Avbryt" of a panel of width `W`.
 bool InsideCancelBox(int W, int x, int y);
-/// A click on the panel: inside "Avbryt" it stops the estimation.
+/// A click on the panel: inside "Avbryt" it stops the estimation, or the likelihood estimate
+/// while the panel shows that.
 void ProgressPanelClick(Workspace& ws, int W, int x, int y);
 /// A double click sends the panel behind the charts; the estimation goes on.
 void ProgressPanelDoubleClick(Workspace& ws);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@
 #include "model/Controls.h"
 
 namespace ravik {
+
+class LikelihoodJob;
 
 /// The labels whose texts the handlers write, by their names.
 enum class LabelId : int {
@@ -136,6 +139,9 @@ enum class MenuId : int {
     mnu_avancerat,
     mnu_aterstall,
     mnu_stortext,
+    mnu_sannolikhet,         // the likelihood estimate after "Skatta älgstam" (on/off)
+    mnu_fortsattklassisk,    // continue from the classic estimate
+    mnu_fortsattsannolikhet, // continue from the likelihood estimate
     mnu_omrade,
     mnu_visa,
     mnu_demografi,
@@ -255,6 +261,9 @@ struct WindowHooks
     /// An area entry of the menu "Område" was chosen: the county (0 = "Nationellt") and the
     /// entry's index in it.
     std::function<void(int, int)> areaChosen;
+    /// Runs a likelihood estimate off the interface thread and hands its progress and its end
+    /// back on it (LikelihoodProgressUpdate, LikelihoodFinished). Without it the estimate never runs.
+    std::function<void(std::shared_ptr<LikelihoodJob>)> runLikelihood;
     /// Actions of the menu items that belong to other subsystems.
     std::array<std::function<void()>, MenuCount> menuActions;
     /// Actions of the buttons that belong to other subsystems.

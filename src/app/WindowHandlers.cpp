@@ -3,6 +3,7 @@
 #include "app/BarEditors.h"
 #include "app/InfoWindow.h"
 #include "app/Initiate.h"
+#include "app/LikelihoodHandlers.h"
 #include "hunt/GoalsTable.h"
 
 #include <algorithm>
@@ -146,6 +147,8 @@ bool MenuItemAvailable(const Workspace& ws, MenuId id)
 {
     if (!ws.view.menuItem(id).enabled)
         return false;
+    if ((id == MenuId::mnu_fortsattklassisk || id == MenuId::mnu_fortsattsannolikhet) && !EstimateChoiceAvailable(ws))
+        return false;
     return isSubmenu(ws, id) || hasMenuAction(ws, id);
 }
 
@@ -156,6 +159,12 @@ bool MenuItemChecked(const Workspace& ws, MenuId id)
         return ws.AdvancedMode;
     case MenuId::mnu_stortext:
         return ws.view.LargeText;
+    case MenuId::mnu_sannolikhet:
+        return ws.likelihood.enabled;
+    case MenuId::mnu_fortsattklassisk:
+        return ws.likelihood.continueFrom == EstimateSource::Classic;
+    case MenuId::mnu_fortsattsannolikhet:
+        return ws.likelihood.continueFrom == EstimateSource::Likelihood;
     default:
         return ws.view.menuItem(id).checked;
     }

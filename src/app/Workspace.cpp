@@ -5,6 +5,7 @@
 #include "app/Estimation.h"
 #include "app/FileMenu.h"
 #include "app/Guidance.h"
+#include "app/LikelihoodHandlers.h"
 #include "app/TargetHandlers.h"
 #include "app/ModelRun.h"
 #include "app/ParameterControls.h"
@@ -23,6 +24,7 @@ Workspace::Workspace(Host& h, Clock& c, std::uint64_t randomSeed)
     WireAreaImport(*this);
     WireCalibration(*this);
     WireFileMenu(*this);
+    WireLikelihood(*this);
 }
 
 void Workspace::wireControls()
@@ -92,6 +94,9 @@ bool Workspace::copyStateFrom(const Workspace& other)
     dataFileFailureReported = other.dataFileFailureReported;
     lastFailure = other.lastFailure;
     estimationRuntime = other.estimationRuntime;
+    // The estimate and the choice come along; a job on its way stays with its own session.
+    likelihood = other.likelihood;
+    likelihood.run = {};
     return true;
 }
 

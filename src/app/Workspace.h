@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/EstimationRuntime.h"
+#include "app/LikelihoodState.h"
 #include "app/MainWindowState.h"
 #include "app/PredatorChart.h"
 #include "app/YearCharts.h"
@@ -111,6 +112,9 @@ public:
 
     /// The timers and scratch state of the base estimation and the estimation.
     EstimationRuntime estimationRuntime;
+    /// Ravik's likelihood estimate beside the estimation, and which estimate the session
+    /// continues from.
+    LikelihoodState likelihood;
 
     /// Whether the estimation's iteration is running.
     bool calibrationRunning() const { return estimationTimer >= 0 && timers.enabled(estimationTimer); }

@@ -3,6 +3,7 @@
 #include "app/PredatorChart.h"
 #include "app/RateCharts.h"
 #include "app/FitHandlers.h"
+#include "app/LikelihoodView.h"
 #include "app/Workspace.h"
 #include "core/Rounding.h"
 
@@ -27,6 +28,10 @@ enum PopulationSeries : std::size_t {
     Trafikdoda,
     Vargpredation,
     Bjornpredation,
+    // The likelihood estimate of the last replayed year (view "Älgtäthet och Avskjutning").
+    Band95,
+    Band80,
+    BandEstimate,
     PopulationSeriesCount
 };
 enum ReproductionSeries : std::size_t { KalvSim, KalvObs, TjurandelSim, TjurandelObs };
@@ -125,7 +130,11 @@ void scalePopulationAxis(Workspace& ws)
         const double top = std::max<double>(10, static_cast<double>((G / 10) * 10 + 10));
         c.left = {"Antal älgar", 0, top, 10, 0, 0};
     } else {
-        const double top = std::max(6.0, 1.2 * ws.yearCharts.MaxSummerDensity);
+        double top = std::max(6.0, 1.2 * ws.yearCharts.MaxSummerDensity);
+        // A likelihood band reaches its top inside the chart.
+        for (std::size_t s : {Band95, Band80, BandEstimate})
+            for (const ChartPoint& p : c.series[s].points)
+                top = std::max(top, std::ceil(1.05 * p.y));
         c.left = {"Älgar per 1000 ha", 0, top, 1, 0, 0};
     }
 }
@@ -168,6 +177,29 @@ ChartSeries line(const char* title, Rgb colour, int width = 3)
     return s;
 }
 
+// A vertical bar from a lower to an upper value, kept out of the legend.
+ChartSeries range(const char* title, Rgb colour)
+{
+    ChartSeries s;
+    s.title = title;
+    s.colour = colour;
+    s.kind = SeriesKind::Range;
+    s.lineWidth = 12;
+    s.inLegend = false;
+    return s;
+}
+
+// The likelihood band's points at band.x.
+void setBandPoints(ChartState& c, const DensityBand& band)
+{
+    const std::pair<std::size_t, const std::optional<std::pair<double, double>>*> ranges[] = {
+        {Band95, &band.interval95}, {Band80, &band.interval80}};
+    for (const auto& [series, interval] : ranges)
+        if (*interval)
+            c.series[series].points = {{band.x, (*interval)->first}, {band.x, (*interval)->second}};
+    c.series[BandEstimate].points = {{band.x, band.estimate}};
+}
+
 ChartSeries bars(const char* title, Rgb colour, int decimals)
 {
     ChartSeries s;
@@ -192,10 +224,14 @@ void SetUpYearCharts(MainWindowState& v)
                     line("Annan dödlighet", colours::Gold),
                     line("Trafikdöda", colours::Lime),
                     line("Vargpredation", colours::Red),
-                    line("Björnpredation (kalv)", colours::Aqua)};
+                    line("Björnpredation (kalv)", colours::Aqua),
+                    range("95 %", colours::DarkOrchid),
+                    range("80 %", colours::Orchid),
+                    line("Sannolikhetsskattning", colours::Plum)};
     years.series[RavikEstimate].kind = SeriesKind::Points;
+    years.series[BandEstimate].kind = SeriesKind::Points;
     // The view "Älgtäthet och Avskjutning" is the one checked at start.
-    for (std::size_t s = Algbonitet; s < PopulationSeriesCount; ++s)
+    for (std::size_t s = Algbonitet; s <= Bjornpredation; ++s)
         years.series[s].active = false;
     years.legendColumns = 4;
     setYearAxis(years.bottom, 0, 10);
@@ -336,6 +372,9 @@ void Cleargraph(Workspace& ws)
             s.points.clear();
         for (ChartSeries& s : reproduction.series)
             s.points.clear();
+        // A likelihood estimate of the area stays on the chart through its replays.
+        if (const std::optional<DensityBand> band = LikelihoodBand(ws))
+            setBandPoints(years, *band);
         ws.calibration.series.clear();
         touch(years);
         touch(predators);
@@ -391,7 +430,7 @@ void ApplySecondGroupView(Workspace& ws)
     const bool density = checked(ws, MenuId::mnu_tathet);
     const bool food = checked(ws, MenuId::mnu_foder);
     const bool mortality = checked(ws, MenuId::mnu_dodlighet);
-    for (std::size_t s : {Sommarstam, Vinterstam, Avskjutning, AlgObs})
+    for (std::size_t s : {Sommarstam, Vinterstam, Avskjutning, AlgObs, Band95, Band80, BandEstimate})
         years.series[s].active = density;
     for (std::size_t s : {Algbonitet, Foderprod})
         years.series[s].active = food;
@@ -399,6 +438,17 @@ void ApplySecondGroupView(Workspace& ws)
         years.series[s].active = mortality;
     touch(years);
     redrawYearCharts(ws);
+}
+
+void DrawDensityBand(Workspace& ws, const std::optional<DensityBand>& band)
+{
+    ChartState& c = ws.view.chart(ChartId::Chart5);
+    for (std::size_t s : {Band95, Band80, BandEstimate})
+        c.series[s].points.clear();
+    if (band)
+        setBandPoints(c, *band);
+    scalePopulationAxis(ws);
+    touch(c);
 }
 
 void YearChartLegendClick(Workspace& ws, int series, bool shown)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace ravik {
 
@@ -53,6 +55,19 @@ void InstallYearCharts(Workspace& ws);
 /// The charts as an initialisation leaves them: the predator chart with its ten empty years and
 /// the year charts emptied on axes that start last year.
 void InitiateCharts(Workspace& ws);
+
+/// A second estimate of one year's winter density on the population chart, beside the classic
+/// estimates: its 95 % and 80 % intervals as vertical bars and the estimate as a point, at `x`.
+struct DensityBand
+{
+    double x = 0;
+    double estimate = 0;
+    std::optional<std::pair<double, double>> interval80, interval95;
+};
+
+/// Draws `band` on the population chart (replacing one drawn before), or removes it; the left
+/// axis of the density view grows to hold it.
+void DrawDensityBand(Workspace& ws, const std::optional<DensityBand>& band);
 
 /// The message shown when the year charts cannot be cleared.
 inline constexpr const char* CleargraphFailureMessage = "Fel när diagrammet skulle rensas.";

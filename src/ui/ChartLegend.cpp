@@ -42,7 +42,7 @@ void ChartLegend::rebuild(const ravik::ChartState& s)
     std::vector<int> shown;
     for (std::size_t i = 0; i < s.series.size(); ++i) {
         const ravik::ChartSeries& cs = s.series[i];
-        if (s.legendCheckBoxes || (cs.active && !cs.points.empty()))
+        if (cs.inLegend && (s.legendCheckBoxes || (cs.active && !cs.points.empty())))
             shown.push_back(static_cast<int>(i));
     }
     if (shown != m_series) {

@@ -424,9 +424,12 @@ void ChartView::rebuildLines(const ravik::ChartState& s)
                 auto* line = new QLineSeries;
                 QPen pen(c);
                 pen.setWidth(cs.lineWidth);
+                // A range ends where its values end.
+                if (cs.kind == ravik::SeriesKind::Range)
+                    pen.setCapStyle(Qt::FlatCap);
                 line->setPen(pen);
                 series = line;
-                if (cs.markers)
+                if (cs.markers && cs.kind == ravik::SeriesKind::Line)
                     marker = square(cs.lineWidth + 5);
             }
             series->setName(QString::fromStdString(cs.title));

@@ -10,6 +10,7 @@
 #include "ui/ProgressPanelView.h"
 #include "ui/DarkTheme.h"
 #include "ui/HelpWindowsView.h"
+#include "ui/LikelihoodRunner.h"
 #include "ui/OutlookWindow.h"
 #include "ui/RavikApplication.h"
 #include "ui/RuleDialog.h"
@@ -228,6 +229,11 @@ MainWindow::MainWindow(ravik::Workspace& ws, QWidget* parent)
     setWindowTitle(QString::fromStdString(ws.view.caption));
 
     dispatch([this] { ravik::FormCreate(m_ws); });
+    // The likelihood estimate runs off this thread; its progress and end come back as core calls.
+    m_likelihood = new LikelihoodRunner(m_ws, [this](const std::function<void()>& call) { dispatch(call); }, this);
+    m_ws.view.hooks.runLikelihood = [this](std::shared_ptr<ravik::LikelihoodJob> job) {
+        m_likelihood->start(std::move(job));
+    };
     buildMenus();
     buildUpperArea();
     buildPageControls();
@@ -244,6 +250,9 @@ MainWindow::MainWindow(ravik::Workspace& ws, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    m_ws.view.hooks.runLikelihood = nullptr;
+    // The job stops and its thread is joined before the window it reports to goes.
+    delete m_likelihood;
     if (auto* app = dynamic_cast<RavikApplication*>(QCoreApplication::instance()))
         app->setKeyPreview({});
 }

@@ -25,6 +25,7 @@ class ChartView;
 class OmradePage;
 class OutlookWindow;
 class HelpWindowsView;
+class LikelihoodRunner;
 class RuleDialog;
 class TimerDriver;
 class UpDownButtons;
@@ -69,6 +70,8 @@ public:
     /// "Visa" › "Prognos med osäkerhet" and its window (made at the first opening).
     QAction* outlookAction() const { return m_outlookAction; }
     OutlookWindow* outlookWindow() const { return m_outlook; }
+    /// The runner of the likelihood estimate's jobs.
+    LikelihoodRunner* likelihoodRunner() const { return m_likelihood; }
     QTabWidget* secondPages() const { return m_secondTabs; }
     QWidget* clientArea() const { return m_client; }
     ravik::Workspace& workspace() const { return m_ws; }
@@ -112,6 +115,7 @@ private:
     HelpWindowsView* m_helpWindows = nullptr;
     QAction* m_outlookAction = nullptr;
     OutlookWindow* m_outlook = nullptr;
+    LikelihoodRunner* m_likelihood = nullptr;
     RuleDialog* m_ruleDialog = nullptr;
     std::vector<QMenu*> m_countyMenus;
     std::vector<std::size_t> m_countyEntryCounts;

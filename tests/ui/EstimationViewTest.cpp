@@ -2,11 +2,16 @@
 #include "app/AreaImport.h"
 #include "app/Estimation.h"
 #include "app/EstimationView.h"
+#include "app/LikelihoodHandlers.h"
+#include "app/LikelihoodJob.h"
 #include "app/WindowHandlers.h"
 #include "areadata/CalibrationUpload.h"
 #include "support/AreaAnswers.h"
+#include "ui/LikelihoodRunner.h"
 #include "ui/ProgressPanelView.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -80,6 +85,31 @@ TEST_F(WindowFixture, ChoosingAnAreaEstimatesWithoutFreezingAndAvbrytStops)
     EXPECT_EQ(ws.controls[ControlId::Trk_density], static_cast<int>(best.BestDensityPosition));
     EXPECT_EQ(uploads, uploadsBefore) << "Avbryt uploads nothing";
     EXPECT_TRUE(ws.model.AreaLoaded);
+}
+
+// The menu items of the likelihood estimate stand in "Funktioner"; the runner hands a job's end
+// back to the core on the interface thread (a job without an area ends at once, with no estimate).
+TEST_F(WindowFixture, TheLikelihoodEstimateHasItsMenuItemsAndItsJobEndsOnTheInterfaceThread)
+{
+    Workspace& ws = t.ws;
+    QAction* on = window->action(MenuId::mnu_sannolikhet);
+    ASSERT_NE(on, nullptr);
+    EXPECT_TRUE(window->action(MenuId::mnu_funktioner)->menu()->actions().contains(on));
+    EXPECT_TRUE(on->isCheckable());
+    EXPECT_FALSE(on->isChecked());
+    on->trigger();
+    EXPECT_TRUE(ws.likelihood.enabled);
+    EXPECT_TRUE(on->isChecked());
+    EXPECT_FALSE(window->action(MenuId::mnu_fortsattsannolikhet)->isEnabled()) << "no estimate yet";
+
+    LikelihoodRun& run = ws.likelihood.run;
+    run.serial = 7;
+    run.job = std::make_shared<LikelihoodJob>(ws, 7);
+    window->likelihoodRunner()->start(run.job);
+    ASSERT_TRUE(waitFor([&] { return !LikelihoodRunning(ws); }, 10000));
+    EXPECT_EQ(run.outcome, LikelihoodRun::Outcome::Finished);
+    EXPECT_FALSE(window->likelihoodRunner()->busy());
+    EXPECT_FALSE(CurrentLikelihoodEstimate(ws));
 }
 
 } // namespace

@@ -2,17 +2,21 @@
 // estimated: the progress panel over the charts during the estimation, the population chart with
 // the fit and the gold bars of the estimates afterwards, and the report. The area's statistics
 // come from a recorded answer, so no data server is needed; the estimation runs on the window's
-// real timers (about half a minute).
+// real timers (about half a minute). With --sannolikhet Ravik's likelihood estimate follows the
+// classic one: its progress panel, its band on the population chart and the report's second
+// section.
 //
-//   ravik-estimation-screenshots OUTPUT_FOLDER
+//   ravik-estimation-screenshots OUTPUT_FOLDER [--sannolikhet]
 
 #include "app/AreaImport.h"
 #include "app/Estimation.h"
+#include "app/LikelihoodHandlers.h"
 #include "app/WindowHandlers.h"
 #include "areadata/CalibrationUpload.h"
 #include "storage/FolderSetup.h"
 #include "support/AreaAnswers.h"
 #include "support/TempDir.h"
+#include "ui/ChartView.h"
 #include "ui/DarkTheme.h"
 #include "ui/InfoDialog.h"
 #include "ui/MainWindow.h"
@@ -20,6 +24,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <cstdio>
@@ -85,6 +90,7 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Ravik"));
     ravik::ui::applyDarkTheme(app);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    const bool likelihood = argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--sannolikhet");
     QDir().mkpath(folder);
 
     ravik::test::TempDir work;
@@ -124,11 +130,33 @@ int main(int argc, char** argv)
         ravik::AreaMenuClick(ws, 1, 0);
     });
     bool ok = waitFor([&] { return !ws.area.TrimmingMode && !ravik::EstimationChainBusy(ws); }, 120000);
+    if (likelihood)
+        window.dispatch([&] { ravik::MenuClick(ws, ravik::MenuId::mnu_sannolikhet); });
     window.dispatch([&] { ravik::ButtonClick(ws, ravik::WidgetId::btn_nykalib); });
     ok &= waitFor([&] { return ws.calibration.estimation.Evaluations >= 12; }, 60000);
     ok &= save(window, folder, QStringLiteral("skattning-pagar"));
+    if (likelihood) {
+        ok &= waitFor([&] { return ravik::LikelihoodRunning(ws) && ws.likelihood.run.done >= 20; }, 180000);
+        ok &= save(window, folder, QStringLiteral("sannolikhet-pagar"));
+        QElapsedTimer wall;
+        wall.start();
+        ok &= waitFor([&] { return !ravik::LikelihoodRunning(ws); }, 300000);
+        std::printf("sannolikhetsskattningen: %d utvärderingar, %.1f s\n", ws.likelihood.run.done,
+                    static_cast<double>(wall.elapsed()) / 1000);
+    }
     ok &= waitFor([&] { return !ravik::EstimationChainBusy(ws); }, 180000);
     ok &= save(window, folder, QStringLiteral("skattning-klar"));
+    if (likelihood) {
+        ok &= save(*window.chart(ravik::ChartId::Chart5), folder, QStringLiteral("sannolikhet-diagram"));
+        // F9 takes the fit text away from over the band, and brings it back.
+        window.dispatch([&] { ravik::FormKeyDown(ws, ravik::Key::F9, false); });
+        ok &= save(*window.chart(ravik::ChartId::Chart5), folder, QStringLiteral("sannolikhet-diagram-f9"));
+        window.dispatch([&] { ravik::FormKeyDown(ws, ravik::Key::F9, false); });
+        QMenu* functions = window.action(ravik::MenuId::mnu_funktioner)->menu();
+        functions->popup(window.mapToGlobal(QPoint(60, 20)));
+        ok &= save(*functions, folder, QStringLiteral("sannolikhet-meny"));
+        functions->hide();
+    }
 
     for (const ravik::InfoWindowContent& w : host.infoWindows())
         if (w.text.rfind("Älgstammen har beräknats till:", 0) == 0) {
