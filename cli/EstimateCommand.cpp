@@ -28,6 +28,9 @@ const char* const Usage =
     "  --method M      classic (standard): programmets skattning; likelihood: Ravik:s\n"
     "                  sannolikhetsskattning med 80- och 95-procentsintervall; both: båda.\n"
     "  --threads N     trådar för sannolikhetsskattningen (som standard en per kärna).\n"
+    "  --observations proportional|saturating\n"
+    "                  hur älgobs per mantimme följer tätheten i sannolikhetsskattningen:\n"
+    "                  proportionellt (standard) eller mättat vid höga tätheter.\n"
     "  --json          skriver resultatet som ett JSON-objekt.\n"
     "  --save-area FIL sparar området efter skattningen som \"Spara område\" gör.\n";
 
@@ -65,12 +68,14 @@ enum class Method
     Both,
 };
 
-// Takes --method and --threads out of the arguments; the rest are the area options.
-bool takeMethodOptions(std::vector<std::string>& args, Method& method, unsigned& threads, std::ostream& err)
+// Takes --method, --threads and --observations out of the arguments; the rest are the area
+// options.
+bool takeMethodOptions(std::vector<std::string>& args, Method& method, unsigned& threads,
+                       ObservationResponse& response, std::ostream& err)
 {
     for (std::size_t i = 1; i < args.size();) {
         const std::string a = args[i];
-        if (a != "--method" && a != "--threads") {
+        if (a != "--method" && a != "--threads" && a != "--observations") {
             ++i;
             continue;
         }
@@ -80,7 +85,16 @@ bool takeMethodOptions(std::vector<std::string>& args, Method& method, unsigned&
         }
         const std::string v = args[i + 1];
         long long n = 0;
-        if (a == "--method") {
+        if (a == "--observations") {
+            if (v == "proportional")
+                response = ObservationResponse::Proportional;
+            else if (v == "saturating")
+                response = ObservationResponse::Saturating;
+            else {
+                err << "Älgobs följer tätheten proportional eller saturating: " << v << "\n";
+                return false;
+            }
+        } else if (a == "--method") {
             if (v == "classic")
                 method = Method::Classic;
             else if (v == "likelihood")
@@ -112,7 +126,8 @@ int runEstimate(const std::vector<std::string>& arguments, std::ostream& out, st
     std::vector<std::string> args = arguments;
     Method method = Method::Classic;
     unsigned threads = 0;
-    if (!takeMethodOptions(args, method, threads, err)
+    ObservationResponse response = ObservationResponse::Proportional;
+    if (!takeMethodOptions(args, method, threads, response, err)
         || !ParseAreaOptions(args, Usage, o, out, err, help, {{"--as-written", &asWritten}}))
         return ExitUsage;
     if (help)
@@ -125,7 +140,7 @@ int runEstimate(const std::vector<std::string>& arguments, std::ostream& out, st
     // import of the area would start from it.
     std::optional<LikelihoodOutcome> likelihood;
     if (method != Method::Classic) {
-        likelihood = RunLikelihoodSession(o, *county, threads, err);
+        likelihood = RunLikelihoodSession(o, *county, threads, response, err);
         if (likelihood->failed)
             return ExitFailure;
         if (method == Method::Likelihood) {

@@ -29,7 +29,8 @@ std::string pair(const DensityInterval& d)
 
 } // namespace
 
-LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigned threads, std::ostream& err)
+LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigned threads,
+                                       ObservationResponse response, std::ostream& err)
 {
     LikelihoodOutcome l;
     ServerClient client(o.server);
@@ -64,6 +65,7 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigne
     }
     LikelihoodEstimateSettings settings;
     settings.threads = threads;
+    settings.options.response = response;
     const auto wall = std::chrono::steady_clock::now();
     const double cpu = processSeconds();
     l.estimate = EstimateByLikelihood(ws, settings);

@@ -23,7 +23,8 @@ struct LikelihoodOutcome
 };
 
 /// Runs the session for `county` (its entry in the menu) and the options' area and start year.
-LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigned threads, std::ostream& err);
+LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigned threads,
+                                       ObservationResponse response, std::ostream& err);
 
 /// The likelihood estimate as the JSON object's members: WinterDensity, SummerDensity,
 /// interval80 and interval95 ([low, high] winter density of the last replayed year), the summer

@@ -56,10 +56,11 @@ def run_estimate(cli, url, county, position, as_written, method="classic", threa
         cmd += ["--threads", str(threads)]
     if as_written:
         cmd.append("--as-written")
-    # Each run has a home of its own: a session keeps its season store in the person's folders.
+    # Each run has a home and a working folder of its own: a session keeps its season store and
+    # statistics files there, and runs side by side must not share them.
     with tempfile.TemporaryFile(mode="w+") as out, tempfile.TemporaryFile(mode="w+") as err, \
             tempfile.TemporaryDirectory() as home:
-        proc = subprocess.Popen(cmd, stdout=out, stderr=err, text=True, env=dict(os.environ, HOME=home))
+        proc = subprocess.Popen(cmd, stdout=out, stderr=err, text=True, env=dict(os.environ, HOME=home), cwd=home)
         # The processor time of this one process (user + system), from its own resource usage.
         _, status, usage = os.wait4(proc.pid, 0)
         proc.returncode = os.waitstatus_to_exitcode(status)
@@ -258,8 +259,8 @@ def main():
     ap.add_argument("--method", choices=["classic", "both"], default="classic")
     ap.add_argument("--save", help="also write every result as JSON to this file")
     args = ap.parse_args()
-    args.cli = os.path.join(args.build, "cli", "ravik-cli")
-    server = os.path.join(args.build, "server", "ravik-dataserver")
+    args.cli = os.path.abspath(os.path.join(args.build, "cli", "ravik-cli"))
+    server = os.path.abspath(os.path.join(args.build, "server", "ravik-dataserver"))
     truth = {(int(r["lan"]), int(r["afo"]), int(r["ar"])): real(r["vintertathet"])
              for r in read_csv(os.path.join(args.data, "ground_truth.csv"))}
 

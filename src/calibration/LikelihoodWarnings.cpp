@@ -9,8 +9,8 @@ namespace {
 
 // Flat observations: their coefficient of variation below this while the harvest's largest year
 // is at least this many times its smallest.
-constexpr double FlatObservationsCv = 0.08;
-constexpr double StrongHarvestChange = 1.6;
+constexpr double FlatObservationsCv = 0.06;
+constexpr double StrongHarvestChange = 2.0;
 
 double coefficientOfVariation(const std::vector<double>& v)
 {

@@ -40,10 +40,11 @@ std::pair<double, double> interval(const std::string& json, const std::string& n
     return {std::stod(m[1]), std::stod(m[2])};
 }
 
-// The members of the classic estimate, up to the likelihood's own object.
+// The members of the classic estimate, up to its failure (null) that comes last before the
+// likelihood's own object.
 std::string classicPart(const std::string& json)
 {
-    const std::string text = json.substr(0, json.find("\"likelihood\""));
+    const std::string text = json.substr(0, json.find("\"failure\""));
     return std::regex_replace(text, std::regex("\"messages\"[^\\]]*\\],?"), "");
 }
 
