@@ -1,5 +1,6 @@
 #include "outlook/OutlookFields.h"
 
+#include "app/LikelihoodHandlers.h"
 #include "app/Workspace.h"
 
 #include <algorithm>
@@ -109,6 +110,13 @@ std::variant<std::optional<std::pair<double, double>>, std::string> OutlookGoalO
 
 std::optional<double> OutlookEstimateSpread(const Workspace& ws)
 {
+    // The likelihood estimate, when it is the one the replay continues from and the controls
+    // still hold its settings: its 95 % interval spans about four standard deviations, so two of
+    // them (the ± the futures read) are the interval's width / 1.96.
+    if (const std::optional<LikelihoodEstimate> l = ChosenLikelihoodEstimate(ws))
+        if (ws.model.AreaLoaded && ws.model.HuntMode && l->densityPosition == ws.controls[ControlId::Trk_density]
+            && l->capacityPosition == ws.controls[ControlId::Trk_barkraftovrig])
+            return (l->fit.winter95.high - l->fit.winter95.low) / 1.96;
     const EstimationState& e = ws.calibration.estimation;
     // An estimation that has run and finished, whose best settings the controls still hold: a
     // later area or start year replaced them.

@@ -57,6 +57,7 @@ std::variant<std::optional<std::pair<double, double>>, std::string> OutlookGoalO
 
 /// The ± of the starting density from the loaded area's finished estimate, when the workspace
 /// holds one: hunting continues from the end of its replay with the estimate's best settings.
+/// When the replay continues from Ravik's likelihood estimate, the ± comes from its 95 % interval.
 std::optional<double> OutlookEstimateSpread(const Workspace& ws);
 
 } // namespace ravik

@@ -1,5 +1,6 @@
 #include "app/AreaImport.h"
 #include "app/Estimation.h"
+#include "app/LikelihoodHandlers.h"
 #include "core/NumberFormat.h"
 #include "outlook/OutlookView.h"
 #include "support/AreaSession.h"
@@ -278,4 +279,18 @@ TEST(OutlookView, AnEstimatedAreaOffersItsSpreadAndTheFuturesStartFromIt)
     EXPECT_GT(light.bands[winter].p97_5 - light.bands[winter].p2_5, spread / 2);
     EXPECT_LT(heavy.bands[winter].p50, light.bands[winter].p50);
     EXPECT_EQ(heavy.bands[cows].p97_5, 0) << "cows spared all season";
+
+    // Continuing from Ravik's likelihood estimate, the ± comes from its 95 % interval.
+    auto likelihood = std::make_shared<LikelihoodEstimate>();
+    likelihood->ok = true;
+    likelihood->densityPosition = t.ws.controls[ControlId::Trk_density] + 5;
+    likelihood->capacityPosition = t.ws.controls[ControlId::Trk_barkraftovrig];
+    likelihood->fit.winter95 = {10, 14};
+    t.ws.likelihood.estimate = likelihood;
+    t.ws.likelihood.owner = CurrentEstimateOwner(t.ws);
+    ChooseEstimateSource(t.ws, EstimateSource::Likelihood);
+    ASSERT_TRUE(t.ws.timers.runWhile([&] { return EstimationChainBusy(t.ws); }, t.ws.timers.now() + 60000));
+    const OutlookPage chosen = OutlookPageFrom(t.ws);
+    ASSERT_TRUE(chosen.estimateSpread);
+    EXPECT_DOUBLE_EQ(*chosen.estimateSpread, 4 / 1.96);
 }
