@@ -1,8 +1,11 @@
 // The whole estimation a person starts by choosing an area, from the import to the report, on
 // the virtual clock: the area "Norrtälje Norra" of the bundled seed data (its recorded answer,
-// without a stored calibration). Reports the evaluations (replays) per estimation.
+// without a stored calibration). Reports the evaluations (replays) per estimation. Then Ravik's
+// likelihood estimate of the same area from the state the classic estimation starts from, on
+// one and on two threads (real time; the processor time of all threads is the counter cpu_s).
 #include "app/AreaImport.h"
 #include "app/Estimation.h"
+#include "app/LikelihoodEstimation.h"
 #include "app/Startup.h"
 #include "app/Workspace.h"
 #include "areadata/CalibrationUpload.h"
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 

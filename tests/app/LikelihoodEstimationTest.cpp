@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 using namespace ravik;
@@ -116,6 +117,7 @@ TEST(LikelihoodEstimation, IntervalsCoverTheTruthAtAboutTheirLevelOverManySeeds)
         covered95 += e.fit.winter95.low <= truth && truth <= e.fit.winter95.high;
     }
     ASSERT_EQ(fitted, Replicates);
+    std::printf("80 %%: %d of %d, 95 %%: %d of %d\n", covered80, Replicates, covered95, Replicates);
     // Binomial spread of 24 replicates: a standard deviation of 8 points at 80 %, 4.5 at 95 %.
     EXPECT_GE(covered80, 14) << covered80 << " of " << Replicates;
     EXPECT_LE(covered80, 23) << covered80 << " of " << Replicates;
