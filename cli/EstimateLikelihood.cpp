@@ -91,6 +91,7 @@ std::string LikelihoodJson(const LikelihoodOutcome& l)
     j.number("CapacityTrend", e.capacityTrend);
     j.number("neg_log_likelihood", e.fit.best.terms.total);
     j.number("obs_scale", e.fit.best.terms.obsScale);
+    j.number("half_saturation", e.fit.best.terms.halfSaturation);
     std::string w = "[";
     for (std::size_t i = 0; i < e.warnings.size(); ++i)
         w += (i ? ", " : "") + jsonString(e.warnings[i]);

@@ -5,6 +5,8 @@
 #include "CliRun.h"
 #include "HuntCommand.h"
 #include "app/AreaImport.h"
+#include "app/Estimation.h"
+#include "app/LikelihoodEstimation.h"
 #include "app/Startup.h"
 #include "app/Workspace.h"
 #include "core/NumberFormat.h"
@@ -22,7 +24,7 @@ namespace ravik::cli {
 namespace {
 
 const char* const Usage =
-    "Användning: ravik-cli outlook [--area LÄN/PLATS [--server URL] [--start-year ÅR]]\n"
+    "Användning: ravik-cli outlook [--area LÄN/PLATS [--server URL] [--start-year ÅR] [--method M]]\n"
     "                              [--runs R] [--years K] [--seed N] [--threshold TÄTHET] [--set KONTROLL=POSITION]...\n"
     "                              [--alternative \"quota=2.5,calves=50,bulls=0.55[,no-kvotering][,rule=...]\"]...\n"
     "                              [--threads N] [--json]\n"
@@ -33,6 +35,8 @@ const char* const Usage =
     "                 täthet dragen ur skattningens +- (två standardavvikelser).\n"
     "  --server URL   dataserverns adress (som standard den inbyggda servern på den här datorn).\n"
     "  --start-year   områdets startår (som standard det första).\n"
+    "  --method M     classic (standard) eller likelihood: framtiderna börjar från Ravik:s\n"
+    "                 sannolikhetsskattning, med +- ur dess 95-procentsintervall.\n"
     "  --alternative  jaktens val för alla säsonger, kommaseparerat: quota (djur per 1000 ha),\n"
     "                 calves (andel kalv i procent), bulls (andel tjur av vuxna, med punkt: 0.55),\n"
     "                 no-kvotering och rule=single|twin|cow|antler=FRÅN-TILL. Upp till fyra.\n"
@@ -183,6 +187,8 @@ struct OutlookArgs
     std::vector<HuntChoice> alternatives;
     std::vector<ControlChange> changes;
     std::optional<AreaOptions> area;
+    /// --method likelihood: the futures start from Ravik's likelihood estimate and its interval.
+    bool likelihood = false;
     bool json = false;
     bool help = false;
 };
@@ -204,8 +210,8 @@ std::optional<OutlookArgs> parseArgs(const std::vector<std::string>& args, std::
             o.json = true;
             continue;
         }
-        static const char* const WithValue[] = {"--runs",    "--years", "--seed", "--threshold", "--alternative",
-                                                "--threads", "--set",   "--area", "--server",    "--start-year"};
+        static const char* const WithValue[] = {"--runs", "--years", "--seed",   "--threshold",  "--alternative", "--threads",
+                                                "--set",  "--area",  "--server", "--start-year", "--method"};
         if (std::find(std::begin(WithValue), std::end(WithValue), a) == std::end(WithValue)) {
             err << "Okänt argument: " << a << "\n" << Usage;
             return std::nullopt;
@@ -217,7 +223,13 @@ std::optional<OutlookArgs> parseArgs(const std::vector<std::string>& args, std::
         const std::string& value = args[++i];
         long long n = 0;
         double d = 0;
-        if (a == "--area" || a == "--server" || a == "--start-year") {
+        if (a == "--method") {
+            if (value != "classic" && value != "likelihood") {
+                err << "Metoden ska vara classic eller likelihood: " << value << "\n";
+                return std::nullopt;
+            }
+            o.likelihood = value == "likelihood";
+        } else if (a == "--area" || a == "--server" || a == "--start-year") {
             if (!o.area)
                 o.area.emplace();
             if (!ParseAreaOption(a, value, *o.area, err))
@@ -257,8 +269,8 @@ std::optional<OutlookArgs> parseArgs(const std::vector<std::string>& args, std::
             settings.seed = static_cast<std::uint64_t>(n);
         }
     }
-    if (o.area && !areaNamed) {
-        err << "--server och --start-year gäller ett område: ange det med --area\n";
+    if ((o.area || o.likelihood) && !areaNamed) {
+        err << "--server, --start-year och --method gäller ett område: ange det med --area\n";
         return std::nullopt;
     }
     if (o.area && !o.changes.empty()) {
@@ -315,13 +327,31 @@ std::optional<int> estimateArea(CliSession& session, const AreaOptions& o, std::
     return std::nullopt;
 }
 
-std::string startJson(const Workspace& ws)
+// Continues from Ravik's likelihood estimate of the estimated area, as the window's choice
+// "Fortsätt från Ravik:s sannolikhetsskattning" does. Returns the futures' starting ± (from the
+// 95 % interval), or nothing after a complaint on `err`.
+std::optional<double> continueFromLikelihood(Workspace& ws, unsigned threads, std::ostream& err)
+{
+    LikelihoodEstimateSettings settings;
+    settings.threads = threads;
+    const LikelihoodEstimate e = EstimateByLikelihood(ws, settings);
+    if (!e.ok) {
+        err << "Ravik:s sannolikhetsskattning gav ingen skattning av området.\n";
+        return std::nullopt;
+    }
+    ApplyLikelihoodEstimate(ws, e);
+    ws.timers.runWhile([&ws] { return EstimationChainBusy(ws); }, ws.timers.now() + 60 * 1000);
+    return (e.fit.winter95.high - e.fit.winter95.low) / 1.96;
+}
+
+std::string startJson(const Workspace& ws, double spread, bool likelihood)
 {
     JsonObject o(true);
     o.raw("name", jsonString(ws.area.AreaHeader.AreaName));
     o.raw("start_year", StartYearText(ws).empty() ? "null" : StartYearText(ws));
+    o.raw("method", likelihood ? "\"likelihood\"" : "\"classic\"");
     o.number("WinterDensity", ws.model.WinterDensity);
-    o.number("DensitySpread", ws.calibration.estimation.DensitySpread);
+    o.number("DensitySpread", spread);
     return nested(o);
 }
 
@@ -342,6 +372,12 @@ int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (const std::optional<int> failed = estimateArea(session, *o->area, err))
             return *failed;
         settings.densitySpread = session.ws.calibration.estimation.DensitySpread;
+        if (o->likelihood) {
+            const std::optional<double> spread = continueFromLikelihood(session.ws, settings.threads, err);
+            if (!spread)
+                return ExitFailure;
+            settings.densitySpread = *spread;
+        }
         start = [&ws = std::as_const(session.ws)](Workspace& future, const std::string&) {
             return future.copyStateFrom(ws);
         };
@@ -357,7 +393,7 @@ int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ost
         return ExitFailure;
     }
     if (o->json)
-        out << resultJson(*result, settings, o->area ? startJson(session.ws) : std::string(), wall, cpu);
+        out << resultJson(*result, settings, o->area ? startJson(session.ws, settings.densitySpread, o->likelihood) : std::string(), wall, cpu);
     else
         writeText(out, *result, settings.densitySpread, wall);
     return ExitOk;

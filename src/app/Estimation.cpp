@@ -199,6 +199,19 @@ std::string groupedThousands(double x, char decimalSeparator)
 
 } // namespace
 
+void PrepareEstimationReplay(Workspace& ws, const Workspace& saved)
+{
+    EstimationRuntime& r = ws.estimationRuntime;
+    const EstimationRuntime& from = saved.estimationRuntime;
+    r.asWritten = false;
+    r.active = true;
+    r.lastReplay = false;
+    r.haveSoundModel = from.haveSoundModel || saved.model.WinterTotal > 0;
+    r.soundModel = from.haveSoundModel ? from.soundModel : saved.model;
+    ws.calibration.ShotOutReplay = false;
+    restoreSoundPopulation(ws, true);
+}
+
 bool EstimationRunning(const Workspace& ws)
 {
     return ws.calibrationRunning();

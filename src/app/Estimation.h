@@ -71,6 +71,13 @@ void ScalePopulationToTarget(Workspace& ws);
 /// Keeps the model's population as the sound state to go back to, when it has one.
 void KeepSoundPopulation(Workspace& ws);
 
+/// Makes a copy of `saved` replay as an evaluation of an estimation does: it starts from the
+/// sound population of `saved` (its settled age structure at the target density), and a model
+/// run that dies out or a replay that shoots the population out ends the replay with
+/// `ShotOutReplay` set instead of asking or resetting the session. For estimators that replay in
+/// workspaces of their own.
+void PrepareEstimationReplay(Workspace& ws, const Workspace& saved);
+
 /// A replay of an estimation has ended; the replay that follows its finish or "Avbryt" is its last.
 void EndOfEstimationReplay(Workspace& ws);
 

@@ -22,6 +22,10 @@ namespace {
 // How far from the base estimation's settings the search looks.
 constexpr double DensityRangeDown = 0.35, DensityRangeUp = 3.0;
 constexpr double CapacityRangeDown = 0.5, CapacityRangeUp = 2.0;
+// The densities a yearly harvest can come from: between 2 and 10 times the harvest per 1000 ha.
+// The base estimation can end far from the truth (a high density held by a low capacity); the
+// search then also covers what the harvest alone allows.
+constexpr double HarvestMultipleLow = 2, HarvestMultipleHigh = 10;
 
 // One worker's own workspace and folder.
 struct TrialWorker
@@ -34,14 +38,32 @@ struct TrialWorker
     explicit TrialWorker(std::uint64_t seed) : ws(host, clock, seed) {}
 };
 
-LikelihoodBounds boundsAround(const Controls& controls, const LikelihoodPoint& start)
+// The mean real harvest per 1000 ha of the replayed years, in tenths (as Trk_density counts).
+double harvestPosition(const std::vector<ObservedYear>& observed, double huntingAreaKha)
+{
+    double sum = 0;
+    int n = 0;
+    for (const ObservedYear& y : observed)
+        if (y.harvest > 0) {
+            sum += y.harvest;
+            ++n;
+        }
+    return n > 0 && huntingAreaKha > 0 ? 10 * sum / n / huntingAreaKha : 0;
+}
+
+LikelihoodBounds boundsAround(const Controls& controls, const LikelihoodPoint& start, double harvest)
 {
     const ControlId d = ControlId::Trk_density, c = ControlId::Trk_barkraftovrig;
+    double low = start[0] * DensityRangeDown, high = start[0] * DensityRangeUp;
+    if (harvest > 0) {
+        low = std::min(low, harvest * HarvestMultipleLow);
+        high = std::max(high, harvest * HarvestMultipleHigh);
+    }
     LikelihoodBounds b;
-    b.lower = {std::max<double>(controls.min(d), start[0] * DensityRangeDown),
-               std::max<double>(controls.min(c), start[1] * CapacityRangeDown), -MaxCapacityTrend};
-    b.upper = {std::min<double>(controls.max(d), start[0] * DensityRangeUp),
-               std::min<double>(controls.max(c), start[1] * CapacityRangeUp), MaxCapacityTrend};
+    b.lower = {std::max<double>(controls.min(d), low), std::max<double>(controls.min(c), start[1] * CapacityRangeDown),
+               -MaxCapacityTrend};
+    b.upper = {std::min<double>(controls.max(d), high), std::min<double>(controls.max(c), start[1] * CapacityRangeUp),
+               MaxCapacityTrend};
     return b;
 }
 
@@ -72,7 +94,7 @@ LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const Likelihood
     search.options = settings.options;
     search.cancel = settings.cancel;
     search.progress = settings.progress;
-    e.fit = FitLikelihood(observed, evaluate, start, boundsAround(saved.controls, start), search);
+    e.fit = FitLikelihood(observed, evaluate, start, boundsAround(saved.controls, start, harvestPosition(observed, saved.model.HuntingAreaKha)), search);
     if (!e.fit.best.feasible || e.fit.cancelled)
         return e;
     e.ok = true;

@@ -1,5 +1,6 @@
 #include "app/TrialReplay.h"
 
+#include "app/Estimation.h"
 #include "app/ParameterControls.h"
 #include "app/SeasonDriver.h"
 #include "hunt/HuntRules.h"
@@ -81,12 +82,15 @@ ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTria
         run.years.resize(std::max(run.years.size(), index + 1));
         run.years[index] = y;
     };
+    PrepareEstimationReplay(ws, saved);
     try {
         btn_rensaClick(ws, ResetSender::Spin_density);
         trk_ungskogChange(ws);
         ws.timers.setEnabled(ws.timer6, true);
-        ws.timers.runWhile([&ws] { return ws.timers.enabled(ws.timer6) || ws.timers.enabled(ws.runTimer); },
-                           ws.timers.now() + TrialTimeLimitMs);
+        // The replay's last season is all a trial needs.
+        ws.timers.runWhile(
+            [&ws] { return (ws.timers.enabled(ws.timer6) || ws.timers.enabled(ws.runTimer)) && !atLastYear(ws); },
+            ws.timers.now() + TrialTimeLimitMs);
     } catch (const std::exception&) {
         // Settings far from the area's (a population that dies out in the model run, say) can
         // end in an arithmetic fault: such a trial did not reach the last year.
@@ -94,7 +98,7 @@ ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTria
         return ReplayRun{};
     }
     ws.seasonRun = nullptr;
-    run.complete = ws.model.AreaLoaded && atLastYear(ws) && ws.model.WinterTotal > 0
+    run.complete = ws.model.AreaLoaded && atLastYear(ws) && ws.model.WinterTotal > 0 && !ws.calibration.ShotOutReplay
                    && run.years.size() == static_cast<std::size_t>(ws.hunt.SeasonIndex);
     return run;
 }

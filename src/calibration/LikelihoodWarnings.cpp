@@ -1,5 +1,7 @@
 #include "calibration/LikelihoodWarnings.h"
 
+#include "calibration/FitStatistics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,16 +16,13 @@ constexpr double StrongHarvestChange = 2.0;
 
 double coefficientOfVariation(const std::vector<double>& v)
 {
-    if (v.size() < 2)
+    if (v.empty())
         return 0;
     double mean = 0;
     for (double x : v)
         mean += x;
     mean /= static_cast<double>(v.size());
-    double ss = 0;
-    for (double x : v)
-        ss += (x - mean) * (x - mean);
-    return mean > 0 ? std::sqrt(ss / static_cast<double>(v.size() - 1)) / mean : 0;
+    return mean > 0 ? SampleStdDev(v) / mean : 0;
 }
 
 } // namespace

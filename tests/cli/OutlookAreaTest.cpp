@@ -86,6 +86,14 @@ TEST(CliOutlookArea, StartsFromTheEstimateAndIsTheSameOnAnyNumberOfThreads)
     ASSERT_EQ(spared.size(), 2u);
     EXPECT_LT(spared[1], spared[0]) << "no cows shot";
 
+    // From Ravik's likelihood estimate: the ± comes from its 95 % interval.
+    const CliResult likelihood = cli({"outlook", "--area", "1/1", "--server", url, "--method", "likelihood", "--runs",
+                                      "2", "--years", "1", "--json"});
+    ASSERT_EQ(likelihood.status, ExitOk) << likelihood.err;
+    EXPECT_NE(likelihood.out.find("\"method\": \"likelihood\""), std::string::npos);
+    EXPECT_GT(jsonValue(likelihood.out, "DensitySpread"), 0);
+    EXPECT_NE(jsonValue(likelihood.out, "DensitySpread"), jsonValue(estimate.out, "DensitySpread"));
+
     const CliResult missing = cli({"outlook", "--area", "1/99", "--server", url, "--runs", "2", "--years", "1"});
     EXPECT_EQ(missing.status, ExitFailure);
     EXPECT_NE(missing.err.find("Fel uppstod då ett område skulle läsas in."), std::string::npos) << missing.err;
@@ -110,7 +118,9 @@ TEST(CliOutlookArea, NoServerAndBadArguments)
              {"outlook", "--server", closed},
              {"outlook", "--start-year", "2015"},
              {"outlook", "--area", "1/0", "--start-year", "tjugo"},
-             {"outlook", "--area", "1/0", "--set", "Trk_density=150"}}) {
+             {"outlook", "--area", "1/0", "--set", "Trk_density=150"},
+             {"outlook", "--method", "likelihood"},
+             {"outlook", "--area", "1/0", "--method", "bayes"}}) {
         const CliResult bad = cli(args);
         EXPECT_EQ(bad.status, ExitUsage) << args.back();
         EXPECT_FALSE(bad.err.empty()) << args.back();
