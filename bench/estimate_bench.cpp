@@ -68,8 +68,52 @@ void BM_EstimateArea(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void BM_LikelihoodEstimate(benchmark::State& state)
+{
+    const std::string folder = bench::TemporaryFolder();
+    if (folder.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    FolderEnvironment env{folder, folder, folder};
+    ScriptedHost host;
+    FixedClock clock{Date{2026, 3, 1}};
+    Workspace ws(host, clock, 1);
+    ws.fixedSeed = true;
+    ws.serverGet = answer;
+    FirstStart(ws, env);
+    ws.runUntilSettled();
+    LoadAreaNames(ws);
+    ws.timers.advanceTo(ws.timers.now() + 1500);
+    // The import, its base estimation and replay, without the classic estimation.
+    ws.view.hooks.buttonActions[static_cast<std::size_t>(WidgetId::btn_nykalib)] = nullptr;
+    NyttOmrade(ws, 1, 1);
+    ws.timers.runWhile([&ws] { return EstimationChainBusy(ws); }, ws.timers.now() + 20 * 60 * 1000);
+    LikelihoodEstimateSettings settings;
+    settings.threads = static_cast<unsigned>(state.range(0));
+    double evaluations = 0, cpu = 0;
+    for (auto _ : state) {
+        const double before = processSeconds();
+        const LikelihoodEstimate e = EstimateByLikelihood(ws, settings);
+        cpu += processSeconds() - before;
+        evaluations = e.fit.evaluations;
+        benchmark::DoNotOptimize(e.winterDensity);
+    }
+    state.counters["evaluations"] = evaluations;
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 
+BENCHMARK(BM_LikelihoodEstimate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_EstimateArea)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
