@@ -38,6 +38,17 @@ std::string answer(std::string_view script, std::string_view query)
     return "Ingen kalibrering";
 }
 
+// The first start with the recorded server, the menu "Område" built and the welcome passed.
+void startWithAreaNames(Workspace& ws, const FolderEnvironment& env)
+{
+    ws.fixedSeed = true;
+    ws.serverGet = answer;
+    FirstStart(ws, env);
+    ws.runUntilSettled();
+    LoadAreaNames(ws);
+    ws.timers.advanceTo(ws.timers.now() + 1500);
+}
+
 void BM_EstimateArea(benchmark::State& state)
 {
     const std::string folder = bench::TemporaryFolder();
@@ -52,12 +63,7 @@ void BM_EstimateArea(benchmark::State& state)
         ScriptedHost host;
         FixedClock clock{Date{2026, 3, 1}};
         Workspace ws(host, clock, 1);
-        ws.fixedSeed = true;
-        ws.serverGet = answer;
-        FirstStart(ws, env);
-        ws.runUntilSettled();
-        LoadAreaNames(ws);
-        ws.timers.advanceTo(ws.timers.now() + 1500);
+        startWithAreaNames(ws, env);
         state.ResumeTiming();
         NyttOmrade(ws, 1, 1);
         ws.timers.runWhile([&ws] { return EstimationChainBusy(ws); }, ws.timers.now() + 20 * 60 * 1000);
@@ -86,12 +92,7 @@ void BM_LikelihoodEstimate(benchmark::State& state)
     ScriptedHost host;
     FixedClock clock{Date{2026, 3, 1}};
     Workspace ws(host, clock, 1);
-    ws.fixedSeed = true;
-    ws.serverGet = answer;
-    FirstStart(ws, env);
-    ws.runUntilSettled();
-    LoadAreaNames(ws);
-    ws.timers.advanceTo(ws.timers.now() + 1500);
+    startWithAreaNames(ws, env);
     // The import, its base estimation and replay, without the classic estimation.
     ws.view.hooks.buttonActions[static_cast<std::size_t>(WidgetId::btn_nykalib)] = nullptr;
     NyttOmrade(ws, 1, 1);
