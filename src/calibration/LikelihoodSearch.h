@@ -92,9 +92,9 @@ struct LikelihoodFit
     std::vector<EvaluatedTrial> trials;
 };
 
-/// Fits the settings from `start` within `bounds`. Returns nothing when no replay within the
-/// bounds reached the last year, or when cancelled before a first fit (then `cancelled` would
-/// say so: the result holds `cancelled` and no best).
+/// Fits the settings from `start` within `bounds`. When no replay within the bounds reached the
+/// last year the best is not `feasible`; when cancelled, `cancelled` says so and the result holds
+/// what was evaluated until then.
 LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const TrialEvaluator& evaluate,
                             const LikelihoodPoint& start, const LikelihoodBounds& bounds,
                             const LikelihoodSearchSettings& settings);
