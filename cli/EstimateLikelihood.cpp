@@ -3,6 +3,7 @@
 #include "app/AreaImport.h"
 #include "app/Estimation.h"
 #include "areadata/CalibrationUpload.h"
+#include "areadata/ServerFetch.h"
 #include "core/NumberFormat.h"
 
 #include <chrono>
@@ -41,13 +42,17 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigne
         return l;
     }
     // The classic estimation does not start in this session; its base estimation and the
-    // replay do. The session only reads the server: a fit its base estimation would share would
-    // change where a classic estimation of the area starts after it.
+    // replay do. The session starts from the area's data alone, not from a calibration someone
+    // stored, so that its estimate does not depend on the server's history; and it only reads the
+    // server: a fit its base estimation would share would change where a classic estimation of
+    // the area starts after it.
     ws.view.hooks.buttonActions[static_cast<std::size_t>(WidgetId::btn_nykalib)] = nullptr;
     const ServerGetFunction read = ws.serverGet;
     ws.serverGet = [read](std::string_view script, std::string_view query) -> std::string {
         if (script == CalibrationUploadScript)
             throw ServerError("Sannolikhetsskattningen delar inga kalibreringar.");
+        if (script == StoredCalibrationScript)
+            return "Ingen kalibrering";
         return read(script, query);
     };
     NyttOmrade(ws, county, o.position);
