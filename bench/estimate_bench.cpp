@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -74,13 +73,6 @@ void BM_EstimateArea(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 
-double processSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 void BM_LikelihoodEstimate(benchmark::State& state)
 {
     const std::string folder = bench::TemporaryFolder();
@@ -101,9 +93,9 @@ void BM_LikelihoodEstimate(benchmark::State& state)
     settings.threads = static_cast<unsigned>(state.range(0));
     double evaluations = 0, cpu = 0;
     for (auto _ : state) {
-        const double before = processSeconds();
+        const double before = ProcessCpuSeconds();
         const LikelihoodEstimate e = EstimateByLikelihood(ws, settings);
-        cpu += processSeconds() - before;
+        cpu += ProcessCpuSeconds() - before;
         evaluations = e.fit.evaluations;
         benchmark::DoNotOptimize(e.winterDensity);
     }

@@ -1,27 +1,19 @@
 #include "EstimateLikelihood.h"
 
+#include "AreaEstimate.h"
+
 #include "app/AreaImport.h"
-#include "app/Estimation.h"
 #include "areadata/CalibrationUpload.h"
 #include "areadata/ServerFetch.h"
+#include "core/Clock.h"
 #include "core/NumberFormat.h"
 
 #include <chrono>
-#include <ctime>
 #include <ostream>
 
 namespace ravik::cli {
 
 namespace {
-
-constexpr std::int64_t ChainTimeLimitMs = 20 * 60 * 1000;
-
-double processSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 std::string pair(const DensityInterval& d)
 {
@@ -55,14 +47,19 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigne
             return "Ingen kalibrering";
         return read(script, query);
     };
-    NyttOmrade(ws, county, o.position);
-    if (!ws.model.AreaLoaded || !ChooseStartYear(ws, o, err)) {
-        if (!ws.model.AreaLoaded)
-            err << AreaImportFailure << "\n";
+    // The chain runs without the classic estimation, so the helper's missing report is no
+    // failure here; an area the chain dropped is.
+    switch (ImportAndEstimate(session, o, county, err).status) {
+    case AreaEstimate::Status::ImportFailed:
+        err << AreaImportFailure << "\n";
         l.failed = true;
         return l;
+    case AreaEstimate::Status::NoSuchStartYear:
+        l.failed = true;
+        return l;
+    case AreaEstimate::Status::Done:
+        break;
     }
-    ws.timers.runWhile([&ws] { return EstimationChainBusy(ws); }, ws.timers.now() + ChainTimeLimitMs);
     if (!ws.model.AreaLoaded) {
         err << "Området är inte längre inläst.\n";
         l.failed = true;
@@ -72,9 +69,9 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigne
     settings.threads = threads;
     settings.options.response = response;
     const auto wall = std::chrono::steady_clock::now();
-    const double cpu = processSeconds();
+    const double cpu = ProcessCpuSeconds();
     l.estimate = EstimateByLikelihood(ws, settings);
-    l.cpuSeconds = processSeconds() - cpu;
+    l.cpuSeconds = ProcessCpuSeconds() - cpu;
     l.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
     return l;
 }

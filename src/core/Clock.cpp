@@ -19,4 +19,11 @@ std::uint64_t SystemClock::milliseconds() const
     return static_cast<std::uint64_t>(duration_cast<std::chrono::milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 } // namespace ravik

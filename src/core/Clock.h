@@ -22,6 +22,10 @@ public:
     int CurrentYear() const { return today().year; }
 };
 
+/// The processor time this process has used so far, over all its threads, in seconds: what a
+/// measurement of work on several threads reports beside the wall time.
+double ProcessCpuSeconds();
+
 /// The system's clock (local date).
 class SystemClock : public Clock
 {
