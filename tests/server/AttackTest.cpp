@@ -293,8 +293,13 @@ TEST(Attacks, ALimitPerAddressKeepsOneAddressFromTakingEveryConnection)
     TempDir dir;
     test::ServerProcess server(serverArgs(dir, {"--max-connections-per-address", "5"}));
     ASSERT_TRUE(server.waitUntilListening());
-    std::vector<int> five = openConnections(server.port(), 5, "");
+    // Each of the five is answered once and kept alive, so the server has surely counted all five
+    // before the sixth arrives: the pool's threads accept in parallel, and a connection that is
+    // merely opened may not be counted yet.
+    std::vector<int> five = openConnections(server.port(), 5, std::string("GET ") + AreaList + " HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_EQ(five.size(), 5u);
+    for (int fd : five)
+        ASSERT_EQ(readAnswer(fd).rfind("HTTP/1.1 200", 0), 0u);
     const std::string request = std::string("GET ") + AreaList + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
     EXPECT_EQ(test::RawExchange(server.port(), request).find("200 OK"), std::string::npos); // the sixth
     closeAll(five);
