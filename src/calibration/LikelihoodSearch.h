@@ -34,7 +34,7 @@ using LikelihoodProgress = std::function<void(int done, int planned)>;
 
 /// See LikelihoodSearchSettings::cutoff80 and ::modelDiscrepancy.
 inline constexpr double ProfileCutoffFactor = 3.0;
-inline constexpr double ModelDiscrepancy = 0.15;
+inline constexpr double ModelDiscrepancy = 0.13;
 
 struct LikelihoodSearchSettings
 {
