@@ -14,9 +14,13 @@ constexpr double Infinite = std::numeric_limits<double>::infinity();
 constexpr double HalfSaturationLevels[] = {4, 8, 16, 32};
 
 // The harvest the replay may fall short of the real one before the penalty starts (the hunt
-// rounds to whole animals), and the shortfall's scale in the penalty.
+// rounds to whole animals), and the shortfall's scale in the penalty. Near the true density the
+// hunt's chance alone can leave a few per cent of a year's harvest untaken. With a scale of 2 %
+// that cost more than the observations' fit, and on about one area in twelve another hunt seed
+// moved the estimate to a far-away optimum (five times the density, say). At 5 % a shortfall of a
+// few per cent costs little, and one of a third still rules the settings out.
 constexpr double HarvestTolerance = 0.5;
-constexpr double HarvestShortfallScale = 0.02;
+constexpr double HarvestShortfallScale = 0.05;
 
 bool present(double x)
 {

@@ -68,11 +68,21 @@ TEST(LikelihoodObjective, MissingValuesAreLeftOutAndABrokenReplayIsInfinite)
 
 TEST(LikelihoodObjective, HarvestTheReplayCouldNotTakeIsPenalised)
 {
-    Series s;
-    s.run.years[4].harvest -= 0.4; // a rounding of the hunt: no penalty
-    EXPECT_EQ(NegativeLogLikelihood(s.observed, s.run).harvest, 0);
-    s.run.years[4].harvest -= 10; // a tenth of the year's harvest not taken
-    EXPECT_GT(NegativeLogLikelihood(s.observed, s.run).harvest, 10);
+    // Animals of one year's real harvest (104) the replay did not take. A rounding of the hunt
+    // costs nothing. The few that the hunt's chance can leave untaken at the true density cost
+    // less than a fit of the observations tells apart: a sharper penalty let one hunt seed move
+    // an estimate to a far-away optimum. A third of the harvest rules the settings out.
+    struct Case
+    {
+        double missing, low, high;
+    };
+    for (const Case c : {Case{0.4, 0, 0}, Case{3, 0.01, 0.5}, Case{35, 15, 1e9}}) {
+        Series s;
+        s.run.years[4].harvest -= c.missing;
+        const double penalty = NegativeLogLikelihood(s.observed, s.run).harvest;
+        EXPECT_GE(penalty, c.low) << c.missing;
+        EXPECT_LE(penalty, c.high) << c.missing;
+    }
 }
 
 TEST(LikelihoodObjective, ASaturatingResponseIsFoundWhenTheObservationsSaturate)
