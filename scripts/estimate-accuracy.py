@@ -143,6 +143,12 @@ def summary(label, measured, failures, count):
             f"{within(0.15):.0f} % | {within(0.30):.0f} % | {covered:.0f} % | {evals:.0f} |")
 
 
+# The two kinds of entry the reports keep apart, by (county, area number, ...): management areas,
+# and the counties' own entries (area number 0) with the whole country (county 26).
+ENTRY_KINDS = [("Management areas", lambda k: k[1] > 0 and k[0] != 26),
+               ("Counties and country", lambda k: k[1] == 0 or k[0] == 26)]
+
+
 def report(rows, truth, title, only=None):
     measured = measure(rows, truth)
     if only is not None:
@@ -151,8 +157,7 @@ def report(rows, truth, title, only=None):
            "| Areas | Count | Failed | Median abs. error | Median error | Within ±15 % | Within ±30 % | "
            "Truth within ± DensitySpread | Median evaluations |",
            "|---|---|---|---|---|---|---|---|---|"]
-    groups = [("Management areas", lambda k: k[1] > 0 and k[0] != 26),
-              ("Counties and country", lambda k: k[1] == 0 or k[0] == 26)]
+    groups = ENTRY_KINDS
     if only is not None:
         groups = [(label + " (both finish)", lambda k, pick=pick: pick(k) and k in only) for label, pick in groups]
     for label, pick in groups:
@@ -191,9 +196,7 @@ def likelihood_report(rows, truth, title):
            "| Areas | Method | Count | Median abs. error | Median error | Within ±15 % | Within ±30 % | "
            "80 % covers | 95 % covers | With warnings | Median CPU |",
            "|---|---|---|---|---|---|---|---|---|---|---|"]
-    groups = [("Management areas", lambda k: k[1] > 0 and k[0] != 26),
-              ("Counties and country", lambda k: k[1] == 0 or k[0] == 26)]
-    for label, pick in groups:
+    for label, pick in ENTRY_KINDS:
         classic, likelihood = [], []
         for key, r in rows:
             lk = r.get("likelihood") or {}
