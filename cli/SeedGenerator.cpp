@@ -357,6 +357,77 @@ bool stepYear(ModelState& m, double harvestRate, double bullShare)
     return Processpop(m, FoodHistoryReset{false});
 }
 
+/// A year's traffic kills by class, with the kills of unknown class shared out as the area
+/// import shares them (35 % bulls, 46 % females, the rest calves).
+struct TrafficKills
+{
+    double bulls = 0, females = 0, calves = 0;
+};
+
+TrafficKills classified(const std::array<long long, 4>& reported)
+{
+    const auto n = [&](std::size_t k) { return static_cast<double>(reported[k]); };
+    return {n(0) + 0.35 * n(3), n(1) + 0.46 * n(3), n(2) + 0.19 * n(3)};
+}
+
+// The police's shares of the classes: bulls, females, calves, unknown.
+constexpr std::array<double, 4> TrafficClassShares = {0.22, 0.33, 0.25, 0.20};
+
+/// The kills an area can expect in a year, `trafficRate` of the winter population.
+TrafficKills expectedTraffic(const ModelState& m, double trafficRate)
+{
+    const double lambda = trafficRate * m.WinterTotal;
+    const auto& s = TrafficClassShares;
+    return {lambda * (s[0] + 0.35 * s[3]), lambda * (s[1] + 0.46 * s[3]), lambda * (s[2] + 0.19 * s[3])};
+}
+
+/// Takes `n` animals from the ages `from`..`to` of an age table, in proportion to their numbers.
+void takeFromAges(AgeArray& ages, int from, int to, double n)
+{
+    double total = 0;
+    for (int a = from; a <= to; ++a)
+        total += ages[a];
+    if (total <= 0)
+        return;
+    const double keep = std::max(0.0, 1 - n / total);
+    for (int a = from; a <= to; ++a)
+        ages[a] *= keep;
+}
+
+/// The traffic kills fall as the replay of an area's history takes them: a third of the adults in
+/// summer, before the hunt, from the animals entering the year (before the model ages them; the
+/// 19-year-olds do not live to another summer)...
+void trafficBeforeTheYear(ModelState& m, const TrafficKills& k)
+{
+    takeFromAges(m.WinterFemales, 0, 18, k.females / 3);
+    takeFromAges(m.WinterMales, 0, 18, k.bulls / 3);
+}
+
+/// ...and the other two thirds of the adults, with all the calves, after the hunt. The year's
+/// winter population is counted after the hunt, before these losses, as the replay counts it.
+void trafficAfterTheYear(ModelState& m, const TrafficKills& k)
+{
+    takeFromAges(m.WinterFemales, 1, 19, 2 * k.females / 3);
+    takeFromAges(m.WinterMales, 1, 19, 2 * k.bulls / 3);
+    const double calves = m.WinterFemales[0] + m.WinterMales[0];
+    if (calves > 0) {
+        const double keep = std::max(0.0, 1 - k.calves / calves);
+        m.WinterFemales[0] *= keep;
+        m.WinterMales[0] *= keep;
+    }
+}
+
+/// One year of the settling runs, with the traffic kills the area can expect.
+bool settlingYear(ModelState& m, double harvestRate, double bullShare, double trafficRate)
+{
+    const TrafficKills k = expectedTraffic(m, trafficRate);
+    trafficBeforeTheYear(m, k);
+    if (!stepYear(m, harvestRate, bullShare))
+        return false;
+    trafficAfterTheYear(m, k);
+    return true;
+}
+
 /// Scales the population so that its winter density is `density`.
 void scalePopulation(ModelState& m, double density)
 {
@@ -375,10 +446,10 @@ constexpr double MaxHarvestRate = 0.45;
 constexpr int SpinUpYears = 120;
 
 /// Winter density after many years at a constant harvest rate, or -1 when the model failed.
-double settledDensity(ModelState m, double rate, double bullShare)
+double settledDensity(ModelState m, double rate, const AreaPlan& p)
 {
     for (int y = 0; y < SpinUpYears; ++y)
-        if (!stepYear(m, rate, bullShare))
+        if (!settlingYear(m, rate, p.bullHarvestShare, p.trafficRate))
             return -1;
     return m.WinterDensity;
 }
@@ -387,19 +458,19 @@ double settledDensity(ModelState m, double rate, double bullShare)
 /// unhunted, when that is lower) and leaves the model settled there. Returns the rate.
 double settleArea(ModelState& m, const AreaPlan& p, double density)
 {
-    const double unharvested = settledDensity(m, 0, p.bullHarvestShare);
+    const double unharvested = settledDensity(m, 0, p);
     const double target = unharvested > 0 ? std::min(density, 0.8 * unharvested) : density;
     double lo = 0, hi = MaxHarvestRate;
     for (int i = 0; i < 24; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if (settledDensity(m, mid, p.bullHarvestShare) > target)
+        if (settledDensity(m, mid, p) > target)
             lo = mid;
         else
             hi = mid;
     }
     const double rate = 0.5 * (lo + hi);
     for (int y = 0; y < SpinUpYears; ++y)
-        stepYear(m, rate, p.bullHarvestShare);
+        settlingYear(m, rate, p.bullHarvestShare, p.trafficRate);
     return rate;
 }
 
@@ -447,7 +518,8 @@ double seenPerHour(const AreaPlan& p, double density, bool harder)
     return p.obsScale * density / std::sqrt(1 + x * x);
 }
 
-YearRecord observe(const ModelState& m, const AreaPlan& p, int year, double youngHa, SeedRandom& r, bool harder)
+YearRecord observe(const ModelState& m, const AreaPlan& p, int year, double youngHa,
+                   const std::array<long long, 4>& traffic, SeedRandom& r, bool harder)
 {
     const double noise = harder ? 2.5 : 1.0;
     YearRecord y;
@@ -478,12 +550,7 @@ YearRecord observe(const ModelState& m, const AreaPlan& p, int year, double youn
     y.weights[2] = meanWeight(m.WeightFactorBull * m.SlaughterWeightMales[0] * bullCalves, bullCalves, 1.5, r);
     y.weights[3] = meanWeight(m.WeightFactorCow * m.SlaughterWeightFemales[0] * heiferCalves, heiferCalves, 1.5, r);
 
-    // Traffic kills by class as the police reports them; a fifth stay unclassified.
-    const double lambda = p.trafficRate * m.WinterTotal;
-    y.traffic[0] = r.poisson(0.22 * lambda);
-    y.traffic[1] = r.poisson(0.33 * lambda);
-    y.traffic[2] = r.poisson(0.25 * lambda);
-    y.traffic[3] = r.poisson(0.20 * lambda);
+    y.traffic = traffic;
     y.varg = m.Rov.Vargrevir.empty() ? 0 : m.Rov.Vargrevir[0];
     y.bjorn = m.Rov.Bjornpop.empty() ? 0 : m.Rov.Bjornpop[0];
     return y;
@@ -796,9 +863,15 @@ SeedFiles GenerateSeedData(const std::vector<SourceArea>& source, std::uint64_t 
     for (int yi = 0; yi < YearCount; ++yi) {
         const int year = SeedFirstYear + yi;
         std::vector<double> baseRate(areas.size()), bullShare(areas.size());
+        std::vector<std::array<long long, 4>> traffic(areas.size());
         for (std::size_t i = 0; i < areas.size(); ++i) {
             const AreaPlan& p = results[i].plan;
             SeedRandom& r = random[i];
+            // Traffic kills by class as the police reports them; a fifth stay unclassified.
+            const double lambda = p.trafficRate * models[i].WinterTotal;
+            for (std::size_t k = 0; k < 4; ++k)
+                traffic[i][k] = r.poisson(TrafficClassShares[k] * lambda);
+            trafficBeforeTheYear(models[i], classified(traffic[i]));
             double wolves = 0, bears = 0;
             predators(i, yi, wolves, bears);
             wolves = std::round(wolves * r.lognormal(0.1) * 10) / 10;
@@ -842,10 +915,12 @@ SeedFiles GenerateSeedData(const std::vector<SourceArea>& source, std::uint64_t 
         models = std::move(next);
 
         for (std::size_t i = 0; i < areas.size(); ++i) {
-            const ModelState& m = models[i];
+            ModelState& m = models[i];
             const double youngHa = m.YoungForestShare * results[i].plan.landHa / 100;
-            results[i].years.push_back(observe(m, results[i].plan, year, youngHa, random[i], options.harder));
+            results[i].years.push_back(
+                observe(m, results[i].plan, year, youngHa, traffic[i], random[i], options.harder));
             results[i].truth.push_back(truthOf(m, year));
+            trafficAfterTheYear(m, classified(traffic[i]));
         }
     }
 

@@ -42,10 +42,17 @@ TEST(CliOutlookArea, StartsFromTheEstimateAndIsTheSameOnAnyNumberOfThreads)
     ASSERT_EQ(server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, data.path().string()),
               ravik::LocalDataServer::Outcome::Started);
 
-    // The first estimate stores its calibration on the server; from then on every estimate of
-    // the area starts from it and ends alike.
-    ASSERT_EQ(cli({"estimate", "--area", "1/1", "--server", url}).status, ExitOk);
-    const CliResult estimate = cli({"estimate", "--area", "1/1", "--server", url, "--json"});
+    // Each estimate stores its calibration on the server and the next one starts from it; after
+    // a few runs the area's estimate repeats, and the outlook starts from that stored state.
+    CliResult estimate = cli({"estimate", "--area", "1/1", "--server", url, "--json"});
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(estimate.status, ExitOk) << estimate.err;
+        CliResult again = cli({"estimate", "--area", "1/1", "--server", url, "--json"});
+        const bool same = withoutTimes(again.out) == withoutTimes(estimate.out);
+        estimate = std::move(again);
+        if (same)
+            break;
+    }
     ASSERT_EQ(estimate.status, ExitOk) << estimate.err;
 
     const std::vector<std::string> args{"outlook", "--area", "1/1", "--server", url, "--runs", "6", "--years", "2",

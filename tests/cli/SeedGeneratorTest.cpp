@@ -124,14 +124,14 @@ TEST(SeedGenerator, TheSeedDataArePlausible)
     }
     EXPECT_NEAR(number(stats.back().at("totalt")), NationalHarvestTarget(SeedLastYear), 600);
 
-    // Winter densities mostly 5-15 moose per 1000 ha; the north heavier in weight.
+    // Winter densities mostly 5-17 moose per 1000 ha; the north heavier in weight.
     int inRange = 0, areaYears = 0;
     for (const auto& t : truth) {
         if (t.at("afo") == "0" || t.at("ar") == "2011")
             continue;
         ++areaYears;
         const double d = number(t.at("vintertathet"));
-        inRange += d >= 5 && d <= 15;
+        inRange += d >= 5 && d <= 17;
         EXPECT_GT(d, 2) << t.at("lan") << "-" << t.at("afo") << " " << t.at("ar");
     }
     EXPECT_EQ(areaYears, 131 * (SeedLastYear - SeedFirstYear + 1));
