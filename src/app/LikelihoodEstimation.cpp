@@ -51,7 +51,8 @@ double harvestPosition(const std::vector<ObservedYear>& observed, double hunting
     return n > 0 && huntingAreaKha > 0 ? 10 * sum / n / huntingAreaKha : 0;
 }
 
-LikelihoodBounds boundsAround(const Controls& controls, const LikelihoodPoint& start, double harvest)
+LikelihoodBounds boundsAround(const Controls& controls, const LikelihoodPoint& start, double harvest,
+                              double capacityPrior)
 {
     const ControlId d = ControlId::Trk_density, c = ControlId::Trk_barkraftovrig;
     double low = start[0] * DensityRangeDown, high = start[0] * DensityRangeUp;
@@ -59,11 +60,13 @@ LikelihoodBounds boundsAround(const Controls& controls, const LikelihoodPoint& s
         low = std::min(low, harvest * HarvestMultipleLow);
         high = std::max(high, harvest * HarvestMultipleHigh);
     }
+    // The capacity's range covers both the base estimation's and the board's figure.
+    const double around = capacityPrior > 0 ? capacityPrior : start[1];
+    const double capacityLow = std::min(start[1], around) * CapacityRangeDown;
+    const double capacityHigh = std::max(start[1], around) * CapacityRangeUp;
     LikelihoodBounds b;
-    b.lower = {std::max<double>(controls.min(d), low), std::max<double>(controls.min(c), start[1] * CapacityRangeDown),
-               -MaxCapacityTrend};
-    b.upper = {std::min<double>(controls.max(d), high), std::min<double>(controls.max(c), start[1] * CapacityRangeUp),
-               MaxCapacityTrend};
+    b.lower = {std::max<double>(controls.min(d), low), std::max<double>(controls.min(c), capacityLow), -MaxCapacityTrend};
+    b.upper = {std::min<double>(controls.max(d), high), std::min<double>(controls.max(c), capacityHigh), MaxCapacityTrend};
     return b;
 }
 
@@ -94,7 +97,11 @@ LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const Likelihood
     search.options = settings.options;
     search.cancel = settings.cancel;
     search.progress = settings.progress;
-    e.fit = FitLikelihood(observed, evaluate, start, boundsAround(saved.controls, start, harvestPosition(observed, saved.model.HuntingAreaKha)), search);
+    // The board's capacity, moose per 1000 ha, as a control position.
+    search.capacityPrior = 10.0 * saved.area.AreaHeader.DefaultCapacity;
+    const double harvest = harvestPosition(observed, saved.model.HuntingAreaKha);
+    e.fit = FitLikelihood(observed, evaluate, start, boundsAround(saved.controls, start, harvest, search.capacityPrior),
+                          search);
     if (!e.fit.best.feasible || e.fit.cancelled)
         return e;
     e.ok = true;

@@ -57,6 +57,7 @@ struct LikelihoodTerms
     double calves = 0;       // calves per cow
     double bulls = 0;        // bull share
     double harvest = 0;      // penalty for real harvest the replay could not take
+    double prior = 0;        // the capacity's prior (added by the search)
     double total = 0;
     double obsScale = 0;          // a: observations per hour per moose per 1000 ha (at low density)
     double halfSaturation = 0;    // H of a saturating response; 0 when proportional

@@ -78,6 +78,11 @@ public:
         const ReplayRun run = m_evaluate(r, worker);
         t.terms = NegativeLogLikelihood(m_observed, run, m_settings.options);
         t.feasible = std::isfinite(t.terms.total);
+        if (t.feasible && m_settings.capacityPrior > 0 && r[1] > 0 && m_settings.capacityPriorSd > 0) {
+            const double z = std::log(r[1] / m_settings.capacityPrior) / m_settings.capacityPriorSd;
+            t.terms.prior = 0.5 * z * z;
+            t.terms.total += t.terms.prior;
+        }
         if (!run.years.empty()) {
             t.lastWinterDensity = run.years.back().winterDensity;
             t.lastSummerDensity = run.years.back().summerDensity;

@@ -35,6 +35,8 @@ using LikelihoodProgress = std::function<void(int done, int planned)>;
 /// See LikelihoodSearchSettings::cutoff80 and ::modelDiscrepancy.
 inline constexpr double ProfileCutoffFactor = 3.0;
 inline constexpr double ModelDiscrepancy = 0.13;
+/// See LikelihoodSearchSettings::capacityPrior.
+inline constexpr double CapacityPriorSd = 0.35;
 
 struct LikelihoodSearchSettings
 {
@@ -61,6 +63,13 @@ struct LikelihoodSearchSettings
     /// density (log scale) added to the profile's width in quadrature. Measured on synthetic
     /// areas whose truth another model made; 0 for data the replay itself simulated.
     double modelDiscrepancy = ModelDiscrepancy;
+    /// A weak log-normal prior on the capacity: its centre as a control position (0 for none) and
+    /// its standard deviation on the log scale. Where predators or a light harvest leave the
+    /// density poorly bounded, the data fit a dense population held down by a high capacity
+    /// about as well as a thin one held down by the predators; the board's capacity tells them
+    /// apart.
+    double capacityPrior = 0;
+    double capacityPriorSd = CapacityPriorSd;
     const std::atomic<bool>* cancel = nullptr;
     LikelihoodProgress progress;
 };
