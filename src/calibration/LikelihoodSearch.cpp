@@ -310,11 +310,11 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
     if (!fit.best.feasible)
         return fit;
     const double f = fit.best.terms.total;
-    const double d = settings.modelDiscrepancy;
-    fit.winter80 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff80, winterOf), winterOf(fit.best), Z80 * d);
-    fit.winter95 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff95, winterOf), winterOf(fit.best), Z95 * d);
-    fit.summer80 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff80, summerOf), summerOf(fit.best), Z80 * d);
-    fit.summer95 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff95, summerOf), summerOf(fit.best), Z95 * d);
+    const double d80 = Z80 * settings.modelDiscrepancy80, d95 = Z95 * settings.modelDiscrepancy95;
+    fit.winter80 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff80, winterOf), winterOf(fit.best), d80);
+    fit.winter95 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff95, winterOf), winterOf(fit.best), d95);
+    fit.summer80 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff80, summerOf), summerOf(fit.best), d80);
+    fit.summer95 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff95, summerOf), summerOf(fit.best), d95);
     // Within the 95 % level at the end of the profile or at a bound of the search: the data do
     // not close the interval there.
     const double lowest = fit.best.x[0] * (1 - settings.profileSteps * settings.profileStep);

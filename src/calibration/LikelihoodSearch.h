@@ -32,9 +32,10 @@ using TrialEvaluator = std::function<ReplayRun(const LikelihoodPoint& x, unsigne
 /// Called after each evaluation with the count so far and the planned total (an estimate).
 using LikelihoodProgress = std::function<void(int done, int planned)>;
 
-/// See LikelihoodSearchSettings::cutoff80 and ::modelDiscrepancy.
+/// See LikelihoodSearchSettings::cutoff80 and ::modelDiscrepancy80.
 inline constexpr double ProfileCutoffFactor = 3.0;
-inline constexpr double ModelDiscrepancy = 0.13;
+inline constexpr double ModelDiscrepancy80 = 0.08;
+inline constexpr double ModelDiscrepancy95 = 0.13;
 /// See LikelihoodSearchSettings::capacityPrior.
 inline constexpr double CapacityPriorSd = 0.35;
 
@@ -60,9 +61,13 @@ struct LikelihoodSearchSettings
     double cutoff80 = 1.642 * ProfileCutoffFactor;
     double cutoff95 = 3.841 * ProfileCutoffFactor;
     /// The replay's own error as a model of a real area: a relative standard deviation of the
-    /// density (log scale) added to the profile's width in quadrature. Measured on synthetic
-    /// areas whose truth another model made; 0 for data the replay itself simulated.
-    double modelDiscrepancy = ModelDiscrepancy;
+    /// density (log scale) added to the profile's width in quadrature, one for each level.
+    /// Measured on synthetic areas whose truth another model made; 0 for data the replay itself
+    /// simulated. The error has heavier tails than a normal one (a few areas are far off), so
+    /// the 95 % interval needs more of it than the 80 % one: no single figure kept the coverage
+    /// of both levels within their bands on both sets of synthetic areas.
+    double modelDiscrepancy80 = ModelDiscrepancy80;
+    double modelDiscrepancy95 = ModelDiscrepancy95;
     /// A weak log-normal prior on the capacity: its centre as a control position (0 for none) and
     /// its standard deviation on the log scale. Where predators or a light harvest leave the
     /// density poorly bounded, the data fit a dense population held down by a high capacity

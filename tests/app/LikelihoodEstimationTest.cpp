@@ -108,7 +108,8 @@ TEST(LikelihoodEstimation, IntervalsCoverTheTruthAtAboutTheirLevelOverManySeeds)
         settings.search.profileSteps = 6;
         settings.search.profileStep = 0.05;
         settings.search.profileEvaluations = 15;
-        settings.search.modelDiscrepancy = 0; // the replay is the model that made the data
+        // The replay is the model that made the data.
+        settings.search.modelDiscrepancy80 = settings.search.modelDiscrepancy95 = 0;
         const LikelihoodEstimate e = EstimateByLikelihood(area.ws, settings);
         if (!e.ok)
             continue;
