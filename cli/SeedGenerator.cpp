@@ -3,6 +3,7 @@
 #include "CliRun.h"
 #include "core/DelimitedText.h"
 #include "core/NumberFormat.h"
+#include "areadata/AreaRecords.h"
 #include "core/Rounding.h"
 #include "model/ModelState.h"
 #include "model/Processpop.h"
@@ -358,16 +359,19 @@ bool stepYear(ModelState& m, double harvestRate, double bullShare)
 }
 
 /// A year's traffic kills by class, with the kills of unknown class shared out as the area
-/// import shares them (35 % bulls, 46 % females, the rest calves).
+/// import shares them.
 struct TrafficKills
 {
     double bulls = 0, females = 0, calves = 0;
 };
 
-TrafficKills classified(const std::array<long long, 4>& reported)
+/// `reported`: bulls, females, calves and unknown, as the statistics count them.
+template <class Count>
+TrafficKills classified(const std::array<Count, 4>& reported)
 {
     const auto n = [&](std::size_t k) { return static_cast<double>(reported[k]); };
-    return {n(0) + 0.35 * n(3), n(1) + 0.46 * n(3), n(2) + 0.19 * n(3)};
+    const double calfShare = 1 - UnknownTrafficBullShare - UnknownTrafficFemaleShare;
+    return {n(0) + UnknownTrafficBullShare * n(3), n(1) + UnknownTrafficFemaleShare * n(3), n(2) + calfShare * n(3)};
 }
 
 // The police's shares of the classes: bulls, females, calves, unknown.
@@ -376,9 +380,10 @@ constexpr std::array<double, 4> TrafficClassShares = {0.22, 0.33, 0.25, 0.20};
 /// The kills an area can expect in a year, `trafficRate` of the winter population.
 TrafficKills expectedTraffic(const ModelState& m, double trafficRate)
 {
-    const double lambda = trafficRate * m.WinterTotal;
-    const auto& s = TrafficClassShares;
-    return {lambda * (s[0] + 0.35 * s[3]), lambda * (s[1] + 0.46 * s[3]), lambda * (s[2] + 0.19 * s[3])};
+    std::array<double, 4> expected{};
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        expected[k] = trafficRate * m.WinterTotal * TrafficClassShares[k];
+    return classified(expected);
 }
 
 /// Takes `n` animals from the ages `from`..`to` of an age table, in proportion to their numbers.

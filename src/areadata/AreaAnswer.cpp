@@ -127,10 +127,10 @@ std::optional<TStatistics> dataRecord(const std::vector<std::string>& f, bool re
         || !integer(17, y.TrafikKalv) || !integer(18, y.TrafikOkand) || !real(19, y.varg) || !real(20, y.bjorn))
         return std::nullopt;
 
-    // Traffic kills of unknown class: about a third bulls, nearly half females, the rest calves.
+    // Traffic kills of unknown class are shared out over the classes.
     const std::int64_t u = y.TrafikOkand;
-    const std::int64_t bulls = Round(0.35 * static_cast<double>(u));
-    const std::int64_t females = Round(0.46 * static_cast<double>(u));
+    const std::int64_t bulls = Round(UnknownTrafficBullShare * static_cast<double>(u));
+    const std::int64_t females = Round(UnknownTrafficFemaleShare * static_cast<double>(u));
     const std::int64_t rest = std::max<std::int64_t>(0, u - bulls - females);
     const auto tb = fitting(y.TrafikTjur + bulls), tf = fitting(y.TrafikHondjur + females),
                tc = fitting(y.TrafikKalv + rest);

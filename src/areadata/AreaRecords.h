@@ -32,6 +32,11 @@ struct AreaHeaderRecord
     bool operator==(const AreaHeaderRecord&) const = default;
 };
 
+/// How the area import shares the traffic kills of unknown class: about a third bulls, nearly
+/// half females, the rest calves.
+inline constexpr double UnknownTrafficBullShare = 0.35;
+inline constexpr double UnknownTrafficFemaleShare = 0.46;
+
 /// One calendar year of a management area's statistics: the harvest, the hunters'
 /// observations, land use, mortality settings, predators, traffic kills, and the calibration
 /// results stored for the year as a start year. Area files store it as 208 bytes.
