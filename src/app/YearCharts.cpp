@@ -451,6 +451,18 @@ void DrawDensityBand(Workspace& ws, const std::optional<DensityBand>& band)
     touch(c);
 }
 
+std::optional<std::pair<double, double>> ShownDensityBand(const Workspace& ws)
+{
+    const ChartState& c = ws.view.chart(ChartId::Chart5);
+    std::optional<std::pair<double, double>> top;
+    for (std::size_t s : {Band95, Band80, BandEstimate})
+        if (c.series[s].active)
+            for (const ChartPoint& p : c.series[s].points)
+                if (!top || p.y > top->second)
+                    top = std::pair{p.x, p.y};
+    return top;
+}
+
 void YearChartLegendClick(Workspace& ws, int series, bool shown)
 {
     ChartState& c = ws.view.chart(ChartId::Chart8);

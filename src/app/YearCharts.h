@@ -69,6 +69,10 @@ struct DensityBand
 /// axis of the density view grows to hold it.
 void DrawDensityBand(Workspace& ws, const std::optional<DensityBand>& band);
 
+/// Where the likelihood band stands on the population chart, when it is drawn and shown: its
+/// year and its top density.
+std::optional<std::pair<double, double>> ShownDensityBand(const Workspace& ws);
+
 /// The message shown when the year charts cannot be cleared.
 inline constexpr const char* CleargraphFailureMessage = "Fel när diagrammet skulle rensas.";
 

@@ -3,6 +3,7 @@
 #include "app/Estimation.h"
 #include "app/EstimationView.h"
 #include "app/Workspace.h"
+#include "app/YearCharts.h"
 #include "ui/ChartView.h"
 
 #include <QEvent>
@@ -20,6 +21,8 @@ namespace {
 constexpr int RepaintMs = 100;
 const QColor Silver(192, 192, 192);
 const QColor Gold(255, 215, 0);
+// Pixels between the fit text and the likelihood band's centre: half the band and a gap.
+constexpr int BandClearance = 12;
 
 QFont fontOf(const ravik::PanelText& t)
 {
@@ -144,9 +147,13 @@ void FitOverlayView::paintEvent(QPaintEvent*)
             p.drawLine(QPointF(bottom.x() - cap / 2, bottom.y()), QPointF(bottom.x() + cap / 2, bottom.y()));
         }
     }
+    // The fit text keeps to the left of the likelihood band, so that both can be read.
+    int textWidth = width();
+    if (const auto band = ravik::ShownDensityBand(m_ws))
+        textWidth = std::min(textWidth, m_chart->valuePosition(band->first, band->second).x() - BandClearance);
     p.setPen(Qt::white);
-    for (const ravik::PanelText& t : ravik::FitOverlayItems(m_ws, width()))
-        drawText(p, t, width());
+    for (const ravik::PanelText& t : ravik::FitOverlayItems(m_ws, textWidth))
+        drawText(p, t, textWidth);
 }
 
 } // namespace ravik::ui
