@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -38,19 +40,33 @@ Digits scientificDigits(double a, int count)
     return d;
 }
 
+// How many significant decimal digits the exact value of `a` (positive, finite) has at most,
+// given the power of ten of its leading digit. A double is an integer times a power of two, and
+// every binary place after the point adds exactly one decimal place.
+int exactDigitCount(double a, int leadingExponent)
+{
+    int e = 0;
+    const double f = std::frexp(a, &e); // a = f · 2^e with f in [0.5, 1)
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(f, 53));
+    const int lowestBit = e - 53 + std::countr_zero(mantissa);
+    return leadingExponent + 1 + std::max(0, -lowestBit);
+}
+
 // Digits of `a` of which the first `keep + 1` (the kept digits and the deciding digit, and so
 // also any shorter prefix) are the truncated digits of its exact decimal value. A first pass
-// with 40 digits suffices unless rounding at the 40th digit may have carried into the deciding
-// digit, which can only have happened if every shown digit after the deciding one is zero;
-// then the full expansion (never more than 767 significant digits for a double) is produced.
+// with a few digits more suffices unless rounding at its last digit may have carried into the
+// deciding digit, which can only have happened if every shown digit after the deciding one is
+// zero; then the full expansion (never more than 767 significant digits for a double) is
+// produced, unless the value has no more digits than the first pass showed (whole numbers,
+// halves, quarters …: nothing was rounded).
 Digits exactLeadingDigits(double a, int keep)
 {
-    constexpr int quick = 40;
     constexpr int exact = 800;
-    if (keep + 2 < quick) {
+    const int quick = std::max(keep, 0) + 8;
+    if (quick < exact) {
         Digits d = scientificDigits(a, quick);
         std::size_t from = static_cast<std::size_t>(std::max(keep + 1, 0));
-        if (d.digits.find_first_not_of('0', from) != std::string::npos)
+        if (d.digits.find_first_not_of('0', from) != std::string::npos || exactDigitCount(a, d.exponent) <= quick)
             return d;
     }
     return scientificDigits(a, exact);

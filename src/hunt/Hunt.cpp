@@ -100,7 +100,15 @@ double antlerPointsDeviation(int age)
     return 0.43 * age;
 }
 
-double normalDeviate(RandomSource& random)
+namespace {
+
+// The polar method's point inside the unit circle: x and s = x² + y².
+struct PolarPoint
+{
+    double x, s;
+};
+
+PolarPoint polarPoint(RandomSource& random)
 {
     double x, s;
     do {
@@ -108,7 +116,15 @@ double normalDeviate(RandomSource& random)
         const double y = 2 * random.uniform() - 1;
         s = x * x + y * y;
     } while (s >= 1 || s == 0);
-    return x * std::sqrt(-2 * std::log(s) / s);
+    return {x, s};
+}
+
+} // namespace
+
+double normalDeviate(RandomSource& random)
+{
+    const PolarPoint p = polarPoint(random);
+    return p.x * std::sqrt(-2 * std::log(p.s) / p.s);
 }
 
 Antlers Antlerpoints(int age, const HuntRules& rules, RandomSource& random)
@@ -116,6 +132,11 @@ Antlers Antlerpoints(int age, const HuntRules& rules, RandomSource& random)
     const double drawn = meanAntlerPoints(age) + antlerPointsDeviation(age) * normalDeviate(random);
     const int points = static_cast<int>(std::max<std::int64_t>(0, Round(drawn)));
     return {points, antlerProtected(rules, points)};
+}
+
+void SkipAntlerpoints(RandomSource& random)
+{
+    polarPoint(random);
 }
 
 namespace {
@@ -130,6 +151,7 @@ struct HuntRun
     const SeasonQuota& quota;
     const HuntConditions& conditions;
     SeasonCarry& carry;
+    BiodataLog* log;
     double bullsLeft;
     double cowsLeft;
     std::int64_t calvesLeft;
@@ -212,7 +234,13 @@ void meetBull(HuntRun& run, int a, char& mark, LogPart& part)
 {
     ModelState& m = run.m;
     HuntState& h = run.h;
-    const Antlers antlers = Antlerpoints(a, run.rules, run.random);
+    // Where neither the log nor an antler rule reads the points, only their draws are made, so
+    // that the hunt's chance runs on as when they are counted.
+    Antlers antlers;
+    if (run.log || (antlerRuleSet(run.rules) && !run.conditions.antlerRuleIgnored))
+        antlers = Antlerpoints(a, run.rules, run.random);
+    else
+        SkipAntlerpoints(run.random);
     part = {m.HarvestBulls, "Tjur", a, antlers.points};
     const bool bullOpen = (run.bullsLeft > 0 || !run.conditions.Kvotering) && !run.adultsDone;
     if (bullOpen)
@@ -275,7 +303,7 @@ bool RunHunt(ModelState& m, HuntState& h, const HuntRules& rules, RandomSource& 
              const HuntConditions& conditions, SeasonCarry& carry, BiodataLog* log)
 {
     // Without sex quotas the adults share one quota; when it is nothing, no adult is shot.
-    HuntRun run{m, h, rules, random, quota, conditions, carry,
+    HuntRun run{m, h, rules, random, quota, conditions, carry, log,
                 quota.BullsLeft, quota.CowsLeft, quota.CalvesLeft, !conditions.Kvotering && quota.Adults <= 0};
     h.ChanceNo = 0;
     if (m.SummerCows + m.SummerBulls <= 0 || m.SummerTotal < quota.Total + m.OtherDeathsSummerTotal)

@@ -49,6 +49,8 @@ struct Antlers
 /// `Antlerpoints`: draws the antler points of a bull of `age` (normal around the age's mean,
 /// rounded, never below 0) and tests them against the antler rule.
 Antlers Antlerpoints(int age, const HuntRules& rules, RandomSource& random);
+/// Makes the draws of `Antlerpoints` without counting the points.
+void SkipAntlerpoints(RandomSource& random);
 
 /// What the hunt of a season reads once at its start.
 struct HuntConditions

@@ -83,10 +83,15 @@ bool Ruleactive(const HuntRules& rules, std::int64_t recordIndex, std::int32_t Y
     return weekRulesApply(recordIndex, YearsWithHarvest, ManualSeasons) && weekRuleForbids(rules, week, type);
 }
 
+bool antlerRuleSet(const HuntRules& rules)
+{
+    return rules.AntlerRule.Active && rules.AntlerRule.IntervalSet;
+}
+
 bool antlerProtected(const HuntRules& rules, int points)
 {
     const TRule& r = rules.AntlerRule;
-    return r.Active && r.IntervalSet && r.Low <= points && points <= r.High;
+    return antlerRuleSet(rules) && r.Low <= points && points <= r.High;
 }
 
 bool rulesLocked(bool historicalData, std::int32_t SeasonIndex, std::int32_t YearsWithHarvest)

@@ -81,6 +81,8 @@ bool weekRuleForbids(const HuntRules& rules, int week, int type);
 bool Ruleactive(const HuntRules& rules, std::int64_t recordIndex, std::int32_t YearsWithHarvest,
                 bool ManualSeasons, int week, int type);
 
+/// True when the antler rule is on and has its interval of points.
+bool antlerRuleSet(const HuntRules& rules);
 /// True when a bull with `points` antler points is protected by the antler rule.
 bool antlerProtected(const HuntRules& rules, int points);
 
