@@ -16,6 +16,18 @@ const InstallationIdentity& installationIdentity()
     return identity;
 }
 
+// The start year's record takes the latest fit as its stored one; an accepted upload raises the
+// best fit uploaded during this estimation.
+void takeFit(Workspace& ws, double fit, bool accepted)
+{
+    AreaState& a = ws.area;
+    const std::int64_t b = a.StartYearIndex;
+    if (b >= 0 && b < static_cast<std::int64_t>(a.AreaYears.size()))
+        a.AreaYears[static_cast<std::size_t>(b)].R2 = ws.calibration.Modelfit;
+    if (accepted)
+        ws.calibration.BestUploadedFit = std::max(ws.calibration.BestUploadedFit, fit);
+}
+
 } // namespace
 
 ReplaySettings CurrentReplaySettings(const Workspace& ws)
@@ -45,6 +57,19 @@ bool UploadCalibration(Workspace& ws, double fit, const std::optional<ReplaySett
     v.densitySpread = c.estimation.DensitySpread;
     v.years = a.AreaHeader.YearsWithHarvest - listed;
 
+    if (ws.serverSend) {
+        // Nobody waits for the server: a server that is slow or hangs must not stop the window,
+        // and the estimation runs on while the upload is under way. The fit counts as uploaded
+        // now, so that a fit no better is not sent after it.
+        takeFit(ws, fit, true);
+        ws.serverSend(std::string(CalibrationUploadScript), CalibrationUploadQuery(v),
+                      [&host = ws.host](const std::optional<std::string>& answer) {
+                          if (!answer)
+                              host.showMessage(UploadFailureMessage, "Ravik");
+                      });
+        return true;
+    }
+
     std::string answer;
     try {
         if (!ws.serverGet)
@@ -54,12 +79,8 @@ bool UploadCalibration(Workspace& ws, double fit, const std::optional<ReplaySett
         ws.host.showMessage(UploadFailureMessage, "Ravik");
         return false;
     }
-    const std::int64_t b = a.StartYearIndex;
-    if (b >= 0 && b < static_cast<std::int64_t>(a.AreaYears.size()))
-        a.AreaYears[static_cast<std::size_t>(b)].R2 = c.Modelfit;
     const bool accepted = answer == CalibrationUploadAccepted;
-    if (accepted)
-        c.BestUploadedFit = std::max(c.BestUploadedFit, fit);
+    takeFit(ws, fit, accepted);
     return accepted;
 }
 

@@ -15,6 +15,9 @@ inline constexpr const char* UploadFailureMessage = "Något gick fel R2 värde s
 /// its best replay). The start year's record takes the latest `Modelfit` as its stored fit.
 /// Returns true when the server answered exactly "Registrerat"; a request that could not be
 /// sent tells the user and leaves the record as it was.
+/// With `Workspace::serverSend` the upload is sent without waiting: the record takes the fit and
+/// the fit counts as uploaded at once, a request that fails tells the user when it has failed,
+/// and the return is true.
 bool UploadCalibration(Workspace& ws, double fit, const std::optional<ReplaySettings>& settings = std::nullopt);
 
 /// The settings of the replay that just ran, as an upload reports them.

@@ -78,6 +78,9 @@ public:
     /// connection. The window and ravik-cli set it; the window may answer from requests made
     /// ahead off the interface thread.
     ServerGetFunction serverGet;
+    /// How uploads are sent without waiting: the window sends them off its interface thread.
+    /// Unset: an upload asks through serverGet and waits for the answer (ravik-cli, tests).
+    ServerSendFunction serverSend;
 
     /// The calendar year, taken from the clock at every initialisation.
     std::int32_t CurrentYear = 2000;

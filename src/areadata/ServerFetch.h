@@ -15,6 +15,11 @@ class ServerClient;
 /// ServerError when no answer arrives (as ServerClient::ServerGet does).
 using ServerGetFunction = std::function<std::string(std::string_view script, std::string_view query)>;
 
+/// How a request nobody waits for (a calibration upload) is sent: the answer, or none when no
+/// answer arrived, is handed to `done` later, on the thread that sent the request.
+using ServerAnswerHandler = std::function<void(std::optional<std::string> answer)>;
+using ServerSendFunction = std::function<void(std::string script, std::string query, ServerAnswerHandler done)>;
+
 /// The three mortality settings every area request carries: the sum of the two calf mortality
 /// controls, the bull and the cow mortality controls.
 struct MortalitySettings

@@ -26,6 +26,8 @@ AreaFetcher::AreaFetcher(ravik::Workspace& ws, const std::string& serverUrl, Dis
 
 AreaFetcher::~AreaFetcher()
 {
+    // Uploads sent from here on are made in the workspace's own way.
+    m_ws.serverSend = nullptr;
     const std::lock_guard<std::mutex> guard(m_shared->lock);
     m_shared->alive = false;
 }
@@ -34,6 +36,18 @@ void AreaFetcher::install()
 {
     ravik::Workspace& ws = m_ws;
     ws.serverGet = ravik::ClientSource(m_client);
+    ws.serverSend = [this](std::string script, std::string query, ravik::ServerAnswerHandler done) {
+        const ravik::ServerClient client = m_client;
+        offThread([this, client, script = std::move(script), query = std::move(query), done = std::move(done)] {
+            std::optional<std::string> answer;
+            try {
+                answer = ravik::ClientSource(client)(script, query);
+            } catch (const std::exception&) {
+                // No answer: `done` tells the user.
+            }
+            return std::function<void()>([this, done, answer] { m_dispatch([&] { done(answer); }); });
+        });
+    };
     ravik::WindowHooks& hooks = ws.view.hooks;
 
     hooks.buildAreaMenu = [this] {
@@ -79,26 +93,31 @@ void AreaFetcher::fetchThen(std::function<ravik::RecordedAnswers(const ravik::Se
     ++m_pending;
     m_ws.host.setBusy(true);
     const ravik::ServerClient client = m_client;
-    std::thread([this, shared = m_shared, client, fetch = std::move(fetch), apply = std::move(apply), request] {
+    offThread([this, client, fetch = std::move(fetch), apply = std::move(apply), request] {
         auto answers = std::make_shared<ravik::RecordedAnswers>(fetch(ravik::ClientSource(client)));
+        return std::function<void()>([this, answers, apply, request] {
+            --m_pending;
+            m_ws.host.setBusy(false);
+            if (request != 0 && request != m_latest)
+                return;
+            const ravik::ServerGetFunction live = ravik::ClientSource(m_client);
+            m_dispatch([&] {
+                m_ws.serverGet = answers->source(live);
+                apply();
+                m_ws.serverGet = live;
+            });
+        });
+    });
+}
+
+void AreaFetcher::offThread(std::function<std::function<void()>()> work)
+{
+    std::thread([this, shared = m_shared, work = std::move(work)] {
+        std::function<void()> then = work();
         const std::lock_guard<std::mutex> guard(shared->lock);
         if (!shared->alive)
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, answers, apply, request] {
-                --m_pending;
-                m_ws.host.setBusy(false);
-                if (request != 0 && request != m_latest)
-                    return;
-                const ravik::ServerGetFunction live = ravik::ClientSource(m_client);
-                m_dispatch([&] {
-                    m_ws.serverGet = answers->source(live);
-                    apply();
-                    m_ws.serverGet = live;
-                });
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
     }).detach();
 }
 

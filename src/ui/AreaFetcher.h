@@ -18,7 +18,8 @@ namespace ravik::ui {
 /// thread in one piece and reads the answers as if it had asked itself, so the core's order of
 /// effects is kept. A request the handler makes that was not asked ahead goes to the server
 /// directly. The busy cursor shows while answers are awaited. Only the latest choice is taken:
-/// a choice made while another is awaited replaces it.
+/// a choice made while another is awaited replaces it. Uploads are sent on a thread of their own
+/// too, and nobody waits for them.
 class AreaFetcher : public QObject
 {
 public:
@@ -28,7 +29,8 @@ public:
     ~AreaFetcher() override;
 
     /// Takes over the menu's construction, the area entries and the start-year list from the
-    /// core's own synchronous wiring, and gives the workspace its server.
+    /// core's own synchronous wiring, and gives the workspace its server and its way of sending
+    /// uploads.
     void install();
 
     /// Whether answers are awaited.
@@ -41,6 +43,9 @@ private:
     /// choice replaced it.
     void fetchThen(std::function<ravik::RecordedAnswers(const ravik::ServerGetFunction&)> fetch,
                    std::function<void()> apply, bool choice);
+    /// Runs `work` on a thread of its own and then what it returns on this object's thread,
+    /// unless this object is gone by then.
+    void offThread(std::function<std::function<void()>()> work);
 
     ravik::Workspace& m_ws;
     ravik::ServerClient m_client;

@@ -221,6 +221,35 @@ TEST(Estimation, UploadQueryAndAnswers)
     EXPECT_EQ(parameter(s.server.uploads.back(), 'c'), "0,000");
 }
 
+TEST(Estimation, AnUploadSentWithoutWaitingTellsOfAFailureWhenItComes)
+{
+    EstimationSession s;
+    Workspace& ws = s.ws;
+    s.choose();
+    TStatistics& y = ws.area.AreaYears[static_cast<std::size_t>(ws.area.StartYearIndex)];
+    std::vector<std::pair<std::string, ServerAnswerHandler>> sent;
+    ws.serverSend = [&sent](std::string script, std::string query, ServerAnswerHandler done) {
+        EXPECT_EQ(script, CalibrationUploadScript);
+        sent.emplace_back(std::move(query), std::move(done));
+    };
+    const std::size_t waitedFor = s.server.uploads.size();
+    ws.calibration.Modelfit = 0.66;
+    s.t.host.clear();
+
+    EXPECT_TRUE(UploadCalibration(ws, 0.66));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(s.server.uploads.size(), waitedFor) << "nothing is asked and waited for";
+    EXPECT_EQ(parameter(sent[0].first, 'c'), "0,660");
+    EXPECT_DOUBLE_EQ(y.R2, 0.66) << "the record takes the fit as it is sent";
+    EXPECT_DOUBLE_EQ(ws.calibration.BestUploadedFit, 0.66) << "a fit no better is not sent after it";
+
+    sent[0].second(std::string(CalibrationUploadAccepted));
+    EXPECT_TRUE(s.t.host.messages().empty());
+    sent[0].second(std::nullopt);
+    ASSERT_EQ(s.t.host.messages().size(), 1u);
+    EXPECT_EQ(s.t.host.messages()[0].text, UploadFailureMessage);
+}
+
 } // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "app/CalibrationUploadHandler.h"
 #include "app/WindowHandlers.h"
 #include "support/AreaAnswers.h"
 #include "ui/AreaFetcher.h"
@@ -7,6 +8,7 @@
 #include <httplib.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
@@ -38,6 +40,11 @@ public:
                 if (a == "1")
                     std::this_thread::sleep_for(300ms);
                 body = a == "26" ? "26|Hela landet" : a == "1" ? "1|Län|Testområdet" : "";
+            } else if (req.path.find("hr2sql.php") != std::string::npos) {
+                ++uploads;
+                std::this_thread::sleep_for(400ms);
+                body = "Registrerat";
+                ++uploadsAnswered;
             } else if (req.path.find("raviksql_R2.php") != std::string::npos) {
                 std::this_thread::sleep_for(200ms);
                 body = "Ingen kalibrering";
@@ -59,6 +66,8 @@ public:
     }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/produktion/"; }
     std::atomic<int> requests{0};
+    std::atomic<int> uploads{0};
+    std::atomic<int> uploadsAnswered{0};
 
 private:
     httplib::Server m_server;
@@ -151,6 +160,21 @@ TEST(AreaFetcher, TheMenuAndTheImportNeverFreezeTheWindow)
     EXPECT_EQ(t.ws.area.StartYearIndex, 2) << "not yet applied";
     ASSERT_TRUE(waitFor([&] { return t.ws.area.StartYearIndex == 4; }, 10000));
     ASSERT_TRUE(waitFor([&] { return t.ws.hunt.SeasonIndex == 9; }, 10000));
+
+    // An upload (Ctrl+R) is sent off the interface thread: the window goes on at once.
+    QElapsedTimer sending;
+    sending.start();
+    window.dispatch([&] { t.ws.view.hooks.uploadCalibration(); });
+    EXPECT_LT(sending.elapsed(), 300) << "the window does not wait for the upload's answer";
+    EXPECT_EQ(server.uploadsAnswered, 0);
+    ASSERT_TRUE(waitFor([&] { return server.uploadsAnswered == 1; }, 10000));
+    const auto failureTold = [&] {
+        const auto& told = t.host.messages();
+        return std::any_of(told.begin(), told.end(), [](const auto& m) { return m.text == UploadFailureMessage; });
+    };
+    EXPECT_FALSE(waitFor(failureTold, 300)) << "the answer came, and nothing is told";
+    EXPECT_EQ(server.uploads, 1);
+
     std::printf("[ stall ] längsta upptagna stund i händelseloopen: %.0f ms\n", meter.longest());
     // The import and the replay themselves take a few milliseconds each, with their drawing.
     EXPECT_LT(meter.longest(), 100) << "the window never waits for the server";
