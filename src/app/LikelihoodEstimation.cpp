@@ -84,10 +84,11 @@ LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const Likelihood
         workers.push_back(std::make_unique<TrialWorker>(saved.seedValue));
 
     const std::uint64_t huntSeed = saved.seedValue;
+    SettledStarts settled;
     const TrialEvaluator evaluate = [&](const LikelihoodPoint& x, unsigned worker) {
         TrialWorker& w = *workers[worker];
         const ReplayTrial trial{static_cast<int>(std::lround(x[0])), static_cast<int>(std::lround(x[1])), x[2], huntSeed};
-        return RunTrialReplay(w.ws, saved, trial, w.folder.path());
+        return RunTrialReplay(w.ws, saved, trial, w.folder.path(), &settled);
     };
     const LikelihoodPoint start{static_cast<double>(saved.controls[ControlId::Trk_density]),
                                 static_cast<double>(saved.controls[ControlId::Trk_barkraftovrig]),

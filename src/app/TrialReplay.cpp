@@ -3,6 +3,8 @@
 #include "app/Estimation.h"
 #include "app/ParameterControls.h"
 #include "app/SeasonDriver.h"
+#include "core/Clock.h"
+#include "core/Host.h"
 #include "hunt/HuntRules.h"
 
 #include <exception>
@@ -27,14 +29,18 @@ bool atLastYear(const Workspace& ws)
            && seasonRecordIndex(ws.area.StartYearIndex, ws.hunt.SeasonIndex) == ws.area.AreaHeader.YearsWithHarvest;
 }
 
-// A trial writes nothing but its season store, in its own folder, and no timer of the saved
-// state's chain (an estimation, a report) runs on in it.
-void quieten(Workspace& ws, const std::string& folder)
+// A trial writes nothing but its season store, in its own folder.
+void writeOnlyTo(Workspace& ws, const std::string& folder)
 {
     ws.paths.Appdata = folder;
     ws.paths.MyDocs = folder;
     ws.controls.set(ControlId::chk_save, 0);
     ws.controls.set(ControlId::chk_biodata, 0);
+}
+
+// No timer of the saved state's chain (an estimation, a report) runs on in a trial.
+void stopTimers(Workspace& ws)
+{
     const EstimationRuntime& r = ws.estimationRuntime;
     for (TimerService::Id id : {ws.runTimer, ws.recoveryTimer, ws.timer6, ws.estimationStartTimer, ws.estimationTimer,
                                 r.baseTimer, r.sweepTimer, r.reportTimer})
@@ -42,7 +48,55 @@ void quieten(Workspace& ws, const std::string& folder)
             ws.timers.setEnabled(id, false);
 }
 
+// The trial's own settings on a workspace that holds the saved state or a settled start (whose
+// timers run on: the replay's timer is waiting to start the first season).
+void applyTrial(Workspace& ws, const ReplayTrial& trial, const std::string& folder, bool settledStart)
+{
+    writeOnlyTo(ws, folder);
+    if (!settledStart)
+        stopTimers(ws);
+    ws.fixedSeed = true;
+    ws.seedValue = trial.huntSeed;
+    ws.controls.set(ControlId::chk_stats, 1);
+    ws.controls.set(ControlId::Trk_density, trial.densityPosition);
+    ws.controls.set(ControlId::Trk_barkraftovrig, trial.capacityPosition);
+    ws.calibration.CapacityTrend = trial.capacityTrend;
+    // The classic estimation's site-quality nudges are its own; a trial replays the area's
+    // capacities as imported.
+    ws.calibration.SiteQualityPercent = 100;
+}
+
 } // namespace
+
+struct SettledStarts::Start
+{
+    ScriptedHost host;
+    SystemClock clock;
+    Workspace ws{host, clock, 1};
+};
+
+std::shared_ptr<const SettledStarts::Start> SettledStarts::find(int densityPosition, int capacityPosition) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_starts.find({densityPosition, capacityPosition});
+    return it != m_starts.end() ? it->second : nullptr;
+}
+
+void SettledStarts::keep(int densityPosition, int capacityPosition, const Workspace& settled)
+{
+    auto start = std::make_shared<Start>();
+    if (!start->ws.copyStateFrom(settled))
+        return;
+    std::lock_guard lock(m_mutex);
+    const std::pair key{densityPosition, capacityPosition};
+    if (!m_starts.emplace(key, std::move(start)).second)
+        return;
+    m_order.push_back(key);
+    if (m_order.size() > m_kept) {
+        m_starts.erase(m_order.front());
+        m_order.pop_front();
+    }
+}
 
 std::vector<ObservedYear> ObservedHistory(const Workspace& ws)
 {
@@ -54,21 +108,15 @@ std::vector<ObservedYear> ObservedHistory(const Workspace& ws)
     return years;
 }
 
-ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTrial& trial, const std::string& folder)
+ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTrial& trial, const std::string& folder,
+                         SettledStarts* settled)
 {
     ReplayRun run;
-    if (!ws.copyStateFrom(saved))
+    const std::shared_ptr<const SettledStarts::Start> start =
+        settled ? settled->find(trial.densityPosition, trial.capacityPosition) : nullptr;
+    if (!ws.copyStateFrom(start ? start->ws : saved))
         return run;
-    quieten(ws, folder);
-    ws.fixedSeed = true;
-    ws.seedValue = trial.huntSeed;
-    ws.controls.set(ControlId::chk_stats, 1);
-    ws.controls.set(ControlId::Trk_density, trial.densityPosition);
-    ws.controls.set(ControlId::Trk_barkraftovrig, trial.capacityPosition);
-    ws.calibration.CapacityTrend = trial.capacityTrend;
-    // The classic estimation's site-quality nudges are its own; a trial replays the area's
-    // capacities as imported.
-    ws.calibration.SiteQualityPercent = 100;
+    applyTrial(ws, trial, folder, start != nullptr);
 
     ws.seasonRun = [&ws, &run] {
         const ModelState& m = ws.model;
@@ -82,15 +130,24 @@ ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTria
         run.years.resize(std::max(run.years.size(), index + 1));
         run.years[index] = y;
     };
-    PrepareEstimationReplay(ws, saved);
+    // A settled start holds the virtual time at which its model run ended; the limit counts from
+    // the saved state's time as in a trial that settles its own start.
+    const std::int64_t deadline = saved.timers.now() + TrialTimeLimitMs;
     try {
-        btn_rensaClick(ws, ResetSender::Spin_density);
-        trk_ungskogChange(ws);
-        ws.timers.setEnabled(ws.timer6, true);
+        if (!start) {
+            PrepareEstimationReplay(ws, saved);
+            btn_rensaClick(ws, ResetSender::Spin_density);
+            trk_ungskogChange(ws);
+            ws.timers.setEnabled(ws.timer6, true);
+            // The model run that settles the start: it ends before the replay's first season.
+            ws.timers.runWhile([&ws] { return ws.timers.enabled(ws.runTimer) && !ws.model.HuntMode; }, deadline);
+            if (settled && !ws.model.HuntMode)
+                settled->keep(trial.densityPosition, trial.capacityPosition, ws);
+        }
         // The replay's last season is all a trial needs.
         ws.timers.runWhile(
             [&ws] { return (ws.timers.enabled(ws.timer6) || ws.timers.enabled(ws.runTimer)) && !atLastYear(ws); },
-            ws.timers.now() + TrialTimeLimitMs);
+            deadline);
     } catch (const std::exception&) {
         // Settings far from the area's (a population that dies out in the model run, say) can
         // end in an arithmetic fault: such a trial did not reach the last year.

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Workspace.h"
@@ -26,9 +31,31 @@ struct ReplayTrial
 /// with harvest.
 std::vector<ObservedYear> ObservedHistory(const Workspace& ws);
 
+/// The settled starts of the trials so far. The model run that settles a trial's start (4 000
+/// years, a third of a trial's time) depends on the starting density and the capacity but not
+/// on the capacity's trend, which only the replayed seasons read; trials that differ in the
+/// trend alone share one run. The latest starts are kept; trials on several threads share them.
+class SettledStarts
+{
+public:
+    explicit SettledStarts(std::size_t kept = 48) : m_kept(kept) {}
+
+    struct Start;
+    std::shared_ptr<const Start> find(int densityPosition, int capacityPosition) const;
+    void keep(int densityPosition, int capacityPosition, const Workspace& settled);
+
+private:
+    std::size_t m_kept;
+    mutable std::mutex m_mutex;
+    std::map<std::pair<int, int>, std::shared_ptr<const Start>> m_starts;
+    std::deque<std::pair<int, int>> m_order; // oldest first
+};
+
 /// Replays the history in `ws` from a copy of `saved` with the trial's settings. `folder` is a
 /// private folder for the season store the replay writes. Nothing else is written; `ws` holds the
-/// replay's end afterwards.
-ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTrial& trial, const std::string& folder);
+/// replay's end afterwards. With `settled` the trial starts from a settled start kept there, or
+/// keeps its own; the replay is the same either way.
+ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTrial& trial, const std::string& folder,
+                         SettledStarts* settled = nullptr);
 
 } // namespace ravik

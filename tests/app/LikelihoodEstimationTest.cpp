@@ -58,6 +58,34 @@ struct ReplayedArea
     }
 };
 
+// A trial that starts from another trial's settled start (the same density and capacity, another
+// trend) replays exactly what it replays when it settles its own start.
+TEST(LikelihoodEstimation, ATrialFromASharedSettledStartReplaysAsItsOwn)
+{
+    ReplayedArea area;
+    ScriptedHost host;
+    SystemClock clock;
+    Workspace replay(host, clock);
+    PrivateFolder folder("ravik-test");
+    ReplayTrial trial = area.truth();
+    SettledStarts settled;
+    ASSERT_TRUE(RunTrialReplay(replay, area.ws, trial, folder.path(), &settled).complete);
+    ASSERT_TRUE(settled.find(trial.densityPosition, trial.capacityPosition));
+    for (double trend : {0.5, -1.5}) {
+        trial.capacityTrend = trend;
+        const ReplayRun shared = RunTrialReplay(replay, area.ws, trial, folder.path(), &settled);
+        const ReplayRun own = RunTrialReplay(replay, area.ws, trial, folder.path());
+        ASSERT_TRUE(shared.complete && own.complete);
+        ASSERT_EQ(shared.years.size(), own.years.size());
+        for (std::size_t i = 0; i < own.years.size(); ++i) {
+            EXPECT_EQ(shared.years[i].winterDensity, own.years[i].winterDensity) << "year " << i;
+            EXPECT_EQ(shared.years[i].calvesPerCow, own.years[i].calvesPerCow) << "year " << i;
+            EXPECT_EQ(shared.years[i].bullShare, own.years[i].bullShare) << "year " << i;
+            EXPECT_EQ(shared.years[i].harvest, own.years[i].harvest) << "year " << i;
+        }
+    }
+}
+
 TEST(LikelihoodEstimation, OnDataTheReplaySimulatedWithoutNoiseTheMinimumIsAtTheTruth)
 {
     ReplayedArea area;
