@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <random>
 
+#include "core/MersenneTwister64.h"
+
 namespace ravik {
 
 /// The one uniform pseudo-random generator of the program (a 64-bit Mersenne Twister).
@@ -29,7 +31,7 @@ public:
     }
 
 private:
-    std::mt19937_64 m_engine;
+    MersenneTwister64 m_engine;
 };
 
 } // namespace ravik
