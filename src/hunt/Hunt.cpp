@@ -263,7 +263,7 @@ void meetBull(HuntRun& run, int a, char& mark, LogPart& part)
 
 // After each opportunity: the totals, the clock, the log line, the target reached and the
 // first week's figures.
-void countOpportunity(HuntRun& run, char mark, const LogPart& part, BiodataLog* log)
+void countOpportunity(HuntRun& run, char mark, const LogPart& part)
 {
     ModelState& m = run.m;
     HuntState& h = run.h;
@@ -272,8 +272,8 @@ void countOpportunity(HuntRun& run, char mark, const LogPart& part, BiodataLog* 
         run.adultsDone = true;
     h.ChanceNo += 1;
     run.clock = huntClock(h.ChanceNo, h.SeasonChances);
-    if (log)
-        log->line(h.ChanceNo, h.SeasonChances, run.clock.day, run.clock.week, Round(m.HarvestTotal), mark,
+    if (run.log)
+        run.log->line(h.ChanceNo, h.SeasonChances, run.clock.day, run.clock.week, Round(m.HarvestTotal), mark,
                   Round(part.cumulative), part.animal, part.age, part.extra);
     h.TargetUtilisation =
         run.quota.Total > 0 ? static_cast<std::int32_t>(Round(100 * m.HarvestTotal / run.quota.Total)) : 0;
@@ -316,7 +316,7 @@ bool RunHunt(ModelState& m, HuntState& h, const HuntRules& rules, RandomSource& 
             meetFemale(run, animal.age, mark, part);
         else
             meetBull(run, animal.age, mark, part);
-        countOpportunity(run, mark, part, log);
+        countOpportunity(run, mark, part);
     } while (!seasonOver(run));
     return true;
 }
