@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace ravik {
 
@@ -16,15 +17,28 @@ constexpr int OldestAge = 20;
 // The week limit: the season ends once the clock passes week 19, at t >= 0.988.
 constexpr std::int64_t LastHuntingWeek = 19;
 
-// The summed animals of ages 1..a reach t first at the age returned; 0 when they never do.
-int ageReaching(const AgeArray& population, double t)
+// The first age whose summed animals of ages 1..a reach t; 0 when none do. Over rising sums
+// that is one more than the sums below t, counted two at a time without a branch: the age met is
+// random, and a search that stops at it is mispredicted at nearly every opportunity.
+int ageReaching(const AgeSums& sums, double t)
 {
-    double sum = 0;
-    for (int a = 1; a <= OldestAge; ++a) {
-        sum += population[a];
-        if (sum >= t)
-            return a;
+    static_assert(OldestAge % 2 == 0);
+    if (sums.rising) {
+        using Pair = double __attribute__((vector_size(16)));
+        using PairFlags = std::int64_t __attribute__((vector_size(16)));
+        const Pair limit = {t, t};
+        PairFlags below = {0, 0};
+        for (int i = 0; i < OldestAge; i += 2) {
+            Pair sum;
+            std::memcpy(&sum, &sums.upTo[static_cast<std::size_t>(i)], sizeof sum);
+            below += sum < limit; // -1 where below
+        }
+        const int count = static_cast<int>(-(below[0] + below[1]));
+        return count == OldestAge ? 0 : count + 1;
     }
+    for (int a = 1; a <= OldestAge; ++a)
+        if (sums.upTo[static_cast<std::size_t>(a - 1)] >= t)
+            return a;
     return 0;
 }
 
@@ -58,7 +72,26 @@ struct LogPart
 
 } // namespace
 
+AgeSums sumAges(const AgeArray& population)
+{
+    AgeSums sums;
+    double sum = 0;
+    for (int a = 1; a <= OldestAge; ++a) {
+        const double before = sum;
+        sum += population[a];
+        sums.upTo[static_cast<std::size_t>(a - 1)] = sum;
+        if (!(sum >= before))
+            sums.rising = false;
+    }
+    return sums;
+}
+
 AnimalMet Selectadult(const ModelState& m, RandomSource& random)
+{
+    return Selectadult(m, sumAges(m.SummerFemales), sumAges(m.SummerMales), random);
+}
+
+AnimalMet Selectadult(const ModelState& m, const AgeSums& females, const AgeSums& males, RandomSource& random)
 {
     const double u = random.uniform();
     Sex sex = u <= m.SummerCows / (m.SummerBulls + m.SummerCows) ? Sex::Female : Sex::Male;
@@ -67,15 +100,16 @@ AnimalMet Selectadult(const ModelState& m, RandomSource& random)
     const auto population = [&m](Sex s) -> const AgeArray& {
         return s == Sex::Female ? m.SummerFemales : m.SummerMales;
     };
+    const auto sums = [&](Sex s) -> const AgeSums& { return s == Sex::Female ? females : males; };
     const auto count = [&m](Sex s) { return s == Sex::Female ? m.SummerCows : m.SummerBulls; };
 
     const double t = std::max(1.0, v * count(sex));
-    if (const int age = ageReaching(population(sex), t))
+    if (const int age = ageReaching(sums(sex), t))
         return {sex, age};
     if (const int age = oldestAlive(population(sex)))
         return {sex, age};
     sex = sex == Sex::Female ? Sex::Male : Sex::Female;
-    const int age = ageReaching(population(sex), std::max(1.0, v * count(sex)));
+    const int age = ageReaching(sums(sex), std::max(1.0, v * count(sex)));
     return {sex, age ? age : std::max(1, oldestAlive(population(sex)))};
 }
 
@@ -156,6 +190,9 @@ struct HuntRun
     double cowsLeft;
     std::int64_t calvesLeft;
     bool adultsDone;
+    AgeSums females = sumAges(m.SummerFemales);
+    AgeSums males = sumAges(m.SummerMales);
+    RunningHuntClock runningClock{h.SeasonChances};
     HuntClock clock{};
 
     bool ruleForbids(int type) const
@@ -204,6 +241,7 @@ void meetCalflessCow(HuntRun& run, int a, char& mark, LogPart& part)
         return;
     m.SummerFemales[a] = std::max(0.0, m.SummerFemales[a] - 1);
     m.WinterFemales[a] = m.SummerFemales[a];
+    run.females = sumAges(m.SummerFemales);
     h.CowsNoCalf[a] = std::max(0, h.CowsNoCalf[a] - 1);
     m.SummerCows = std::max(0.0, m.SummerCows - 1);
     m.HarvestFemalesByAge[a] += 1;
@@ -253,6 +291,7 @@ void meetBull(HuntRun& run, int a, char& mark, LogPart& part)
         m.HarvestCapitalBulls += 1;
     m.SummerMales[a] = std::max(0.0, m.SummerMales[a] - 1);
     m.WinterMales[a] = m.SummerMales[a];
+    run.males = sumAges(m.SummerMales);
     m.SummerBulls = std::max(0.0, m.SummerBulls - 1);
     m.HarvestMalesByAge[a] += 1;
     m.HarvestBulls += 1;
@@ -271,7 +310,7 @@ void countOpportunity(HuntRun& run, char mark, const LogPart& part)
     if (m.HarvestBulls + m.HarvestCows == run.quota.Adults)
         run.adultsDone = true;
     h.ChanceNo += 1;
-    run.clock = huntClock(h.ChanceNo, h.SeasonChances);
+    run.clock = run.runningClock.at(h.ChanceNo);
     if (run.log)
         run.log->line(h.ChanceNo, h.SeasonChances, run.clock.day, run.clock.week, Round(m.HarvestTotal), mark,
                   Round(part.cumulative), part.animal, part.age, part.extra);
@@ -309,7 +348,7 @@ bool RunHunt(ModelState& m, HuntState& h, const HuntRules& rules, RandomSource& 
     if (m.SummerCows + m.SummerBulls <= 0 || m.SummerTotal < quota.Total + m.OtherDeathsSummerTotal)
         return false;
     do {
-        const AnimalMet animal = Selectadult(m, random);
+        const AnimalMet animal = Selectadult(m, run.females, run.males, random);
         char mark = 'N';
         LogPart part;
         if (animal.sex == Sex::Female)

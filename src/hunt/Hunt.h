@@ -7,6 +7,8 @@
 #include "hunt/SeasonQuota.h"
 #include "model/ModelState.h"
 
+#include <array>
+
 namespace ravik {
 
 class BiodataLog;
@@ -26,6 +28,21 @@ struct AnimalMet
 /// which happens when less than one animal of the sex is left, the oldest age that still holds
 /// some is met; a sex with no animal at all in those ages gives way to the other.
 AnimalMet Selectadult(const ModelState& m, RandomSource& random);
+
+/// The summer animals of one sex summed over the ages 1..a, for each a, in the order
+/// `Selectadult` adds them. The hunt keeps them while it runs, and sums a sex again when an
+/// animal of it is shot, instead of summing the ages anew at every opportunity.
+struct AgeSums
+{
+    /// upTo[i]: the ages 1..i+1.
+    alignas(16) std::array<double, 20> upTo{};
+    /// Whether the sums never fall (no negative or undefined count among the ages).
+    bool rising = true;
+};
+AgeSums sumAges(const AgeArray& population);
+
+/// `Selectadult` with the summed ages of the females and the males at hand.
+AnimalMet Selectadult(const ModelState& m, const AgeSums& females, const AgeSums& males, RandomSource& random);
 
 /// `Calvesatfoot`: draws how many calves (0, 1 or 2) follow a female of `age`, from the
 /// season's calves-at-foot counts of that age.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace ravik {
 
@@ -24,5 +26,41 @@ constexpr HuntClock huntClock(std::int64_t ChanceNo, std::int64_t SeasonChances)
         return {21, 148};
     return {60 * ChanceNo / denominator + 1, 441 * ChanceNo / denominator + 1};
 }
+
+/// The hunting clock as a hunt reads it after each opportunity, the count never falling. It
+/// divides only when the week or the day turns, a few hundred times a season, instead of at
+/// every opportunity.
+class RunningHuntClock
+{
+public:
+    explicit RunningHuntClock(std::int64_t SeasonChances) : m_chances(SeasonChances) {}
+
+    HuntClock at(std::int64_t ChanceNo)
+    {
+        if (ChanceNo >= m_nextTurn) {
+            m_clock = huntClock(ChanceNo, m_chances);
+            m_nextTurn = nextTurn(ChanceNo);
+        }
+        return m_clock;
+    }
+
+private:
+    // The first count at which the clock shows something else than it does at ChanceNo. Week w
+    // turns into w + 1 where 60 n >= w (13 N - 10 n), that is n >= 13 N w / (60 + 10 w); the day
+    // likewise with 441; and the clock stops at its last day once 10 n >= 13 N.
+    std::int64_t nextTurn(std::int64_t ChanceNo) const
+    {
+        const std::int64_t N = m_chances;
+        if (13 * N - 10 * ChanceNo <= 0)
+            return std::numeric_limits<std::int64_t>::max();
+        const auto ceilDiv = [](std::int64_t a, std::int64_t b) { return (a + b - 1) / b; };
+        return std::min({ceilDiv(13 * N * m_clock.week, 60 + 10 * m_clock.week),
+                         ceilDiv(13 * N * m_clock.day, 441 + 10 * m_clock.day), ceilDiv(13 * N, 10)});
+    }
+
+    std::int64_t m_chances;
+    HuntClock m_clock{};
+    std::int64_t m_nextTurn = std::numeric_limits<std::int64_t>::min();
+};
 
 } // namespace ravik

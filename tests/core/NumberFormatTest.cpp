@@ -1,4 +1,5 @@
 #include "core/NumberFormat.h"
+#include "core/Rounding.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <random>
+#include <vector>
 #include <string>
 
 namespace ravik {
@@ -190,6 +193,21 @@ TEST(NumberFormat, RoundHalvesToEven)
     };
     for (const auto& c : cases)
         EXPECT_EQ(R(c.x), c.expected) << "x = " << c.x;
+}
+
+// The method's one rounding, to an integer: halves to even, as nearbyint rounds, over halves,
+// near-halves and values of every magnitude it meets.
+TEST(NumberFormat, TheMethodsRoundingIsNearbyint)
+{
+    std::vector<double> xs;
+    for (int i = -41; i <= 41; ++i)
+        for (double d : {0.0, 0.5, std::nextafter(0.5, 0.0), std::nextafter(0.5, 1.0)})
+            xs.push_back(i + d);
+    std::mt19937_64 bits(3);
+    for (int i = 0; i < 10000; ++i)
+        xs.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(bits), static_cast<int>(bits() % 62)));
+    for (double x : xs)
+        ASSERT_EQ(Round(x), static_cast<std::int64_t>(std::nearbyint(x))) << x;
 }
 
 TEST(NumberFormat, IntegerInDecimal)

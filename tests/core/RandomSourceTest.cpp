@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 using namespace ravik;
 
@@ -32,6 +33,33 @@ TEST(RandomSource, TheEngineDrawsWhatTheStandardMersenneTwisterDraws)
         const double u = std::generate_canonical<double, 53>(standard);
         ASSERT_EQ(random.uniform(), u < 1.0 ? u : 0x1.fffffffffffffp-1);
         ASSERT_EQ(random.below(n), std::uniform_int_distribution<std::int64_t>(0, n - 1)(standard));
+    }
+}
+
+// The conversion of one draw to [0, 1) at the values where rounding decides: ties to even around
+// 2^53 and 2^63, the top bit set or not, and the largest draws, which round up to 1.
+TEST(RandomSource, ADrawBecomesTheRealTheStandardConversionMakes)
+{
+    struct Fixed
+    {
+        using result_type = std::uint64_t;
+        static constexpr result_type min() { return 0; }
+        static constexpr result_type max() { return ~result_type(0); }
+        result_type value;
+        result_type operator()() { return value; }
+    };
+    std::vector<std::uint64_t> draws{0, 1, 2, 3, 0xffffffffull, 0x100000000ull, ~0ull, ~0ull - 1024, ~0ull - 2048};
+    for (int shift = 53; shift < 64; ++shift)
+        for (std::uint64_t low : {0ull, 1ull, 2ull, 3ull})
+            for (std::uint64_t half = 1ull << (shift - 53); std::uint64_t offset : {half - 1, half, half + 1})
+                draws.push_back((1ull << shift) + (low << (shift - 52)) + offset);
+    std::mt19937_64 bits(7);
+    for (int i = 0; i < 100000; ++i)
+        draws.push_back(bits() >> (bits() % 64));
+    for (std::uint64_t x : draws) {
+        Fixed engine{x};
+        const double u = std::generate_canonical<double, 53>(engine);
+        ASSERT_EQ(RandomSource::unitInterval(x), u < 1.0 ? u : 0x1.fffffffffffffp-1) << x;
     }
 }
 

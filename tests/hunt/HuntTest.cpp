@@ -48,6 +48,21 @@ TEST(HuntClock, WeekAndDayBoundariesAreExact)
     }
 }
 
+// The clock the hunt keeps running shows at every count what the clock computed afresh shows,
+// over seasons of every size, read after every opportunity or after several.
+TEST(HuntClock, TheRunningClockShowsWhatTheClockShows)
+{
+    for (std::int64_t N : {0, 1, 2, 3, 7, 10, 13, 70, 100, 250, 1517, 10007, 123457})
+        for (std::int64_t step : {1, 3, 17}) {
+            RunningHuntClock running(N);
+            for (std::int64_t n = 1; n <= N * 14 / 10 + 20; n += step) {
+                const HuntClock shown = running.at(n), computed = huntClock(n, N);
+                ASSERT_EQ(shown.week, computed.week) << n << "/" << N << " by " << step;
+                ASSERT_EQ(shown.day, computed.day) << n << "/" << N << " by " << step;
+            }
+        }
+}
+
 TEST(Hunt, SingleOpportunitySeasonEndsOnTheLastDay)
 {
     SeasonFixture f;
