@@ -86,21 +86,26 @@ AgeSums sumAges(const AgeArray& population)
     return sums;
 }
 
-AnimalMet Selectadult(const ModelState& m, RandomSource& random)
+AdultsAtHand adultsAtHand(const ModelState& m)
 {
-    return Selectadult(m, sumAges(m.SummerFemales), sumAges(m.SummerMales), random);
+    return {m.SummerCows / (m.SummerBulls + m.SummerCows), sumAges(m.SummerFemales), sumAges(m.SummerMales)};
 }
 
-AnimalMet Selectadult(const ModelState& m, const AgeSums& females, const AgeSums& males, RandomSource& random)
+AnimalMet Selectadult(const ModelState& m, RandomSource& random)
+{
+    return Selectadult(m, adultsAtHand(m), random);
+}
+
+AnimalMet Selectadult(const ModelState& m, const AdultsAtHand& adults, RandomSource& random)
 {
     const double u = random.uniform();
-    Sex sex = u <= m.SummerCows / (m.SummerBulls + m.SummerCows) ? Sex::Female : Sex::Male;
+    Sex sex = u <= adults.femaleShare ? Sex::Female : Sex::Male;
     const double v = random.uniform();
 
     const auto population = [&m](Sex s) -> const AgeArray& {
         return s == Sex::Female ? m.SummerFemales : m.SummerMales;
     };
-    const auto sums = [&](Sex s) -> const AgeSums& { return s == Sex::Female ? females : males; };
+    const auto sums = [&adults](Sex s) -> const AgeSums& { return s == Sex::Female ? adults.females : adults.males; };
     const auto count = [&m](Sex s) { return s == Sex::Female ? m.SummerCows : m.SummerBulls; };
 
     const double t = std::max(1.0, v * count(sex));
@@ -190,8 +195,7 @@ struct HuntRun
     double cowsLeft;
     std::int64_t calvesLeft;
     bool adultsDone;
-    AgeSums females = sumAges(m.SummerFemales);
-    AgeSums males = sumAges(m.SummerMales);
+    AdultsAtHand adults = adultsAtHand(m);
     RunningHuntClock runningClock{h.SeasonChances};
     HuntClock clock{};
 
@@ -241,9 +245,9 @@ void meetCalflessCow(HuntRun& run, int a, char& mark, LogPart& part)
         return;
     m.SummerFemales[a] = std::max(0.0, m.SummerFemales[a] - 1);
     m.WinterFemales[a] = m.SummerFemales[a];
-    run.females = sumAges(m.SummerFemales);
     h.CowsNoCalf[a] = std::max(0, h.CowsNoCalf[a] - 1);
     m.SummerCows = std::max(0.0, m.SummerCows - 1);
+    run.adults = adultsAtHand(m);
     m.HarvestFemalesByAge[a] += 1;
     run.cowsLeft -= 1;
     m.HarvestCows += 1;
@@ -291,8 +295,8 @@ void meetBull(HuntRun& run, int a, char& mark, LogPart& part)
         m.HarvestCapitalBulls += 1;
     m.SummerMales[a] = std::max(0.0, m.SummerMales[a] - 1);
     m.WinterMales[a] = m.SummerMales[a];
-    run.males = sumAges(m.SummerMales);
     m.SummerBulls = std::max(0.0, m.SummerBulls - 1);
+    run.adults = adultsAtHand(m);
     m.HarvestMalesByAge[a] += 1;
     m.HarvestBulls += 1;
     run.carry.HarvestMaleAgeSum += a;
@@ -300,8 +304,7 @@ void meetBull(HuntRun& run, int a, char& mark, LogPart& part)
     part.cumulative = m.HarvestBulls;
 }
 
-// After each opportunity: the totals, the clock, the log line, the target reached and the
-// first week's figures.
+// After each opportunity: the totals, the clock, the log line and the first week's figures.
 void countOpportunity(HuntRun& run, char mark, const LogPart& part)
 {
     ModelState& m = run.m;
@@ -314,8 +317,6 @@ void countOpportunity(HuntRun& run, char mark, const LogPart& part)
     if (run.log)
         run.log->line(h.ChanceNo, h.SeasonChances, run.clock.day, run.clock.week, Round(m.HarvestTotal), mark,
                   Round(part.cumulative), part.animal, part.age, part.extra);
-    h.TargetUtilisation =
-        run.quota.Total > 0 ? static_cast<std::int32_t>(Round(100 * m.HarvestTotal / run.quota.Total)) : 0;
     if (run.clock.week == 1) {
         h.Week1HarvestBulls = m.HarvestBulls;
         h.Week1HarvestCows = m.HarvestCows;
@@ -348,7 +349,7 @@ bool RunHunt(ModelState& m, HuntState& h, const HuntRules& rules, RandomSource& 
     if (m.SummerCows + m.SummerBulls <= 0 || m.SummerTotal < quota.Total + m.OtherDeathsSummerTotal)
         return false;
     do {
-        const AnimalMet animal = Selectadult(m, run.females, run.males, random);
+        const AnimalMet animal = Selectadult(m, run.adults, random);
         char mark = 'N';
         LogPart part;
         if (animal.sex == Sex::Female)
@@ -357,6 +358,9 @@ bool RunHunt(ModelState& m, HuntState& h, const HuntRules& rules, RandomSource& 
             meetBull(run, animal.age, mark, part);
         countOpportunity(run, mark, part);
     } while (!seasonOver(run));
+    // The share of the quota taken, as it stands after the last opportunity.
+    h.TargetUtilisation =
+        run.quota.Total > 0 ? static_cast<std::int32_t>(Round(100 * m.HarvestTotal / run.quota.Total)) : 0;
     return true;
 }
 

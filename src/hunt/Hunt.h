@@ -30,8 +30,7 @@ struct AnimalMet
 AnimalMet Selectadult(const ModelState& m, RandomSource& random);
 
 /// The summer animals of one sex summed over the ages 1..a, for each a, in the order
-/// `Selectadult` adds them. The hunt keeps them while it runs, and sums a sex again when an
-/// animal of it is shot, instead of summing the ages anew at every opportunity.
+/// `Selectadult` adds them.
 struct AgeSums
 {
     /// upTo[i]: the ages 1..i+1.
@@ -41,8 +40,18 @@ struct AgeSums
 };
 AgeSums sumAges(const AgeArray& population);
 
-/// `Selectadult` with the summed ages of the females and the males at hand.
-AnimalMet Selectadult(const ModelState& m, const AgeSums& females, const AgeSums& males, RandomSource& random);
+/// What `Selectadult` reads of the summer adults besides their ages: the females' share and
+/// each sex's summed ages. The hunt keeps it while it runs and takes it again when an adult is
+/// shot, instead of working it out anew at every opportunity.
+struct AdultsAtHand
+{
+    double femaleShare = 0;
+    AgeSums females, males;
+};
+AdultsAtHand adultsAtHand(const ModelState& m);
+
+/// `Selectadult` with what it reads of the adults at hand.
+AnimalMet Selectadult(const ModelState& m, const AdultsAtHand& adults, RandomSource& random);
 
 /// `Calvesatfoot`: draws how many calves (0, 1 or 2) follow a female of `age`, from the
 /// season's calves-at-foot counts of that age.
