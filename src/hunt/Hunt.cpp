@@ -75,20 +75,39 @@ struct LogPart
 AgeSums sumAges(const AgeArray& population)
 {
     AgeSums sums;
-    double sum = 0;
-    for (int a = 1; a <= OldestAge; ++a) {
+    sumAgesFrom(sums, population, 1);
+    return sums;
+}
+
+void sumAgesFrom(AgeSums& sums, const AgeArray& population, int age)
+{
+    // Falling sums before `age` may stand anywhere: sum them all again.
+    if (!sums.rising)
+        age = 1;
+    age = std::clamp(age, 1, OldestAge);
+    sums.rising = true;
+    double sum = age > 1 ? sums.upTo[static_cast<std::size_t>(age - 2)] : 0;
+    for (int a = age; a <= OldestAge; ++a) {
         const double before = sum;
         sum += population[a];
         sums.upTo[static_cast<std::size_t>(a - 1)] = sum;
         if (!(sum >= before))
             sums.rising = false;
     }
-    return sums;
 }
 
 AdultsAtHand adultsAtHand(const ModelState& m)
 {
     return {m.SummerCows / (m.SummerBulls + m.SummerCows), sumAges(m.SummerFemales), sumAges(m.SummerMales)};
+}
+
+void AdultsAtHand::shot(const ModelState& m, Sex sex, int age)
+{
+    femaleShare = m.SummerCows / (m.SummerBulls + m.SummerCows);
+    if (sex == Sex::Female)
+        sumAgesFrom(females, m.SummerFemales, age);
+    else
+        sumAgesFrom(males, m.SummerMales, age);
 }
 
 AnimalMet Selectadult(const ModelState& m, RandomSource& random)
@@ -247,7 +266,7 @@ void meetCalflessCow(HuntRun& run, int a, char& mark, LogPart& part)
     m.WinterFemales[a] = m.SummerFemales[a];
     h.CowsNoCalf[a] = std::max(0, h.CowsNoCalf[a] - 1);
     m.SummerCows = std::max(0.0, m.SummerCows - 1);
-    run.adults = adultsAtHand(m);
+    run.adults.shot(m, Sex::Female, a);
     m.HarvestFemalesByAge[a] += 1;
     run.cowsLeft -= 1;
     m.HarvestCows += 1;
@@ -296,7 +315,7 @@ void meetBull(HuntRun& run, int a, char& mark, LogPart& part)
     m.SummerMales[a] = std::max(0.0, m.SummerMales[a] - 1);
     m.WinterMales[a] = m.SummerMales[a];
     m.SummerBulls = std::max(0.0, m.SummerBulls - 1);
-    run.adults = adultsAtHand(m);
+    run.adults.shot(m, Sex::Male, a);
     m.HarvestMalesByAge[a] += 1;
     m.HarvestBulls += 1;
     run.carry.HarvestMaleAgeSum += a;

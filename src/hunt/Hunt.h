@@ -39,6 +39,8 @@ struct AgeSums
     bool rising = true;
 };
 AgeSums sumAges(const AgeArray& population);
+/// Sums the ages again after the animals of `age` changed: the sums below it stand.
+void sumAgesFrom(AgeSums& sums, const AgeArray& population, int age);
 
 /// What `Selectadult` reads of the summer adults besides their ages: the females' share and
 /// each sex's summed ages. The hunt keeps it while it runs and takes it again when an adult is
@@ -47,6 +49,9 @@ struct AdultsAtHand
 {
     double femaleShare = 0;
     AgeSums females, males;
+
+    /// Takes them again after an adult of `sex` and `age` was shot.
+    void shot(const ModelState& m, Sex sex, int age);
 };
 AdultsAtHand adultsAtHand(const ModelState& m);
 

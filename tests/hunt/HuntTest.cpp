@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 
 using namespace ravik;
 using ravik::test::LogLine;
@@ -369,6 +371,77 @@ TEST(Hunt, FirstWeekValuesAndCounters)
     EXPECT_LE(f.h.LegalChancesBulls, f.h.ChancesBulls);
     EXPECT_LE(f.h.LegalChancesCows, f.h.ChancesCows);
     EXPECT_LE(f.h.LegalChancesCalves, f.h.ChancesCalves);
+}
+
+namespace {
+
+// The adult met as a plain search finds it: the ages summed from the youngest at every draw.
+AnimalMet plainSelectadult(const ModelState& m, RandomSource& random)
+{
+    const auto reaching = [](const AgeArray& p, double t) {
+        double sum = 0;
+        for (int a = 1; a <= 20; ++a)
+            if ((sum += p[a]) >= t)
+                return a;
+        return 0;
+    };
+    const auto oldest = [](const AgeArray& p) {
+        for (int a = 20; a >= 1; --a)
+            if (p[a] > 0)
+                return a;
+        return 0;
+    };
+    const double u = random.uniform();
+    Sex sex = u <= m.SummerCows / (m.SummerBulls + m.SummerCows) ? Sex::Female : Sex::Male;
+    const double v = random.uniform();
+    const auto& p = [&](Sex s) -> const AgeArray& { return s == Sex::Female ? m.SummerFemales : m.SummerMales; };
+    const auto count = [&](Sex s) { return s == Sex::Female ? m.SummerCows : m.SummerBulls; };
+    if (const int age = reaching(p(sex), std::max(1.0, v * count(sex))))
+        return {sex, age};
+    if (const int age = oldest(p(sex)))
+        return {sex, age};
+    sex = sex == Sex::Female ? Sex::Male : Sex::Female;
+    const int age = reaching(p(sex), std::max(1.0, v * count(sex)));
+    return {sex, age ? age : std::max(1, oldest(p(sex)))};
+}
+
+} // namespace
+
+// The hunt finds the adult met in sums it keeps between kills, counted without a search; it
+// must meet exactly the adult the plain search meets, draw for draw, while adults are shot, over
+// herds with empty ages, with less than one animal of a sex, and with a negative count.
+TEST(Selectadult, MeetsTheAdultAPlainSearchMeetsAsAdultsAreShot)
+{
+    std::mt19937_64 bits(11);
+    const auto real = [&](double hi) { return std::uniform_real_distribution<double>(0, hi)(bits); };
+    for (int herd = 0; herd < 300; ++herd) {
+        ModelState m;
+        for (int a = 1; a <= 20; ++a) {
+            m.SummerFemales[a] = bits() % 4 == 0 ? 0 : real(herd % 3 == 0 ? 0.2 : 40);
+            m.SummerMales[a] = bits() % 4 == 0 ? 0 : real(herd % 5 == 0 ? 0.1 : 30);
+        }
+        if (herd % 7 == 0)
+            m.SummerMales[1 + bits() % 20] = -0.5;
+        for (int a = 1; a <= 20; ++a) {
+            m.SummerCows += m.SummerFemales[a];
+            m.SummerBulls += m.SummerMales[a];
+        }
+        RandomSource kept(herd), plain(herd);
+        AdultsAtHand adults = adultsAtHand(m);
+        for (int draw = 0; draw < 200; ++draw) {
+            const AnimalMet a = Selectadult(m, adults, kept);
+            const AnimalMet b = plainSelectadult(m, plain);
+            ASSERT_EQ(a.sex, b.sex) << "herd " << herd << ", draw " << draw;
+            ASSERT_EQ(a.age, b.age) << "herd " << herd << ", draw " << draw;
+            if (draw % 3 == 0) { // shot, as the hunt takes an adult
+                AgeArray& p = a.sex == Sex::Female ? m.SummerFemales : m.SummerMales;
+                double& count = a.sex == Sex::Female ? m.SummerCows : m.SummerBulls;
+                p[a.age] = std::max(0.0, p[a.age] - 1);
+                count = std::max(0.0, count - 1);
+                adults.shot(m, a.sex, a.age);
+            }
+        }
+    }
 }
 
 TEST(Selectadult, LessThanOneAnimalOfTheSexLeftMeetsTheOldestThatRemains)
