@@ -113,18 +113,20 @@ void summerMortalityFactors(const ModelState& m, YearCarry& y)
 // 7. Births, summer losses, wolves on adults, and the female harvest.
 void summerLossesAndFemaleHarvest(ModelState& m, YearCarry& y)
 {
+    // The wolves' kills are shared by the adults' sex ratio, which the loop does not change.
+    const double adults = m.SummerCows + m.SummerBulls;
+    const double c = adults > 0 ? m.SummerCows / adults : 0.5;
+    const double wolvesOnCows = OneThirtieth * c * y.W, wolvesOnBulls = OneThirtieth * (1 - c) * y.W;
     for (int a = 19; a >= 1; --a) {
         m.CalvesBorn += std::max(0.0, m.Fecundity[a] * m.FecundityFactor * m.WinterFemales[a]);
         m.SummerDeathsFemales[a] = NaturalDeaths(m.SummerFemales[a], OneThird, y.fF, m.MortalityByAgeFemales[a]);
         m.SummerDeathsMales[a] = NaturalDeaths(m.SummerMales[a], OneThird, y.fM, m.MortalityByAgeMales[a]);
         m.NaturalDeathsSummerCows += m.SummerDeathsFemales[a];
         m.NaturalDeathsSummerBulls += m.SummerDeathsMales[a];
-        const double adults = m.SummerCows + m.SummerBulls;
-        const double c = adults > 0 ? m.SummerCows / adults : 0.5;
         if (m.SummerCows > 0)
-            m.SummerDeathsFemales[a] += OneThirtieth * c * y.W * m.SummerFemales[a] / m.SummerCows;
+            m.SummerDeathsFemales[a] += wolvesOnCows * m.SummerFemales[a] / m.SummerCows;
         if (m.SummerBulls > 0)
-            m.SummerDeathsMales[a] += OneThirtieth * (1 - c) * y.W * m.SummerMales[a] / m.SummerBulls;
+            m.SummerDeathsMales[a] += wolvesOnBulls * m.SummerMales[a] / m.SummerBulls;
         m.SummerFemales[a] -= m.SummerDeathsFemales[a];
         m.SummerMales[a] -= m.SummerDeathsMales[a];
         // Fertile cows are spared: the harvest pressure falls with fecundity.
@@ -191,6 +193,9 @@ void winterMortalityFactors(const ModelState& m, YearCarry& y)
 // 14. Winter losses, wolves on adults, mean ages and harvest weights.
 void winterLosses(ModelState& m, YearCarry& y)
 {
+    const double adults = m.WinterCows + m.WinterBulls;
+    const double b = adults > 0 ? m.WinterCows / adults : 0.5;
+    const double wolvesOnCows = WolfAdultWinter * b * y.W, wolvesOnBulls = WolfAdultWinter * (1 - b) * y.W;
     for (int a = 19; a >= 1; --a) {
         y.harvestAgeF += a * m.HarvestFemalesByAge[a];
         y.harvestAgeM += a * m.HarvestMalesByAge[a];
@@ -198,12 +203,10 @@ void winterLosses(ModelState& m, YearCarry& y)
         m.WinterDeathsMales[a] = NaturalDeaths(m.WinterMales[a], TwoThirds, y.fWM, m.MortalityByAgeMales[a]);
         m.NaturalDeathsWinterCows += m.WinterDeathsFemales[a];
         m.NaturalDeathsWinterBulls += m.WinterDeathsMales[a];
-        const double adults = m.WinterCows + m.WinterBulls;
-        const double b = adults > 0 ? m.WinterCows / adults : 0.5;
         if (m.WinterCows > 0)
-            m.WinterDeathsFemales[a] += WolfAdultWinter * b * y.W * m.WinterFemales[a] / m.WinterCows;
+            m.WinterDeathsFemales[a] += wolvesOnCows * m.WinterFemales[a] / m.WinterCows;
         if (m.WinterBulls > 0)
-            m.WinterDeathsMales[a] += WolfAdultWinter * (1 - b) * y.W * m.WinterMales[a] / m.WinterBulls;
+            m.WinterDeathsMales[a] += wolvesOnBulls * m.WinterMales[a] / m.WinterBulls;
         m.WinterFemales[a] = std::max(0.0, m.WinterFemales[a] - m.WinterDeathsFemales[a]);
         m.WinterMales[a] = std::max(0.0, m.WinterMales[a] - m.WinterDeathsMales[a]);
         y.winterAgeF += a * m.WinterFemales[a];

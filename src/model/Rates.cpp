@@ -7,14 +7,9 @@
 
 namespace ravik {
 
-double checkedDiv(double a, double b)
+void throwDivisionFault(double b)
 {
-    if (b == 0.0)
-        throw ArithmeticFault{"division by zero"};
-    const double q = a / b;
-    if (!std::isfinite(q))
-        throw ArithmeticFault{"result not finite"};
-    return q;
+    throw ArithmeticFault{b == 0.0 ? "division by zero" : "result not finite"};
 }
 
 double Dodlighet(int Age, int Dodsrisk)

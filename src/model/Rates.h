@@ -1,14 +1,24 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ArithmeticFault.h"
 #include "model/ModelState.h"
 
 namespace ravik {
 
-/// Divides, treating a zero divisor or a non-finite result as an arithmetic fault.
-double checkedDiv(double a, double b);
+[[noreturn]] void throwDivisionFault(double b);
+
+/// Divides, treating a zero divisor or a non-finite result as an arithmetic fault. Inline: the
+/// model's yearly step and its controller divide so some thirty times a year.
+inline double checkedDiv(double a, double b)
+{
+    const double q = a / b;
+    if (b == 0.0 || !std::isfinite(q)) [[unlikely]]
+        throwDivisionFault(b);
+    return q;
+}
 
 /// Other-cause deaths in one season among `animals` of one age and sex: `share` of the year
 /// (a third in summer, two thirds in winter) of the age's yearly rate `mortality`, scaled by the
