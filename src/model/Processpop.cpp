@@ -37,22 +37,6 @@ void startYear(ModelState& m)
         m.Rov.Bjorndodade = static_cast<std::int32_t>(Round(m.Rov.Bjornmortalitet * 0.5 * m.Rov.Bjornpop[0]));
 }
 
-double sumAges(const AgeArray& a, int from, int to)
-{
-    double s = 0;
-    for (int i = from; i <= to; ++i)
-        s += a[i];
-    return s;
-}
-
-double sumAges(const HarvestAgeArray& a, int from, int to)
-{
-    double s = 0;
-    for (int i = from; i <= to; ++i)
-        s += a[i];
-    return s;
-}
-
 // What the steps of one year hand on to later steps of the same year.
 struct YearCarry
 {
@@ -147,12 +131,22 @@ void realisedSummerMortality(ModelState& m)
 // 9.-10. Summer adults and their losses; the female harvest.
 void summerAdultTotals(ModelState& m)
 {
-    m.SummerCows = sumAges(m.SummerFemales, 1, 20);
-    m.SummerBulls = sumAges(m.SummerMales, 1, 20);
-    m.OtherDeathsSummerBulls = sumAges(m.SummerDeathsMales, 1, 20);
-    m.OtherDeathsSummerCows = sumAges(m.SummerDeathsFemales, 1, 20);
+    // The sums run side by side in one loop, each in its own order of ages, so that the
+    // processor adds them in parallel.
+    double cows = 0, bulls = 0, deathsBulls = 0, deathsCows = 0, harvestCows = 0;
+    for (int a = 1; a <= 20; ++a) {
+        cows += m.SummerFemales[a];
+        bulls += m.SummerMales[a];
+        deathsBulls += m.SummerDeathsMales[a];
+        deathsCows += m.SummerDeathsFemales[a];
+        harvestCows += m.HarvestFemalesByAge[a];
+    }
+    m.SummerCows = cows;
+    m.SummerBulls = bulls;
+    m.OtherDeathsSummerBulls = deathsBulls;
+    m.OtherDeathsSummerCows = deathsCows;
     m.OtherDeathsSummerTotal = m.OtherDeathsSummerBulls + m.OtherDeathsSummerCows;
-    m.HarvestCows = sumAges(m.HarvestFemalesByAge, 1, 21);
+    m.HarvestCows = harvestCows + m.HarvestFemalesByAge[21];
 }
 
 // 11. Bulls to shoot so that the bulls left after the hunt meet the goal share.
@@ -226,13 +220,21 @@ void realisedWinterMortality(ModelState& m)
 // 16.-17. Winter adults, their losses, the adult harvest.
 void winterAdultTotals(ModelState& m)
 {
-    m.WinterCows = sumAges(m.WinterFemales, 1, 20);
-    m.WinterBulls = sumAges(m.WinterMales, 1, 20);
-    m.OtherDeathsWinterBulls = sumAges(m.WinterDeathsMales, 1, 20);
-    m.OtherDeathsWinterCows = sumAges(m.WinterDeathsFemales, 1, 20);
+    double cows = 0, bulls = 0, deathsBulls = 0, deathsCows = 0, harvestBulls = 0;
+    for (int a = 1; a <= 20; ++a) {
+        cows += m.WinterFemales[a];
+        bulls += m.WinterMales[a];
+        deathsBulls += m.WinterDeathsMales[a];
+        deathsCows += m.WinterDeathsFemales[a];
+        harvestBulls += m.HarvestMalesByAge[a];
+    }
+    m.WinterCows = cows;
+    m.WinterBulls = bulls;
+    m.OtherDeathsWinterBulls = deathsBulls;
+    m.OtherDeathsWinterCows = deathsCows;
     m.OtherDeathsWinterAdults = m.OtherDeathsWinterBulls + m.OtherDeathsWinterCows;
     m.WinterAdults = m.WinterCows + m.WinterBulls;
-    m.HarvestBulls = sumAges(m.HarvestMalesByAge, 1, 21);
+    m.HarvestBulls = harvestBulls + m.HarvestMalesByAge[21];
     m.HarvestAdults = m.HarvestCows + m.HarvestBulls;
 }
 
