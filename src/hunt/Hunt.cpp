@@ -42,6 +42,31 @@ int ageReaching(const AgeSums& sums, double t)
     return 0;
 }
 
+// Sums the ages again after the animals of `age` changed: the sums below it stand.
+void sumAgesFrom(AgeSums& sums, const AgeArray& population, int age)
+{
+    // Falling sums before `age` may stand anywhere: sum them all again.
+    if (!sums.rising)
+        age = 1;
+    age = std::clamp(age, 1, OldestAge);
+    sums.rising = true;
+    double sum = age > 1 ? sums.upTo[static_cast<std::size_t>(age - 2)] : 0;
+    for (int a = age; a <= OldestAge; ++a) {
+        const double before = sum;
+        sum += population[a];
+        sums.upTo[static_cast<std::size_t>(a - 1)] = sum;
+        if (!(sum >= before))
+            sums.rising = false;
+    }
+}
+
+AgeSums sumAges(const AgeArray& population)
+{
+    AgeSums sums;
+    sumAgesFrom(sums, population, 1);
+    return sums;
+}
+
 int oldestAlive(const AgeArray& population)
 {
     for (int a = OldestAge; a >= 1; --a)
@@ -71,30 +96,6 @@ struct LogPart
 };
 
 } // namespace
-
-AgeSums sumAges(const AgeArray& population)
-{
-    AgeSums sums;
-    sumAgesFrom(sums, population, 1);
-    return sums;
-}
-
-void sumAgesFrom(AgeSums& sums, const AgeArray& population, int age)
-{
-    // Falling sums before `age` may stand anywhere: sum them all again.
-    if (!sums.rising)
-        age = 1;
-    age = std::clamp(age, 1, OldestAge);
-    sums.rising = true;
-    double sum = age > 1 ? sums.upTo[static_cast<std::size_t>(age - 2)] : 0;
-    for (int a = age; a <= OldestAge; ++a) {
-        const double before = sum;
-        sum += population[a];
-        sums.upTo[static_cast<std::size_t>(a - 1)] = sum;
-        if (!(sum >= before))
-            sums.rising = false;
-    }
-}
 
 AdultsAtHand adultsAtHand(const ModelState& m)
 {

@@ -38,9 +38,6 @@ struct AgeSums
     /// Whether the sums never fall (no negative or undefined count among the ages).
     bool rising = true;
 };
-AgeSums sumAges(const AgeArray& population);
-/// Sums the ages again after the animals of `age` changed: the sums below it stand.
-void sumAgesFrom(AgeSums& sums, const AgeArray& population, int age);
 
 /// What `Selectadult` reads of the summer adults besides their ages: the females' share and
 /// each sex's summed ages. The hunt keeps it while it runs and takes it again when an adult is
