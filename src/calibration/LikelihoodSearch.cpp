@@ -3,6 +3,7 @@
 #include <nlopt.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -146,6 +147,7 @@ struct LocalSearch
     unsigned worker;
     LikelihoodPoint fixed;             // values of the settings not searched
     std::vector<std::size_t> searched; // indexes of the settings searched
+    std::vector<EvaluatedTrial>* seen = nullptr; // when set, every trial the search met
     nlopt_opt opt = nullptr;
 
     LikelihoodPoint pointOf(const double* u) const
@@ -161,15 +163,19 @@ struct LocalSearch
         auto* self = static_cast<LocalSearch*>(data);
         if (self->cache.cancelled())
             nlopt_force_stop(self->opt);
-        return objectiveOf(self->cache.evaluate(self->pointOf(u), self->worker));
+        const EvaluatedTrial t = self->cache.evaluate(self->pointOf(u), self->worker);
+        if (self->seen)
+            self->seen->push_back(t);
+        return objectiveOf(t);
     }
 
-    void run(const LikelihoodPoint& from, int evaluations, double step)
+    /// The search from `from`; returns the lowest objective it met.
+    double run(const LikelihoodPoint& from, int evaluations, double step)
     {
         const auto n = static_cast<unsigned>(searched.size());
         opt = nlopt_create(NLOPT_LN_NELDERMEAD, n);
         if (!opt)
-            return;
+            return Unfit;
         std::vector<double> u(n), lo(n, 0.0), hi(n, 1.0), tol(n);
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t i = searched[k];
@@ -185,10 +191,11 @@ struct LocalSearch
         nlopt_set_xtol_abs(opt, tol.data());
         nlopt_set_maxeval(opt, evaluations);
         nlopt_set_initial_step1(opt, step);
-        double f = 0;
+        double f = Unfit;
         nlopt_optimize(opt, u.data(), &f);
         nlopt_destroy(opt);
         opt = nullptr;
+        return f;
     }
 };
 
@@ -220,6 +227,66 @@ double winterOf(const EvaluatedTrial& t)
 double summerOf(const EvaluatedTrial& t)
 {
     return t.lastSummerDensity;
+}
+
+// Every trial once, in the order of their keys.
+std::vector<EvaluatedTrial> distinct(const std::vector<EvaluatedTrial>& trials)
+{
+    std::map<TrialKey, EvaluatedTrial> byKey;
+    for (const EvaluatedTrial& t : trials)
+        byKey.emplace(keyOf(t.x), t);
+    std::vector<EvaluatedTrial> all;
+    all.reserve(byKey.size());
+    for (const auto& [key, t] : byKey)
+        all.push_back(t);
+    return all;
+}
+
+// The profile, outwards from the best on both sides. A side ends after two steps beyond the
+// 95 % level, the second of them half as far again beyond it: the interval has closed there, and
+// the steps further out (most of the profile where the data say much, as in a county) fit only
+// worse. One step beyond is not enough: the hunt's chance makes the profile rough, and on a few
+// areas it dips back within the level after a step just beyond it. Each side's steps run in
+// waves of as many as half the threads; a wave's steps beyond the side's end are left out of
+// `kept`, so the trials the fit rests on are the same whatever the number of threads.
+void ProfileSides(TrialCache& cache, const Scale& scale, const EvaluatedTrial& centre,
+                  const LikelihoodSearchSettings& settings, std::vector<EvaluatedTrial>& kept)
+{
+    struct Step
+    {
+        int side = 0, k = 0;
+        double best = Unfit;
+        std::vector<EvaluatedTrial> seen;
+    };
+    const double beyond = centre.terms.total + settings.cutoff95 / 2;
+    const double wellBeyond = centre.terms.total + 1.5 * settings.cutoff95 / 2;
+    const int wave = static_cast<int>(std::max(1u, settings.threads / 2));
+    std::array<int, 2> next{1, 1};
+    std::array<double, 2> previous{centre.terms.total, centre.terms.total};
+    while ((next[0] > 0 || next[1] > 0) && !cache.cancelled()) {
+        std::vector<Step> steps;
+        for (int side : {0, 1})
+            for (int k = next[side]; k > 0 && k < next[side] + wave && k <= settings.profileSteps; ++k)
+                steps.push_back({side, k, Unfit, {}});
+        parallelFor(static_cast<int>(steps.size()), settings.threads, [&](int i, unsigned worker) {
+            if (cache.cancelled())
+                return;
+            Step& step = steps[static_cast<std::size_t>(i)];
+            LikelihoodPoint from = centre.x;
+            const double density = centre.x[0] * (1 + (step.side ? 1 : -1) * step.k * settings.profileStep);
+            from[0] = std::clamp(density, scale.bounds.lower[0], scale.bounds.upper[0]);
+            LocalSearch search{cache, scale, worker, from, {1, 2}, &step.seen};
+            step.best = search.run(from, settings.profileEvaluations, 0.05);
+        });
+        for (const Step& step : steps) {
+            if (next[step.side] != step.k)
+                continue; // beyond the side's end
+            kept.insert(kept.end(), step.seen.begin(), step.seen.end());
+            const bool closed = previous[step.side] > beyond && step.best > wellBeyond;
+            previous[step.side] = step.best;
+            next[step.side] = closed || step.k == settings.profileSteps ? 0 : step.k + 1;
+        }
+    }
 }
 
 // The normal quantiles of the two levels.
@@ -287,23 +354,11 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
     fit.best = bestOf(cache.trials());
 
     // The profile along the starting density: at each step the other settings are searched again.
-    if (fit.best.feasible && !cache.cancelled()) {
-        std::vector<double> densities;
-        for (int k = 1; k <= settings.profileSteps; ++k)
-            for (int side : {-1, 1})
-                densities.push_back(fit.best.x[0] * (1 + side * k * settings.profileStep));
-        const EvaluatedTrial centre = fit.best;
-        parallelFor(static_cast<int>(densities.size()), settings.threads, [&](int i, unsigned worker) {
-            if (cache.cancelled())
-                return;
-            LikelihoodPoint from = centre.x;
-            from[0] = std::clamp(densities[static_cast<std::size_t>(i)], bounds.lower[0], bounds.upper[0]);
-            LocalSearch search{cache, scale, worker, from, {1, 2}};
-            search.run(from, settings.profileEvaluations, 0.05);
-        });
-    }
+    std::vector<EvaluatedTrial> kept = cache.trials();
+    if (fit.best.feasible && !cache.cancelled())
+        ProfileSides(cache, scale, fit.best, settings, kept);
 
-    fit.trials = cache.trials();
+    fit.trials = distinct(kept);
     fit.evaluations = static_cast<int>(fit.trials.size());
     fit.cancelled = cache.cancelled();
     fit.best = bestOf(fit.trials);

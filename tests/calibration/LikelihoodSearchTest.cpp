@@ -49,3 +49,40 @@ TEST(LikelihoodSearch, ThePriorOnTheCapacityDecidesWhatTheDataLeaveOpen)
     EXPECT_LT(fit.best.terms.prior, 0.01);
     EXPECT_NEAR(fit.best.lastWinterDensity, 12 * 0.9 * std::pow(0.96, 11), 0.3);
 }
+
+// The profile steps outwards until the fit is clearly worse than the 95 % level; the steps a
+// wave of threads took beyond that are left out, so the fit rests on the same trials whatever
+// the number of threads.
+TEST(LikelihoodSearch, TheProfileEndsPastTheIntervalOnTheSameTrialsWhateverTheThreads)
+{
+    const LikelihoodBounds bounds{{40, 100, -15}, {300, 600, 15}};
+    LikelihoodSearchSettings settings;
+    settings.profileSteps = 12;
+    const LikelihoodPoint start{150, 450, 0};
+    std::vector<LikelihoodFit> fits;
+    for (unsigned threads : {1u, 2u, 3u, 8u}) {
+        settings.threads = threads;
+        fits.push_back(FitLikelihood(observedSeries(), flatInCapacity, start, bounds, settings));
+    }
+    const LikelihoodFit& one = fits.front();
+    ASSERT_TRUE(one.best.feasible);
+    for (const LikelihoodFit& fit : fits) {
+        EXPECT_EQ(fit.evaluations, one.evaluations);
+        EXPECT_EQ(fit.best.x, one.best.x);
+        EXPECT_EQ(fit.winter95.low, one.winter95.low);
+        EXPECT_EQ(fit.winter95.high, one.winter95.high);
+    }
+    // Both sides went past the 95 % level, and stopped there: a longer profile adds nothing.
+    const double f = one.best.terms.total;
+    bool beyondBelow = false, beyondAbove = false;
+    for (const EvaluatedTrial& t : one.trials) {
+        const bool beyond = 2 * (t.terms.total - f) > settings.cutoff95;
+        beyondBelow |= beyond && t.x[0] < one.best.x[0] && t.lastWinterDensity < one.winter95.low;
+        beyondAbove |= beyond && t.x[0] > one.best.x[0] && t.lastWinterDensity > one.winter95.high;
+    }
+    EXPECT_TRUE(beyondBelow);
+    EXPECT_TRUE(beyondAbove);
+    EXPECT_FALSE(one.intervalOpen);
+    settings.profileSteps = 20;
+    EXPECT_EQ(FitLikelihood(observedSeries(), flatInCapacity, start, bounds, settings).evaluations, one.evaluations);
+}
