@@ -49,6 +49,7 @@ struct LikelihoodSearchSettings
     int localStarts = 2;
     int localEvaluations = 60;
     /// The profile: steps of the starting density on each side of the best, as a share of it,
+    /// at most `profileSteps` a side (a side ends earlier where the fit has passed the 95 % level),
     /// and evaluations each profile point's search of the other settings may take.
     double profileStep = 0.04;
     int profileSteps = 7;
