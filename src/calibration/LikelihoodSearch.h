@@ -103,7 +103,8 @@ struct LikelihoodFit
     bool intervalOpen = false;
     int evaluations = 0;
     bool cancelled = false;
-    /// Every distinct evaluation, in no particular order.
+    /// Every distinct evaluation the fit rests on, in no particular order (profile steps that
+    /// spare threads ran past the end of their side are left out, and so from `evaluations`).
     std::vector<EvaluatedTrial> trials;
 };
 
