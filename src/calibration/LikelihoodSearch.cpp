@@ -88,15 +88,31 @@ public:
             t.lastWinterDensity = run.years.back().winterDensity;
             t.lastSummerDensity = run.years.back().summerDensity;
         }
-        int done = 0;
+        int done = 0, planned = 0;
         {
             std::lock_guard lock(m_mutex);
             m_trials.emplace(key, t);
             done = static_cast<int>(m_trials.size());
+            planned = std::max(done, m_planned);
         }
         if (m_settings.progress)
-            m_settings.progress(done, std::max(done, m_planned));
+            m_settings.progress(done, planned);
         return t;
+    }
+
+    /// Plans `remaining` evaluations beyond those made: a stage that ended early (a local search
+    /// that converged, a profile side past the interval) takes its unused evaluations off the
+    /// count the progress shows, so that it ends at its planned total.
+    void replan(int remaining)
+    {
+        int done = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            done = static_cast<int>(m_trials.size());
+            m_planned = done + std::max(0, remaining);
+        }
+        if (m_settings.progress)
+            m_settings.progress(done, done + std::max(0, remaining));
     }
 
     bool cancelled() const { return m_settings.cancel && m_settings.cancel->load(); }
@@ -286,6 +302,10 @@ void ProfileSides(TrialCache& cache, const Scale& scale, const EvaluatedTrial& c
             previous[step.side] = step.best;
             next[step.side] = closed || step.k == settings.profileSteps ? 0 : step.k + 1;
         }
+        int stepsLeft = 0;
+        for (int k : next)
+            stepsLeft += k > 0 ? settings.profileSteps - k + 1 : 0;
+        cache.replan(stepsLeft * settings.profileEvaluations);
     }
 }
 
@@ -323,7 +343,8 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
 {
     const Scale scale{bounds};
     const int gridCount = settings.grid[0] * settings.grid[1] * settings.grid[2];
-    const int planned = gridCount + settings.localStarts * settings.localEvaluations
+    // The grid's points and the start.
+    const int planned = gridCount + 1 + settings.localStarts * settings.localEvaluations
                         + 2 * settings.profileSteps * settings.profileEvaluations;
     TrialCache cache(observed, evaluate, settings, planned);
     LikelihoodFit fit;
@@ -345,6 +366,8 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
     std::sort(ranked.begin(), ranked.end(),
               [](const EvaluatedTrial& a, const EvaluatedTrial& b) { return a.terms.total < b.terms.total; });
     ranked.resize(std::min(ranked.size(), static_cast<std::size_t>(std::max(0, settings.localStarts))));
+    cache.replan(static_cast<int>(ranked.size()) * settings.localEvaluations
+                 + (ranked.empty() ? 0 : 2 * settings.profileSteps * settings.profileEvaluations));
     parallelFor(static_cast<int>(ranked.size()), settings.threads, [&](int i, unsigned worker) {
         if (cache.cancelled())
             return;
@@ -352,6 +375,7 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
         search.run(ranked[static_cast<std::size_t>(i)].x, settings.localEvaluations, 0.08);
     });
     fit.best = bestOf(cache.trials());
+    cache.replan(fit.best.feasible ? 2 * settings.profileSteps * settings.profileEvaluations : 0);
 
     // The profile along the starting density: at each step the other settings are searched again.
     std::vector<EvaluatedTrial> kept = cache.trials();

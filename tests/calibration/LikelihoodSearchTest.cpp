@@ -59,13 +59,21 @@ TEST(LikelihoodSearch, TheProfileEndsPastTheIntervalOnTheSameTrialsWhateverTheTh
     LikelihoodSearchSettings settings;
     settings.profileSteps = 12;
     const LikelihoodPoint start{150, 450, 0};
+    // The progress's planned total falls as stages end early, and the count ends on it.
+    std::vector<std::pair<int, int>> progress;
+    settings.progress = [&progress](int done, int planned) { progress.emplace_back(done, planned); };
     std::vector<LikelihoodFit> fits;
     for (unsigned threads : {1u, 2u, 3u, 8u}) {
         settings.threads = threads;
         fits.push_back(FitLikelihood(observedSeries(), flatInCapacity, start, bounds, settings));
+        settings.progress = nullptr;
     }
     const LikelihoodFit& one = fits.front();
     ASSERT_TRUE(one.best.feasible);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(one.evaluations, one.evaluations));
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_LE(progress[i].second, std::max(progress[i - 1].second, progress[i].first)) << i;
     for (const LikelihoodFit& fit : fits) {
         EXPECT_EQ(fit.evaluations, one.evaluations);
         EXPECT_EQ(fit.best.x, one.best.x);
