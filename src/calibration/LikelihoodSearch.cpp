@@ -105,14 +105,14 @@ public:
     /// count the progress shows, so that it ends at its planned total.
     void replan(int remaining)
     {
-        int done = 0;
+        int done = 0, planned = 0;
         {
             std::lock_guard lock(m_mutex);
             done = static_cast<int>(m_trials.size());
-            m_planned = done + std::max(0, remaining);
+            planned = m_planned = done + std::max(0, remaining);
         }
         if (m_settings.progress)
-            m_settings.progress(done, done + std::max(0, remaining));
+            m_settings.progress(done, planned);
     }
 
     bool cancelled() const { return m_settings.cancel && m_settings.cancel->load(); }
