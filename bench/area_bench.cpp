@@ -1,8 +1,8 @@
 // Choosing an area once its answer has arrived: the import, the model run it starts, and the
 // replay of the area's history that follows 400 ms later (virtual time), as one step.
-#include "app/AreaImport.h"
-#include "app/Startup.h"
-#include "app/Workspace.h"
+#include "app/area/AreaImport.h"
+#include "app/session/Startup.h"
+#include "app/state/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"
 

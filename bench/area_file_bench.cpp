@@ -1,9 +1,9 @@
 // Area files: reading one whole (the checks and the copy into the live state), writing one
 // (temporary file and rename), and opening one as "Öppna område" does, with the model run and
 // the replay of its history that follow (virtual time), as one step.
-#include "app/AreaFiles.h"
-#include "app/Startup.h"
-#include "app/Workspace.h"
+#include "app/files/AreaFiles.h"
+#include "app/session/Startup.h"
+#include "app/state/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"
 #include "storage/BinaryFile.h"

@@ -3,11 +3,11 @@
 // without a stored calibration). Reports the evaluations (replays) per estimation. Then Ravik's
 // likelihood estimate of the same area from the state the classic estimation starts from, on
 // one and on two threads (real time; the processor time of all threads is the counter cpu_s).
-#include "app/AreaImport.h"
-#include "app/Estimation.h"
-#include "app/LikelihoodEstimation.h"
-#include "app/Startup.h"
-#include "app/Workspace.h"
+#include "app/area/AreaImport.h"
+#include "app/estimation/Estimation.h"
+#include "app/estimation/LikelihoodEstimation.h"
+#include "app/session/Startup.h"
+#include "app/state/Workspace.h"
 #include "areadata/CalibrationUpload.h"
 #include "core/Clock.h"
 #include "core/Host.h"

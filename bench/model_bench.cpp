@@ -1,8 +1,8 @@
 // Timings of the population model: one yearly step, one tick of 1000 years with the
 // controller, and a whole run of four ticks as the program makes it after a parameter change.
-#include "app/Initiate.h"
-#include "app/ModelRun.h"
-#include "app/Workspace.h"
+#include "app/model/Initiate.h"
+#include "app/model/ModelRun.h"
+#include "app/state/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"
 #include "model/Eulerunit.h"

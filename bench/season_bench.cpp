@@ -1,8 +1,8 @@
 // Five hunting seasons as the next-season button runs them, each with its season-store write
 // and the indicator refresh, from a settled first start.
-#include "app/SeasonDriver.h"
-#include "app/Startup.h"
-#include "app/Workspace.h"
+#include "app/seasons/SeasonDriver.h"
+#include "app/session/Startup.h"
+#include "app/state/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"
 

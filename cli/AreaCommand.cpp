@@ -3,9 +3,9 @@
 #include "AreaOptions.h"
 #include "CliCommon.h"
 #include "CliRun.h"
-#include "app/AreaFiles.h"
-#include "app/AreaImport.h"
-#include "app/SeasonDriver.h"
+#include "app/files/AreaFiles.h"
+#include "app/area/AreaImport.h"
+#include "app/seasons/SeasonDriver.h"
 #include "areadata/ServerClient.h"
 #include "core/NumberFormat.h"
 

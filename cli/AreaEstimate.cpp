@@ -1,7 +1,7 @@
 #include "AreaEstimate.h"
 
-#include "app/AreaImport.h"
-#include "app/Estimation.h"
+#include "app/area/AreaImport.h"
+#include "app/estimation/Estimation.h"
 
 namespace ravik::cli {
 

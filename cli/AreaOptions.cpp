@@ -1,6 +1,6 @@
 #include "AreaOptions.h"
 
-#include "app/AreaImport.h"
+#include "app/area/AreaImport.h"
 #include "areadata/ServerFetch.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "CliCommon.h"
 
-#include "app/Startup.h"
+#include "app/session/Startup.h"
 
 #include <algorithm>
 #include <charconv>

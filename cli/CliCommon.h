@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Workspace.h"
+#include "app/state/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"
 #include "model/Controls.h"

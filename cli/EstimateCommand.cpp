@@ -4,9 +4,9 @@
 #include "CliCommon.h"
 #include "CliRun.h"
 #include "EstimateLikelihood.h"
-#include "app/AreaFiles.h"
-#include "app/AreaImport.h"
-#include "app/BaseEstimation.h"
+#include "app/files/AreaFiles.h"
+#include "app/area/AreaImport.h"
+#include "app/estimation/BaseEstimation.h"
 #include "areadata/ServerClient.h"
 #include "core/NumberFormat.h"
 

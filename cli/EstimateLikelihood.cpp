@@ -2,7 +2,7 @@
 
 #include "AreaEstimate.h"
 
-#include "app/AreaImport.h"
+#include "app/area/AreaImport.h"
 #include "areadata/CalibrationUpload.h"
 #include "areadata/ServerFetch.h"
 #include "core/Clock.h"

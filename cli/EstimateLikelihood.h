@@ -5,7 +5,7 @@
 #include <string>
 
 #include "AreaOptions.h"
-#include "app/LikelihoodEstimation.h"
+#include "app/estimation/LikelihoodEstimation.h"
 
 namespace ravik::cli {
 

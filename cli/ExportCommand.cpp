@@ -2,7 +2,7 @@
 
 #include "CliCommon.h"
 #include "CliRun.h"
-#include "app/FileMenu.h"
+#include "app/files/FileMenu.h"
 
 #include <ostream>
 

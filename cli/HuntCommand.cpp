@@ -2,10 +2,10 @@
 
 #include "CliRun.h"
 
-#include "app/TargetHandlers.h"
-#include "app/RuleHandlers.h"
-#include "app/SeasonDriver.h"
-#include "app/Workspace.h"
+#include "app/seasons/TargetHandlers.h"
+#include "app/seasons/RuleHandlers.h"
+#include "app/seasons/SeasonDriver.h"
+#include "app/state/Workspace.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
 #include "model/Rates.h"

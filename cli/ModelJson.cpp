@@ -2,7 +2,7 @@
 
 #include "CliCommon.h"
 
-#include "app/Workspace.h"
+#include "app/state/Workspace.h"
 #include "core/NumberFormat.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "CliRun.h"
 #include "HuntCommand.h"
-#include "app/Scenarios.h"
-#include "app/Workspace.h"
+#include "app/files/Scenarios.h"
+#include "app/state/Workspace.h"
 
 #include <ostream>
 

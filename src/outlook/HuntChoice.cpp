@@ -1,9 +1,9 @@
 #include "outlook/HuntChoice.h"
 
-#include "app/RuleHandlers.h"
-#include "app/SeasonDriver.h"
-#include "app/TargetHandlers.h"
-#include "app/Workspace.h"
+#include "app/seasons/RuleHandlers.h"
+#include "app/seasons/SeasonDriver.h"
+#include "app/seasons/TargetHandlers.h"
+#include "app/state/Workspace.h"
 #include "hunt/HuntRules.h"
 
 namespace ravik {

@@ -1,6 +1,6 @@
 #include "outlook/OutlookEngine.h"
 
-#include "app/Workspace.h"
+#include "app/state/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"
 #include "core/PrivateFolder.h"

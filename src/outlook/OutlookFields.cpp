@@ -1,7 +1,7 @@
 #include "outlook/OutlookFields.h"
 
-#include "app/LikelihoodHandlers.h"
-#include "app/Workspace.h"
+#include "app/estimation/LikelihoodHandlers.h"
+#include "app/state/Workspace.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,7 +8,7 @@
 
 #include "core/Clock.h"
 #include "core/Host.h"
-#include "app/Workspace.h"
+#include "app/state/Workspace.h"
 #include "outlook/OutlookEngine.h"
 #include "outlook/OutlookFields.h"
 

@@ -1,7 +1,7 @@
 #include "ui/AreaFetcher.h"
 
-#include "app/AreaImport.h"
-#include "app/StartYear.h"
+#include "app/area/AreaImport.h"
+#include "app/area/StartYear.h"
 
 #include <QMetaObject>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Workspace.h"
+#include "app/state/Workspace.h"
 #include "areadata/ServerClient.h"
 #include "areadata/ServerFetch.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AreaPage.h"
+#include "app/state/AreaPage.h"
 
 class QComboBox;
 class QGroupBox;

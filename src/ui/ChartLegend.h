@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/ChartState.h"
+#include "app/state/ChartState.h"
 
 class QGridLayout;
 

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QLocale>
 
-#include "app/ChartState.h"
+#include "app/state/ChartState.h"
 
 class QAbstractAxis;
 class QPixmap;

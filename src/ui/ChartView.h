@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "app/ChartState.h"
+#include "app/state/ChartState.h"
 
 class QBarCategoryAxis;
 class QCategoryAxis;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/HelpWindows.h"
+#include "app/state/HelpWindows.h"
 #include "ui/ToolWindow.h"
 
 class QLabel;

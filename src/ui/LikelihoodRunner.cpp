@@ -1,7 +1,7 @@
 #include "ui/LikelihoodRunner.h"
 
-#include "app/LikelihoodHandlers.h"
-#include "app/LikelihoodJob.h"
+#include "app/estimation/LikelihoodHandlers.h"
+#include "app/estimation/LikelihoodJob.h"
 
 #include <QTimer>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Workspace.h"
+#include "app/state/Workspace.h"
 #include "storage/FolderSetup.h"
 #include "ui/PageWidgets.h"
 

@@ -1,6 +1,6 @@
 #include "ui/PageWidgets.h"
 
-#include "app/WindowHandlers.h"
+#include "app/session/WindowHandlers.h"
 #include "ui/ChartView.h"
 #include "ui/TextGridView.h"
 #include "ui/UpDownButtons.h"

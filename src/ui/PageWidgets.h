@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Workspace.h"
+#include "app/state/Workspace.h"
 
 class QCheckBox;
 class QGroupBox;

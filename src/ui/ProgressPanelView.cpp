@@ -1,9 +1,9 @@
 #include "ui/ProgressPanelView.h"
 
-#include "app/Estimation.h"
-#include "app/EstimationView.h"
-#include "app/Workspace.h"
-#include "app/YearCharts.h"
+#include "app/estimation/Estimation.h"
+#include "app/estimation/EstimationView.h"
+#include "app/state/Workspace.h"
+#include "app/view/YearCharts.h"
 #include "ui/ChartView.h"
 
 #include <QEvent>

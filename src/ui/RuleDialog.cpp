@@ -1,6 +1,6 @@
 #include "ui/RuleDialog.h"
 
-#include "app/RuleHandlers.h"
+#include "app/seasons/RuleHandlers.h"
 #include "hunt/HuntRules.h"
 
 #include <QComboBox>

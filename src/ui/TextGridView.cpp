@@ -1,6 +1,6 @@
 #include "ui/TextGridView.h"
 
-#include "app/MainWindowState.h"
+#include "app/state/MainWindowState.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // ravik: the desktop program.
 
-#include "app/Workspace.h"
+#include "app/state/Workspace.h"
 #include "areadata/LocalDataServer.h"
 #include "areadata/ServerClient.h"
 #include "core/Clock.h"

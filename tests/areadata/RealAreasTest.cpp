@@ -1,4 +1,4 @@
-#include "app/AreaImport.h"
+#include "app/area/AreaImport.h"
 #include "support/FreePort.h"
 #include "areadata/LocalDataServer.h"
 #include "areadata/ServerClient.h"

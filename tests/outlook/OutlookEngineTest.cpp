@@ -1,5 +1,5 @@
-#include "app/Startup.h"
-#include "app/Workspace.h"
+#include "app/session/Startup.h"
+#include "app/state/Workspace.h"
 #include "outlook/OutlookEngine.h"
 #include "outlook/OutlookSummary.h"
 #include "storage/FolderSetup.h"

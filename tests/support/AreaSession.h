@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AreaImport.h"
+#include "app/area/AreaImport.h"
 #include "areadata/ServerClient.h"
 #include "support/AreaAnswers.h"
 #include "support/TestWorkspace.h"

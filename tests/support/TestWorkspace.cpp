@@ -1,6 +1,6 @@
 #include "support/TestWorkspace.h"
 
-#include "app/Startup.h"
+#include "app/session/Startup.h"
 
 #include <gtest/gtest.h>
 

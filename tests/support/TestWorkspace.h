@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Workspace.h"
+#include "app/state/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"
 #include "support/TempDir.h"

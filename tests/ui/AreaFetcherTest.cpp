@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
-#include "app/CalibrationUploadHandler.h"
-#include "app/WindowHandlers.h"
+#include "app/estimation/CalibrationUploadHandler.h"
+#include "app/session/WindowHandlers.h"
 #include "support/AreaAnswers.h"
 #include "ui/AreaFetcher.h"
 

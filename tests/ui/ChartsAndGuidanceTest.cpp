@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
-#include "app/Guidance.h"
-#include "app/WindowHandlers.h"
+#include "app/view/Guidance.h"
+#include "app/session/WindowHandlers.h"
 #include "storage/InfoFlags.h"
 #include "ui/ChartView.h"
 #include "ui/HelpWindowsView.h"

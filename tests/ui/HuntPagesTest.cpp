@@ -3,8 +3,8 @@
 // its dialog, and the check box that warns before it changes.
 #include "WindowFixture.h"
 
-#include "app/SeasonDriver.h"
-#include "app/WindowHandlers.h"
+#include "app/seasons/SeasonDriver.h"
+#include "app/session/WindowHandlers.h"
 #include "hunt/GoalsTable.h"
 #include "ui/RuleDialog.h"
 #include "ui/TextGridView.h"

@@ -1,4 +1,4 @@
-#include "app/InfoWindow.h"
+#include "app/view/InfoWindow.h"
 #include "storage/InfoFlags.h"
 #include "support/TempDir.h"
 #include "ui/InfoDialog.h"

@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "app/BarEditors.h"
+#include "app/model/BarEditors.h"
 #include "ui/ChartView.h"
 #include "ui/RavikApplication.h"
 #include "ui/TextGridView.h"

@@ -5,8 +5,8 @@
 // outlook.png and outlook-area.png, in the program's dark look.
 #include "WindowFixture.h"
 
-#include "app/AreaImport.h"
-#include "app/Estimation.h"
+#include "app/area/AreaImport.h"
+#include "app/estimation/Estimation.h"
 #include "support/AreaSession.h"
 #include "ui/DarkTheme.h"
 #include "ui/OutlookWindow.h"

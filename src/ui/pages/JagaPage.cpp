@@ -1,7 +1,7 @@
 #include "ui/pages/JagaPage.h"
 
-#include "app/SeasonStatistics.h"
-#include "app/TargetHandlers.h"
+#include "app/seasons/SeasonStatistics.h"
+#include "app/seasons/TargetHandlers.h"
 #include "ui/TextGridView.h"
 #include "ui/UpDownButtons.h"
 

@@ -1,6 +1,6 @@
 #include "ui/pages/MalOchReglerPage.h"
 
-#include "app/RuleHandlers.h"
+#include "app/seasons/RuleHandlers.h"
 #include "ui/TextGridView.h"
 
 #include <QVBoxLayout>

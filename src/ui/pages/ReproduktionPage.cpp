@@ -1,6 +1,6 @@
 #include "ui/pages/ReproduktionPage.h"
 
-#include "app/BarEditors.h"
+#include "app/model/BarEditors.h"
 #include "ui/ChartView.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "ui/pages/RovdjurPage.h"
 
-#include "app/BarEditors.h"
-#include "app/PredatorChart.h"
+#include "app/model/BarEditors.h"
+#include "app/view/PredatorChart.h"
 #include "ui/ChartView.h"
 #include "ui/UpDownButtons.h"
 

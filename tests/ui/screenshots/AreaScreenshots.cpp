@@ -4,7 +4,7 @@
 // while the menu, the import and the replay ran.
 //
 //   ravik-area-screenshots OUTPUT_FOLDER
-#include "app/WindowHandlers.h"
+#include "app/session/WindowHandlers.h"
 #include "support/FreePort.h"
 #include "areadata/LocalDataServer.h"
 #include "storage/FolderSetup.h"

@@ -8,10 +8,10 @@
 //
 //   ravik-estimation-screenshots OUTPUT_FOLDER [--sannolikhet]
 
-#include "app/AreaImport.h"
-#include "app/Estimation.h"
-#include "app/LikelihoodHandlers.h"
-#include "app/WindowHandlers.h"
+#include "app/area/AreaImport.h"
+#include "app/estimation/Estimation.h"
+#include "app/estimation/LikelihoodHandlers.h"
+#include "app/session/WindowHandlers.h"
 #include "areadata/CalibrationUpload.h"
 #include "storage/FolderSetup.h"
 #include "support/AreaAnswers.h"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/state/Workspace.h"
+
+namespace ravik {
+
+// What the estimation shows: the progress panel drawn over the charts while it runs, and the fit
+// text and the estimate bars drawn onto the population chart. The view draws these items as they
+// are and hands the panel's clicks back.
+
+/// Brings the progress panel in front of the charts, or sends it behind them.
+void ShowProgressPanel(Workspace& ws, bool front);
+
+/// What the progress panel and the population chart's overlay show, for the view to draw.
+struct PanelText
+{
+    std::string text;
+    int x = 0, y = 0;
+    int pixelSize = 15;
+    enum class Font { Default, Arial, Courier } font = Font::Default;
+};
+struct ProgressPanelContent
+{
+    std::vector<PanelText> texts;
+    int cancelLeft = 0, cancelTop = 0, cancelRight = 0, cancelBottom = 0; // the box "Avbryt"
+    int barLeft = 0, barTop = 0, barRight = 0, barBottom = 0;             // the progress bar's outline
+    int barFill = 0;                                                      // filled pixels from the left
+};
+/// The panel's content for a panel of `W` × `H` pixels.
+ProgressPanelContent ProgressPanelItems(const Workspace& ws, int W, int H);
+/// Whether (x, y) lies in the box "Avbryt" of a panel of width `W`.
+bool InsideCancelBox(int W, int x, int y);
+/// A click on the panel: inside "Avbryt" it stops the estimation, or the likelihood estimate
+/// while the panel shows that.
+void ProgressPanelClick(Workspace& ws, int W, int x, int y);
+/// A double click sends the panel behind the charts; the estimation goes on.
+void ProgressPanelDoubleClick(Workspace& ws);
+
+/// The fit text drawn onto the population chart, for a chart `width` pixels wide (empty when
+/// the fit is not shown).
+std::vector<PanelText> FitOverlayItems(const Workspace& ws, int width);
+
+/// The gold bars through the estimate points "Ravik": for point k its year, value and relative
+/// half-height Stddens / Ravikdens of its year record (the previous point's when the estimate is
+/// 0, and 0 for the first point).
+struct EstimateBar
+{
+    double x = 0, y = 0, relativeHalfHeight = 0;
+};
+std::vector<EstimateBar> EstimateBars(const Workspace& ws);
+
+} // namespace ravik

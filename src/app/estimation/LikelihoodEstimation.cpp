@@ -1,0 +1,133 @@
+#include "app/estimation/LikelihoodEstimation.h"
+
+#include "app/model/ParameterControls.h"
+#include "app/seasons/SeasonDriver.h"
+#include "app/estimation/TrialReplay.h"
+#include "calibration/EstimationLoop.h"
+#include "calibration/LikelihoodWarnings.h"
+#include "core/Clock.h"
+#include "core/Host.h"
+#include "core/PrivateFolder.h"
+#include "core/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace ravik {
+
+namespace {
+
+// How far from the base estimation's settings the search looks.
+constexpr double DensityRangeDown = 0.35, DensityRangeUp = 3.0;
+constexpr double CapacityRangeDown = 0.5, CapacityRangeUp = 2.0;
+// The densities a yearly harvest can come from: between 2 and 10 times the harvest per 1000 ha.
+// The base estimation can end far from the truth (a high density held by a low capacity); the
+// search then also covers what the harvest alone allows.
+constexpr double HarvestMultipleLow = 2, HarvestMultipleHigh = 10;
+
+// One worker's own workspace and folder.
+struct TrialWorker
+{
+    ScriptedHost host;
+    SystemClock clock;
+    Workspace ws;
+    PrivateFolder folder{"ravik-likelihood"};
+
+    explicit TrialWorker(std::uint64_t seed) : ws(host, clock, seed) {}
+};
+
+// The mean real harvest per 1000 ha of the replayed years, in tenths (as Trk_density counts).
+double harvestPosition(const std::vector<ObservedYear>& observed, double huntingAreaKha)
+{
+    double sum = 0;
+    int n = 0;
+    for (const ObservedYear& y : observed)
+        if (y.harvest > 0) {
+            sum += y.harvest;
+            ++n;
+        }
+    return n > 0 && huntingAreaKha > 0 ? 10 * sum / n / huntingAreaKha : 0;
+}
+
+LikelihoodBounds boundsAround(const Controls& controls, const LikelihoodPoint& start, double harvest,
+                              double capacityPrior)
+{
+    const ControlId d = ControlId::Trk_density, c = ControlId::Trk_barkraftovrig;
+    double low = start[0] * DensityRangeDown, high = start[0] * DensityRangeUp;
+    if (harvest > 0) {
+        low = std::min(low, harvest * HarvestMultipleLow);
+        high = std::max(high, harvest * HarvestMultipleHigh);
+    }
+    // The capacity's range covers both the base estimation's and the board's figure.
+    const double around = capacityPrior > 0 ? capacityPrior : start[1];
+    const double capacityLow = std::min(start[1], around) * CapacityRangeDown;
+    const double capacityHigh = std::max(start[1], around) * CapacityRangeUp;
+    LikelihoodBounds b;
+    b.lower = {std::max<double>(controls.min(d), low), std::max<double>(controls.min(c), capacityLow), -MaxCapacityTrend};
+    b.upper = {std::min<double>(controls.max(d), high), std::min<double>(controls.max(c), capacityHigh), MaxCapacityTrend};
+    return b;
+}
+
+} // namespace
+
+LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const LikelihoodEstimateSettings& settings)
+{
+    LikelihoodEstimate e;
+    const std::vector<ObservedYear> observed = ObservedHistory(saved);
+    if (!saved.model.AreaLoaded || observed.empty())
+        return e;
+    unsigned threads = settings.threads ? settings.threads : std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::unique_ptr<TrialWorker>> workers;
+    for (unsigned w = 0; w < threads; ++w)
+        workers.push_back(std::make_unique<TrialWorker>(saved.seedValue));
+
+    const std::uint64_t huntSeed = saved.seedValue;
+    SettledStarts settled;
+    const TrialEvaluator evaluate = [&](const LikelihoodPoint& x, unsigned worker) {
+        TrialWorker& w = *workers[worker];
+        const ReplayTrial trial{static_cast<int>(std::lround(x[0])), static_cast<int>(std::lround(x[1])), x[2], huntSeed};
+        return RunTrialReplay(w.ws, saved, trial, w.folder.path(), &settled);
+    };
+    const LikelihoodPoint start{static_cast<double>(saved.controls[ControlId::Trk_density]),
+                                static_cast<double>(saved.controls[ControlId::Trk_barkraftovrig]),
+                                std::clamp(saved.calibration.CapacityTrend, -MaxCapacityTrend, MaxCapacityTrend)};
+    LikelihoodSearchSettings search = settings.search;
+    search.threads = threads;
+    search.options = settings.options;
+    search.cancel = settings.cancel;
+    search.progress = settings.progress;
+    // The board's capacity, moose per 1000 ha, as a control position.
+    search.capacityPrior = 10.0 * saved.area.AreaHeader.DefaultCapacity;
+    const double harvest = harvestPosition(observed, saved.model.HuntingAreaKha);
+    e.fit = FitLikelihood(observed, evaluate, start, boundsAround(saved.controls, start, harvest, search.capacityPrior),
+                          search);
+    if (!e.fit.best.feasible || e.fit.cancelled)
+        return e;
+    e.ok = true;
+    e.densityPosition = static_cast<int>(std::lround(e.fit.best.x[0]));
+    e.capacityPosition = static_cast<int>(std::lround(e.fit.best.x[1]));
+    e.capacityTrend = e.fit.best.x[2];
+    e.winterDensity = e.fit.best.lastWinterDensity;
+    e.summerDensity = e.fit.best.lastSummerDensity;
+    const std::int64_t last = saved.area.AreaHeader.YearsWithHarvest;
+    if (last >= 0 && last < static_cast<std::int64_t>(saved.area.AreaYears.size()))
+        e.lastYear = saved.area.AreaYears[static_cast<std::size_t>(last)].year;
+    e.warnings = LikelihoodWarnings(observed, saved.model.HuntingAreaKha * 1000.0, e.fit);
+    return e;
+}
+
+void ApplyLikelihoodEstimate(Workspace& ws, const LikelihoodEstimate& estimate)
+{
+    if (!estimate.ok)
+        return;
+    ws.controls.set(ControlId::Trk_density, estimate.densityPosition);
+    ws.controls.set(ControlId::Trk_barkraftovrig, estimate.capacityPosition);
+    ws.calibration.CapacityTrend = estimate.capacityTrend;
+    btn_rensaClick(ws, ResetSender::Spin_density);
+    trk_ungskogChange(ws);
+    ws.timers.setEnabled(ws.timer6, true);
+}
+
+} // namespace ravik

@@ -1,0 +1,20 @@
+#include "app/estimation/LikelihoodJob.h"
+
+namespace ravik {
+
+LikelihoodJob::LikelihoodJob(const Workspace& from, int serial)
+    : m_ws(m_host, m_clock, from.seedValue), m_ok(m_ws.copyStateFrom(from)), m_serial(serial)
+{
+}
+
+LikelihoodEstimate LikelihoodJob::run(const LikelihoodProgress& progress)
+{
+    if (!m_ok || cancelled())
+        return {};
+    LikelihoodEstimateSettings settings;
+    settings.cancel = &m_cancel;
+    settings.progress = progress;
+    return EstimateByLikelihood(m_ws, settings);
+}
+
+} // namespace ravik

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/state/Workspace.h"
+
+namespace ravik {
+
+// The fit of a replayed history to the area's statistics, computed by the season driver when
+// the replay has run the last year with data.
+
+/// Keeps the values of replayed year `index` that the fit reads, as the year charts draw them.
+void RecordFitYear(Workspace& ws, std::size_t index, bool observed);
+
+/// The fit statistics of the replay so far (`SeasonIndex` years from the start year): scales the
+/// observations, redraws "ÄlgObs", computes the three comparisons and the model fit, and during
+/// an estimation uploads a fit better than any stored or already sent.
+void ComputeFit(Workspace& ws);
+
+/// The spread of the densities estimated per start year into every year record, and the
+/// estimate points "Ravik" of the population chart when there are estimates.
+void ComputeDensitySpread(Workspace& ws);
+
+/// After a season of a replay: when it was the last year with data and "Historiska data" is
+/// ticked, the fit (when the view "Älgtäthet och Avskjutning" is chosen) and the spread.
+void FitAfterSeason(Workspace& ws);
+
+} // namespace ravik

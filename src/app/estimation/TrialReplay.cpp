@@ -1,0 +1,163 @@
+#include "app/estimation/TrialReplay.h"
+
+#include "app/estimation/Estimation.h"
+#include "app/model/ParameterControls.h"
+#include "app/seasons/SeasonDriver.h"
+#include "core/Clock.h"
+#include "core/Host.h"
+#include "hunt/HuntRules.h"
+
+#include <exception>
+
+namespace ravik {
+
+namespace {
+
+// Virtual time a trial may take: the model run that settles the start and the replay's seasons
+// take a few seconds of the session's timers.
+constexpr std::int64_t TrialTimeLimitMs = 120 * 1000;
+
+const TStatistics* record(const Workspace& ws, std::int64_t index)
+{
+    const std::vector<TStatistics>& Y = ws.area.AreaYears;
+    return index >= 0 && index < static_cast<std::int64_t>(Y.size()) ? &Y[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool atLastYear(const Workspace& ws)
+{
+    return ws.model.HuntMode
+           && seasonRecordIndex(ws.area.StartYearIndex, ws.hunt.SeasonIndex) == ws.area.AreaHeader.YearsWithHarvest;
+}
+
+// A trial writes nothing but its season store, in its own folder.
+void writeOnlyTo(Workspace& ws, const std::string& folder)
+{
+    ws.paths.Appdata = folder;
+    ws.paths.MyDocs = folder;
+    ws.controls.set(ControlId::chk_save, 0);
+    ws.controls.set(ControlId::chk_biodata, 0);
+}
+
+// No timer of the saved state's chain (an estimation, a report) runs on in a trial.
+void stopTimers(Workspace& ws)
+{
+    const EstimationRuntime& r = ws.estimationRuntime;
+    for (TimerService::Id id : {ws.runTimer, ws.recoveryTimer, ws.timer6, ws.estimationStartTimer, ws.estimationTimer,
+                                r.baseTimer, r.sweepTimer, r.reportTimer})
+        if (id >= 0)
+            ws.timers.setEnabled(id, false);
+}
+
+// The trial's own settings on a workspace that holds the saved state or a settled start (whose
+// timers run on: the replay's timer is waiting to start the first season).
+void applyTrial(Workspace& ws, const ReplayTrial& trial, const std::string& folder, bool settledStart)
+{
+    writeOnlyTo(ws, folder);
+    if (!settledStart)
+        stopTimers(ws);
+    ws.fixedSeed = true;
+    ws.seedValue = trial.huntSeed;
+    ws.controls.set(ControlId::chk_stats, 1);
+    ws.controls.set(ControlId::Trk_density, trial.densityPosition);
+    ws.controls.set(ControlId::Trk_barkraftovrig, trial.capacityPosition);
+    ws.calibration.CapacityTrend = trial.capacityTrend;
+    // The classic estimation's site-quality nudges are its own; a trial replays the area's
+    // capacities as imported.
+    ws.calibration.SiteQualityPercent = 100;
+}
+
+} // namespace
+
+struct SettledStarts::Start
+{
+    ScriptedHost host;
+    SystemClock clock;
+    Workspace ws{host, clock, 1};
+};
+
+std::shared_ptr<const SettledStarts::Start> SettledStarts::find(int densityPosition, int capacityPosition) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_starts.find({densityPosition, capacityPosition});
+    return it != m_starts.end() ? it->second : nullptr;
+}
+
+void SettledStarts::keep(int densityPosition, int capacityPosition, const Workspace& settled)
+{
+    auto start = std::make_shared<Start>();
+    if (!start->ws.copyStateFrom(settled))
+        return;
+    std::lock_guard lock(m_mutex);
+    const std::pair key{densityPosition, capacityPosition};
+    if (!m_starts.emplace(key, std::move(start)).second)
+        return;
+    m_order.push_back(key);
+    if (m_order.size() > m_kept) {
+        m_starts.erase(m_order.front());
+        m_order.pop_front();
+    }
+}
+
+std::vector<ObservedYear> ObservedHistory(const Workspace& ws)
+{
+    std::vector<ObservedYear> years;
+    const std::int64_t last = ws.area.AreaHeader.YearsWithHarvest;
+    for (std::int64_t i = ws.area.StartYearIndex; i <= last; ++i)
+        if (const TStatistics* y = record(ws, i))
+            years.push_back({y->obs, y->reprod, y->tjurobs, static_cast<double>(y->totalt)});
+    return years;
+}
+
+ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTrial& trial, const std::string& folder,
+                         SettledStarts* settled)
+{
+    ReplayRun run;
+    const std::shared_ptr<const SettledStarts::Start> start =
+        settled ? settled->find(trial.densityPosition, trial.capacityPosition) : nullptr;
+    if (!ws.copyStateFrom(start ? start->ws : saved))
+        return run;
+    applyTrial(ws, trial, folder, start != nullptr);
+
+    ws.seasonRun = [&ws, &run] {
+        const ModelState& m = ws.model;
+        SimulatedYear y;
+        y.summerDensity = m.SummerDensity;
+        y.winterDensity = m.WinterDensity;
+        y.calvesPerCow = m.CalvesPerCow;
+        y.bullShare = m.SummerAdults > 0 ? m.SummerBulls / m.SummerAdults : 0;
+        y.harvest = m.HarvestTotal;
+        const auto index = static_cast<std::size_t>(std::max(0, ws.hunt.SeasonIndex - 1));
+        run.years.resize(std::max(run.years.size(), index + 1));
+        run.years[index] = y;
+    };
+    // A settled start holds the virtual time at which its model run ended; the limit counts from
+    // the saved state's time as in a trial that settles its own start.
+    const std::int64_t deadline = saved.timers.now() + TrialTimeLimitMs;
+    try {
+        if (!start) {
+            PrepareEstimationReplay(ws, saved);
+            btn_rensaClick(ws, ResetSender::Spin_density);
+            trk_ungskogChange(ws);
+            ws.timers.setEnabled(ws.timer6, true);
+            // The model run that settles the start: it ends before the replay's first season.
+            ws.timers.runWhile([&ws] { return ws.timers.enabled(ws.runTimer) && !ws.model.HuntMode; }, deadline);
+            if (settled && !ws.model.HuntMode)
+                settled->keep(trial.densityPosition, trial.capacityPosition, ws);
+        }
+        // The replay's last season is all a trial needs.
+        ws.timers.runWhile(
+            [&ws] { return (ws.timers.enabled(ws.timer6) || ws.timers.enabled(ws.runTimer)) && !atLastYear(ws); },
+            deadline);
+    } catch (const std::exception&) {
+        // Settings far from the area's (a population that dies out in the model run, say) can
+        // end in an arithmetic fault: such a trial did not reach the last year.
+        ws.seasonRun = nullptr;
+        return ReplayRun{};
+    }
+    ws.seasonRun = nullptr;
+    run.complete = ws.model.AreaLoaded && atLastYear(ws) && ws.model.WinterTotal > 0 && !ws.calibration.ShotOutReplay
+                   && run.years.size() == static_cast<std::size_t>(ws.hunt.SeasonIndex);
+    return run;
+}
+
+} // namespace ravik

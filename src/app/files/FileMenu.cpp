@@ -1,0 +1,46 @@
+#include "app/files/FileMenu.h"
+
+#include "app/files/AreaFiles.h"
+#include "app/files/Scenarios.h"
+#include "storage/PopulationExport.h"
+
+namespace ravik {
+
+namespace {
+
+const FileDialogRequest ExportDialog{"Spara demografisk data till disk", "", "CSV file|*.csv", "csv", false};
+
+void setMenuAction(Workspace& ws, MenuId id, void (*handler)(Workspace&))
+{
+    ws.view.hooks.menuActions[static_cast<std::size_t>(id)] = [&ws, handler] { handler(ws); };
+}
+
+} // namespace
+
+bool ExportPopulation(Workspace& ws, const std::string& path)
+{
+    if (savetofile(path, ws.model, ws.view.decimalSeparator))
+        return true;
+    ws.host.showMessage("Kan inte skriva till filen " + path + ". Kontrollera om den är öppen i annat program!",
+                        "Ravik");
+    return false;
+}
+
+void SparaDemografiClick(Workspace& ws)
+{
+    FileDialogRequest request = ExportDialog;
+    request.folder = ws.paths.MyDocs;
+    if (const std::optional<std::string> path = ws.host.chooseSaveFile(request))
+        ExportPopulation(ws, *path);
+}
+
+void WireFileMenu(Workspace& ws)
+{
+    setMenuAction(ws, MenuId::mnu_oppnaomrade, OppnaOmradeClick);
+    setMenuAction(ws, MenuId::mnu_sparaomrade, SparaOmradeClick);
+    setMenuAction(ws, MenuId::mnu_sparademografi, SparaDemografiClick);
+    setMenuAction(ws, MenuId::mnu_laddascenario, LaddaScenarioClick);
+    setMenuAction(ws, MenuId::mnu_sparascenario, SparaScenarioClick);
+}
+
+} // namespace ravik
