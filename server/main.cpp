@@ -1,10 +1,10 @@
 // ravik-dataserver: the data server of Ravik, answering the program's requests for area names,
 // area statistics and stored calibrations and keeping the calibrations it uploads.
 
-#include "AreaStore.h"
-#include "CsvImport.h"
-#include "DataServer.h"
-#include "DatabaseCopy.h"
+#include "store/AreaStore.h"
+#include "store/CsvImport.h"
+#include "http/DataServer.h"
+#include "store/DatabaseCopy.h"
 
 #include <pthread.h>
 #include <sys/resource.h>

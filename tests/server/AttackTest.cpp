@@ -2,7 +2,7 @@
 // connections, a stop with such clients connected, and requests the protocol does not allow.
 
 #include "ServerTestSupport.h"
-#include "ServerText.h"
+#include "text/Utf8.h"
 #include "areadata/ServerClient.h"
 
 #include <gtest/gtest.h>

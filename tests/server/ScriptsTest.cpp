@@ -1,5 +1,6 @@
-#include "CsvImport.h"
-#include "Scripts.h"
+#include "store/CsvImport.h"
+#include "scripts/Scripts.h"
+#include "uploads/RateLimiter.h"
 #include "ServerTestSupport.h"
 
 #include <gtest/gtest.h>

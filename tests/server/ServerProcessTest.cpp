@@ -1,5 +1,5 @@
-#include "AreaStore.h"
-#include "CsvImport.h"
+#include "store/AreaStore.h"
+#include "store/CsvImport.h"
 #include "ServerTestSupport.h"
 #include "areadata/ServerClient.h"
 

@@ -1,7 +1,7 @@
 #include "ServerTestSupport.h"
 #include "support/FreePort.h"
 
-#include "Sql.h"
+#include "store/OpenDatabase.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AreaStore.h"
-#include "DataServer.h"
+#include "store/AreaStore.h"
+#include "http/DataServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,179 @@
+#include "http/FrontEnd.h"
+
+#include "http/ClientAddress.h"
+#include "http/PercentDecoding.h"
+#include "http/RequestHead.h"
+#include "http/Response.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace ravik::server {
+
+/// One request from its complete head to its answer. An upload is written by an upload thread
+/// while its connection is suspended; its answer waits here until the connection resumes.
+struct HttpFrontEnd::Request
+{
+    bool ready = false;
+    ScriptReply reply;
+};
+
+namespace {
+
+Connection* connectionOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<Connection*>(info->socket_context) : nullptr;
+}
+
+} // namespace
+
+HttpFrontEnd::HttpFrontEnd(const DataServerOptions& options, ScriptRunner& scripts)
+    : m_options(options), m_scripts(scripts),
+      m_uploads([this](const QueryParams& params, const std::string& clientAddress) {
+          return m_scripts.run("hr2sql.php", params, clientAddress);
+      })
+{
+}
+
+bool HttpFrontEnd::start(int listenFd)
+{
+    const DataServerOptions& o = m_options;
+    // The memory of a connection holds its request head and the head of its answer; a head
+    // that does not fit is answered 431 (414 for the request line) and the connection closed.
+    const std::size_t memory = static_cast<std::size_t>(o.maxHeadBytes) + 4096;
+    m_daemon = MHD_start_daemon(
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | (o.listenAddress.find(':') != std::string::npos ? MHD_USE_IPv6 : 0),
+        0, nullptr, nullptr, &HttpFrontEnd::onRequest, this,
+        MHD_OPTION_LISTEN_SOCKET, listenFd,
+        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1, o.threads)),
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(std::max(1, o.maxConnections)),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(std::max(0, o.maxConnectionsPerAddress)),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,
+        MHD_OPTION_CONNECTION_MEMORY_INCREMENT, static_cast<std::size_t>(1024),
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max(1, o.headTimeoutSeconds)),
+        MHD_OPTION_NOTIFY_CONNECTION, &HttpFrontEnd::onConnection, this,
+        MHD_OPTION_NOTIFY_COMPLETED, &HttpFrontEnd::onCompleted, this,
+        MHD_OPTION_URI_LOG_CALLBACK, &HttpFrontEnd::onRequestLine, this,
+        MHD_OPTION_END);
+    if (!m_daemon)
+        return false;
+    m_uploads.start(o.uploadThreads);
+    return true;
+}
+
+void HttpFrontEnd::cutOverdueHeads()
+{
+    m_connections.cutOverdueHeads(std::chrono::seconds(m_options.headTimeoutSeconds));
+}
+
+void HttpFrontEnd::stop()
+{
+    m_uploads.stop();
+    MHD_stop_daemon(m_daemon);
+    m_daemon = nullptr;
+}
+
+void HttpFrontEnd::onConnection(void* cls, MHD_Connection* connection, void** socketContext,
+                                MHD_ConnectionNotificationCode code)
+{
+    auto* self = static_cast<HttpFrontEnd*>(cls);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        *socketContext = self->m_connections.opened(info ? info->connect_fd : -1);
+    } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+        auto* c = static_cast<Connection*>(*socketContext);
+        if (!c)
+            return;
+        self->m_connections.closed(c);
+        *socketContext = nullptr;
+    }
+}
+
+// Called with the raw request target as soon as the request line has arrived.
+void* HttpFrontEnd::onRequestLine(void*, const char* uri, MHD_Connection* connection)
+{
+    if (Connection* c = connectionOf(connection))
+        c->target = uri ? uri : "";
+    return nullptr;
+}
+
+void HttpFrontEnd::onCompleted(void* cls, MHD_Connection* connection, void** requestContext,
+                               MHD_RequestTerminationCode)
+{
+    auto* self = static_cast<HttpFrontEnd*>(cls);
+    delete static_cast<Request*>(*requestContext);
+    *requestContext = nullptr;
+    if (Connection* c = connectionOf(connection))
+        self->m_connections.answered(*c);
+}
+
+// Called first when the head is complete, then for each piece of a body, then once more
+// with nothing: the answer goes out on that last call, since one queued earlier would make
+// the library close the connection instead of keeping it alive. A request that is refused
+// for its head alone is answered at once, and its connection closed. An upload suspends
+// its connection; the call after it resumes queues the answer.
+MHD_Result HttpFrontEnd::onRequest(void* cls, MHD_Connection* connection, const char*, const char* method, const char*,
+                                   const char*, size_t* uploadSize, void** requestContext)
+{
+    auto* self = static_cast<HttpFrontEnd*>(cls);
+    Connection* c = connectionOf(connection);
+    const std::string_view verb = method ? method : "";
+    if (!*requestContext) {
+        *requestContext = new Request;
+        if (c)
+            self->m_connections.answering(*c);
+        return RefuseHead(connection, verb, c ? c->target : std::string(), self->m_options);
+    }
+    if (*uploadSize != 0) {
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    Request& request = *static_cast<Request*>(*requestContext);
+    if (request.ready)
+        return Respond(connection, request.reply.status, request.reply.body);
+    return self->answer(connection, verb, c ? c->target : std::string(), request);
+}
+
+MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view method, std::string_view target,
+                                Request& request)
+{
+    const bool head_only = method == "HEAD";
+
+    const std::size_t question = target.find('?');
+    const std::string_view rawPath = target.substr(0, question);
+    const std::string_view rawQuery = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
+    constexpr std::string_view Folder = "/produktion/";
+    const std::optional<std::string> path = PercentDecode(rawPath, false);
+    if (!path)
+        return Respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
+    if (path->rfind(Folder, 0) != 0 || path->find('/', Folder.size()) != std::string::npos)
+        return Respond(connection, 404, "Sidan finns inte.\n");
+    const std::string script = path->substr(Folder.size());
+    if (head_only && script == "hr2sql.php")
+        return Respond(connection, 405, "En uppladdning görs med GET.\n", false, "GET");
+    std::optional<QueryParams> params = DecodeQuery(rawQuery);
+    if (!params)
+        return Respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
+    if (script == "hr2sql.php")
+        return queueUpload(connection, request, std::move(*params));
+    const ScriptReply reply = m_scripts.run(script, *params, ClientAddress(connection, m_options.trustForwardedFor));
+    return Respond(connection, reply.status, reply.body);
+}
+
+MHD_Result HttpFrontEnd::queueUpload(MHD_Connection* connection, Request& request, QueryParams params)
+{
+    UploadJob job{std::move(params), ClientAddress(connection, m_options.trustForwardedFor),
+                  [connection, &request](const ScriptReply& reply) {
+                      request.reply = reply;
+                      request.ready = true;
+                      MHD_resume_connection(connection);
+                  }};
+    if (!m_uploads.submit(std::move(job), [connection] { MHD_suspend_connection(connection); }))
+        return Respond(connection, 503, "Dataservern stängs; försök igen.\n", true);
+    return MHD_YES;
+}
+
+} // namespace ravik::server

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "scripts/Scripts.h"
+#include "store/StorePool.h"
+#include "uploads/UploadGate.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace ravik::server {
+
+/// Answers the scripts on database connections borrowed from a pool, one connection per answer.
+/// A database failure closes the connection it happened on and gives 500; its cause goes to the
+/// log. Thread-safe.
+class ScriptRunner
+{
+public:
+    /// `oneWriterAtATime` has uploads wait for each other on a lock of their own (SQLite takes one
+    /// writer at a time anyway: they queue on the lock rather than on the database's busy wait).
+    ScriptRunner(StorePool& pool, UploadGate* gate, std::function<int()> currentYear, bool oneWriterAtATime,
+                 std::function<void(const std::string&)> log);
+
+    /// Answers `script` (the file name after /produktion/) for a client at `clientAddress`.
+    ScriptReply run(const std::string& script, const QueryParams& params, const std::string& clientAddress);
+
+private:
+    StorePool& m_pool;
+    UploadGate* m_gate;
+    std::function<int()> m_currentYear;
+    bool m_oneWriterAtATime;
+    std::function<void(const std::string&)> m_log;
+    std::mutex m_writeLock;
+};
+
+} // namespace ravik::server

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "store/AreaStore.h"
+#include "uploads/UploadGate.h"
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ravik::server {
+
+/// The constant the program sends with every request.
+constexpr std::string_view ClientKey = "tkwjooqio";
+/// The answer to an accepted upload.
+constexpr std::string_view UploadAccepted = "Registrerat";
+/// The answer when no calibration is stored; its first field is deliberately not "R2".
+constexpr std::string_view NoCalibration = "Ingen kalibrering";
+/// How many calibrations are kept per area, start year and mortality settings: this many of the
+/// best and this many of the latest.
+constexpr int KeptCalibrations = 5;
+
+/// The decoded query of a request, in any order; a name may occur more than once.
+using QueryParams = std::vector<std::pair<std::string, std::string>>;
+
+/// An answer: the HTTP status and the body. Refusals carry a one-line Swedish reason.
+struct ScriptReply
+{
+    int status = 200;
+    std::string body;
+};
+
+/// What answering needs besides the request: a database connection, the calendar year (the
+/// statistics end with the last complete year), the lock that lets one upload write at a time,
+/// the limits of uploads with the client's address, and how many calibrations to keep per key.
+struct ScriptContext
+{
+    AreaStore& store;
+    int currentYear;
+    std::mutex* writeLock = nullptr;
+    UploadGate* uploadGate = nullptr;
+    std::string clientAddress = {};
+    int keep = KeptCalibrations;
+};
+
+/// Answers one request for `script`, the file name after /produktion/: the area names of a
+/// county, an area's statistics, the stored calibration of a start year, or an upload. Every
+/// parameter is checked before the database is touched; a bad one gives 400 (403 for a wrong
+/// key, 404 for an area or script that does not exist, 429 for an upload beyond the limits).
+/// Throws only for database failures.
+ScriptReply AnswerScript(std::string_view script, const QueryParams& params, const ScriptContext& context);
+
+} // namespace ravik::server

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "store/Records.h"
+#include "store/Sql.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ravik::server {
+
+/// The server's database, in an SQLite file or on a PostgreSQL server: the areas, their yearly
+/// statistics, the installations that uploaded and the calibrations kept of what they sent. One
+/// object is one connection, used by one thread at a time. Every statement is prepared once and
+/// only ever gets its values bound.
+class AreaStore
+{
+public:
+    /// Opens the database (see OpenDatabase), creating its tables when `create` is set (a
+    /// PostgreSQL database must exist; its tables are created when missing). Throws DatabaseError.
+    AreaStore(const std::string& location, bool create);
+    ~AreaStore();
+
+    /// No area is stored yet (a new database).
+    bool empty();
+    /// The entries of a county's list in their served order: the whole county, then its areas
+    /// by number.
+    std::vector<AreaRow> areasOf(int county);
+    std::optional<AreaRow> areaAt(int county, int position);
+    std::optional<AreaRow> area(int county, int number);
+    /// The stored years of an area from FirstStatisticsYear to `lastYear`, by year.
+    std::vector<YearRow> years(int county, int area, int lastYear);
+    /// The last stored year of an area from FirstStatisticsYear to `lastYear`.
+    std::optional<int> lastYear(int county, int area, int lastYear);
+    /// The stored calibration with the best fit in (0, 1] (the latest among equals) of those
+    /// within `bounds` and with a spread of at least 0.
+    std::optional<Calibration> bestCalibration(const CalibrationKey& key, const CalibrationBounds& bounds);
+    /// Stores an upload in its own transaction and keeps, of its key, only the `keep` best and
+    /// the `keep` latest calibrations (an installation left without any goes too); returns once
+    /// it is committed.
+    void addUpload(const Upload& upload, int keep);
+    /// Inserts or replaces areas and years, all in one transaction: all or nothing.
+    void importData(const std::vector<AreaRow>& areas, const std::vector<YearRow>& years);
+    /// Number of stored uploads (for the operator and the tests).
+    std::int64_t uploadCount();
+    /// The connection itself, for copying and inspecting the tables.
+    SqlDatabase& database() { return *m_db; }
+
+private:
+    struct Statements;
+    void createSchema();
+    void storeUpload(const Upload& upload, int keep);
+    AreaRow readArea(SqlStatement& s) const;
+    std::optional<AreaRow> single(SqlStatement& s);
+
+    std::unique_ptr<SqlDatabase> m_db;
+    std::unique_ptr<Statements> m_st;
+};
+
+} // namespace ravik::server

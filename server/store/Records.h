@@ -1,0 +1,85 @@
+#pragma once
+
+#include "store/StatisticsColumns.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ravik::server {
+
+/// The first calendar year the server hands out statistics for.
+constexpr int FirstStatisticsYear = 2012;
+/// Area number of a county's whole-county entry (and of the whole country).
+constexpr int WholeCountyArea = 0;
+
+/// A management area (or a county or the whole country, area number 0) with its land.
+struct AreaRow
+{
+    int county = 0;
+    int area = 0;
+    std::string name;
+    std::string countyName;
+    std::int64_t huntingHa = 0;
+    std::int64_t landHa = 0;
+    std::int64_t forestHa = 0;
+    std::int64_t openAHa = 0;
+    std::int64_t openBHa = 0;
+    std::int64_t urbanHa = 0;
+    std::int64_t capacity = 0;  ///< default carrying capacity, moose per 1000 ha
+    double capacityTrend = 0;   ///< yearly change of the capacity, in carrying-capacity control units
+};
+
+/// One area's statistics of one year; an empty value is missing.
+struct YearRow
+{
+    int county = 0;
+    int area = 0;
+    int year = 0;
+    std::array<std::optional<double>, StatisticsValueCount> values{};
+};
+
+/// What a stored calibration is kept for: an area, a start year and the mortality settings.
+struct CalibrationKey
+{
+    int county = 0;
+    int area = 0;
+    int startYear = 0;
+    int calfMortality = 0;
+    int bullMortality = 0;
+    int cowMortality = 0;
+};
+
+struct Calibration
+{
+    double fit = 0;
+    double startDensity = 0;
+    std::int64_t capacity = 0;
+    double capacityTrend = 0;
+    double densitySpread = 0;
+};
+
+/// What a calibration may hold to be stored and handed out: the ranges of the model's controls
+/// it sets (start density and carrying capacity) and of the capacity trend.
+struct CalibrationBounds
+{
+    double minDensity = 0;
+    double maxDensity = 0;
+    std::int64_t minCapacity = 0;
+    std::int64_t maxCapacity = 0;
+    double minTrend = 0;
+    double maxTrend = 0;
+};
+
+/// One received calibration result with the installation that sent it.
+struct Upload
+{
+    std::string identityA;
+    std::string identityB;
+    CalibrationKey key;
+    Calibration values;
+    int years = 0;
+};
+
+} // namespace ravik::server
