@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ravik::server {
+
+/// ravik-dataserver --import: reads areas and statistics files into `database` (replacing rows
+/// with the same key), all or nothing. Reports on standard output, or every problem on standard
+/// error; returns the exit code.
+int RunImport(const std::string& database, const std::vector<std::string>& files);
+
+} // namespace ravik::server
