@@ -1,15 +1,15 @@
 #include "CliRun.h"
 
-#include "CliCommon.h"
-
-#include "AreaCommand.h"
-#include "EstimateCommand.h"
-#include "ExportCommand.h"
-#include "OutlookCommand.h"
-#include "ModelJson.h"
-#include "HuntCommand.h"
-#include "SeasonsCommand.h"
+#include "commands/AreaCommand.h"
+#include "commands/EstimateCommand.h"
+#include "commands/ExportCommand.h"
+#include "commands/HuntCommand.h"
+#include "commands/OpenAreaCommand.h"
+#include "commands/OutlookCommand.h"
+#include "commands/RunCommand.h"
+#include "commands/SeasonsCommand.h"
 #include "SeedGenerator.h"
+
 #include <exception>
 #include <ostream>
 
@@ -41,56 +41,6 @@ const char* const Usage =
     "       ravik-cli outlook [--area LÄN/PLATS] [--runs R] [--years K] [--alternative \"quota=2.5,...\"]... [--json]\n"
     "  outlook jämför jaktalternativ över många möjliga framtider; ravik-cli outlook --help.\n";
 
-struct RunOptions
-{
-    std::vector<ControlChange> changes;
-    bool json = false;
-    std::uint64_t seed = 5489u;
-};
-
-// Checks every argument before anything runs, so a mistake costs no simulation.
-bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::ostream& err)
-{
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--json") {
-            options.json = true;
-        } else if (a == "--set" || a == "--seed") {
-            if (i + 1 >= args.size()) {
-                err << "Värde saknas efter " << a << "\n";
-                return false;
-            }
-            const std::string value = args[++i];
-            if (a == "--seed") {
-                long long s = 0;
-                if (!parseInt(value, s) || s < 0) {
-                    err << "Ogiltigt frö: " << value << "\n";
-                    return false;
-                }
-                options.seed = static_cast<std::uint64_t>(s);
-                continue;
-            }
-            const auto change = parseControlChange(value, err);
-            if (!change)
-                return false;
-            options.changes.push_back(*change);
-        } else {
-            err << "Okänt argument: " << a << "\n" << Usage;
-            return false;
-        }
-    }
-    return true;
-}
-
-int runModel(const RunOptions& options, std::ostream& out, std::ostream& err)
-{
-    CliSession session(options.seed);
-    if (!session.start(err) || !session.apply(options.changes, err))
-        return ExitFailure;
-    out << (options.json ? modelJson(session.ws) : modelSummary(session.ws));
-    return ExitOk;
-}
-
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
@@ -117,10 +67,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "Okänt kommando: " << args[0] << "\n" << Usage;
         return ExitUsage;
     }
-    RunOptions options;
-    if (!parseRunOptions(args, options, err))
-        return ExitUsage;
-    return runModel(options, out, err);
+    return runModelRun(args, Usage, out, err);
 }
 
 } // namespace

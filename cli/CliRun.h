@@ -4,12 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace ravik::cli {
+#include "shared/ExitStatus.h"
 
-/// Exit statuses of ravik-cli.
-constexpr int ExitOk = 0;
-constexpr int ExitFailure = 1;
-constexpr int ExitUsage = 2;
+namespace ravik::cli {
 
 /// Runs ravik-cli with its arguments (without the program name), writing results to `out`
 /// and complaints to `err`. Returns the exit status; an exception that escapes a command is

@@ -1,10 +1,15 @@
-#include "SeasonsCommand.h"
+#include "commands/SeasonsCommand.h"
 
-#include "CliRun.h"
-#include "HuntCommand.h"
 #include "app/files/Scenarios.h"
 #include "app/state/Workspace.h"
+#include "season/HuntOptions.h"
+#include "season/SeasonJson.h"
+#include "season/SeasonPress.h"
+#include "shared/ArgumentParsing.h"
+#include "shared/CliSession.h"
+#include "shared/ExitStatus.h"
 
+#include <optional>
 #include <ostream>
 
 namespace ravik::cli {

@@ -1,7 +1,8 @@
-#include "AreaEstimate.h"
+#include "area/AreaEstimate.h"
 
 #include "app/area/AreaImport.h"
 #include "app/estimation/Estimation.h"
+#include "area/AreaSession.h"
 
 namespace ravik::cli {
 
@@ -43,7 +44,7 @@ std::optional<std::string> failureOf(const Workspace& ws, const ScriptedHost& ho
     if (!finished) {
         std::string running;
         const EstimationRuntime& r = ws.estimationRuntime;
-        for (TimerService::Id id : {ws.runTimer, ws.recoveryTimer, ws.timer6, ws.estimationStartTimer,
+        for (TimerService::Id id : {ws.runTimer, ws.recoveryTimer, ws.replayTimer, ws.estimationStartTimer,
                                     ws.estimationTimer, r.baseTimer, r.sweepTimer, r.reportTimer})
             if (id >= 0 && ws.timers.enabled(id))
                 running += (running.empty() ? " Pågår: " : ", ") + ws.timers.name(id);

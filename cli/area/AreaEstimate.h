@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "AreaOptions.h"
+#include "area/AreaOptions.h"
+#include "shared/CliSession.h"
 
 namespace ravik::cli {
 

@@ -1,7 +1,6 @@
-#include "AreaOptions.h"
+#include "area/AreaOptions.h"
 
-#include "app/area/AreaImport.h"
-#include "areadata/ServerFetch.h"
+#include "shared/ArgumentParsing.h"
 
 #include <algorithm>
 #include <ostream>
@@ -83,45 +82,6 @@ bool ParseAreaOptions(const std::vector<std::string>& args, const char* usage, A
         err << "Ange området med --area\n" << usage;
         return false;
     }
-    return true;
-}
-
-std::optional<int> CountyEntryFor(const AreaOptions& o, std::ostream& err)
-{
-    for (int i = 0; i < CountyEntryCount; ++i)
-        if (CountyCodeOf(CountyNames[static_cast<std::size_t>(i)]) == o.county)
-            return i;
-    err << "Länskoden finns inte i menyn \"Område\": " << o.county << "\n";
-    return std::nullopt;
-}
-
-bool StartAreaSession(CliSession& session, const ServerClient& client, std::ostream& err)
-{
-    Workspace& ws = session.ws;
-    ws.serverGet = ClientSource(client);
-    if (!session.start(err))
-        return false;
-    // The menu "Område" as the window builds it once it is shown.
-    LoadAreaNames(ws);
-    // Past the welcome and the hunt reset that follow the start, as a person would be.
-    ws.timers.advanceTo(ws.timers.now() + 1500);
-    session.host.clear();
-    return true;
-}
-
-bool ChooseStartYear(Workspace& ws, const AreaOptions& o, std::ostream& err)
-{
-    if (!o.startYear)
-        return true;
-    const std::string wanted = std::to_string(*o.startYear);
-    const auto& years = ws.area.StartYears;
-    const auto found = std::find(years.begin(), years.end(), wanted);
-    if (found == years.end()) {
-        err << "Startåret " << wanted << " finns inte bland områdets startår.\n";
-        return false;
-    }
-    // The history replay of the first start year has not begun yet: a new choice starts over.
-    ws.controls.userSet(ControlId::Combo_Startyear, static_cast<int>(found - years.begin()));
     return true;
 }
 

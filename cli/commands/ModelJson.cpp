@@ -1,9 +1,8 @@
-#include "ModelJson.h"
-
-#include "CliCommon.h"
+#include "commands/ModelJson.h"
 
 #include "app/state/Workspace.h"
 #include "core/NumberFormat.h"
+#include "shared/JsonWriter.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,12 +1,14 @@
-#include "EstimateLikelihood.h"
-
-#include "AreaEstimate.h"
+#include "commands/EstimateLikelihood.h"
 
 #include "app/area/AreaImport.h"
+#include "area/AreaEstimate.h"
+#include "area/AreaSession.h"
 #include "areadata/CalibrationUpload.h"
 #include "areadata/ServerFetch.h"
 #include "core/Clock.h"
 #include "core/NumberFormat.h"
+#include "shared/CliSession.h"
+#include "shared/JsonWriter.h"
 
 #include <chrono>
 #include <ostream>

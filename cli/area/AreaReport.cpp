@@ -1,48 +1,17 @@
-#include "AreaCommand.h"
+#include "area/AreaReport.h"
 
-#include "AreaOptions.h"
-#include "CliCommon.h"
-#include "CliRun.h"
-#include "app/files/AreaFiles.h"
-#include "app/area/AreaImport.h"
-#include "app/seasons/SeasonDriver.h"
-#include "areadata/ServerClient.h"
+#include "app/state/Workspace.h"
 #include "core/NumberFormat.h"
+#include "shared/JsonWriter.h"
 
 #include <algorithm>
-
-#include <ostream>
+#include <cstdint>
+#include <sstream>
+#include <utility>
 
 namespace ravik::cli {
 
 namespace {
-
-const char* const Usage =
-    "Användning: ravik-cli area --area LÄN/PLATS [--server URL] [--start-year ÅR] [--seed N] [--json]\n"
-    "                           [--save-area FIL]\n"
-    "  Läser in ett förvaltningsområde som menyn \"Område\" gör: LÄN är länskoden och PLATS områdets\n"
-    "  plats i länets lista (0 = det första). Väljer startåret (det första i listan om inget anges),\n"
-    "  spelar upp områdets historik som programmet gör och skriver resultatet.\n"
-    "  --server URL  dataserverns adress (som standard den inbyggda servern på den här datorn).\n"
-    "  --json        skriver resultatet som ett JSON-objekt.\n"
-    "  --save-area FIL  sparar området efter uppspelningen som \"Spara område\" gör.\n";
-
-const char* const OpenUsage =
-    "Användning: ravik-cli open-area FIL [--seed N] [--json] [--save-area FIL2]\n"
-    "  Öppnar en områdesfil som \"Öppna område\" gör (utan dataserver), spelar upp områdets historik\n"
-    "  och skriver samma resultat som ravik-cli area. En fil som inte kan läsas hel ändrar ingenting:\n"
-    "  meddelandet skrivs och statusen är 1.\n"
-    "  --save-area FIL2  sparar området igen efter uppspelningen.\n";
-
-// One season of the replay as it ran.
-struct ReplayedSeason
-{
-    int year = 0;
-    double SummerTotal = 0, SummerDensity = 0, WinterTotal = 0, WinterDensity = 0, CalvesPerCow = 0,
-           SummerBullShare = 0;
-    double QuotaBulls = 0, QuotaCows = 0, QuotaCalves = 0;
-    double HarvestBulls = 0, HarvestCows = 0, HarvestCalves = 0;
-};
 
 std::string recordJson(const TStatistics& y)
 {
@@ -159,8 +128,10 @@ std::string averagesJson(const AreaAverages& a)
     return s + ", \"ObsScale\": " + jsonNumber(a.ObsScale) + "}";
 }
 
-std::string resultJson(const Workspace& ws, const std::vector<ReplayedSeason>& replay,
-                       const std::optional<std::string>& failure)
+} // namespace
+
+std::string areaResultJson(const Workspace& ws, const std::vector<ReplayedSeason>& replay,
+                           const std::optional<std::string>& failure)
 {
     const AreaState& a = ws.area;
     JsonObject o;
@@ -183,7 +154,7 @@ std::string resultJson(const Workspace& ws, const std::vector<ReplayedSeason>& r
     return o.finish();
 }
 
-std::string summary(const Workspace& ws, const std::vector<ReplayedSeason>& replay)
+std::string areaSummary(const Workspace& ws, const std::vector<ReplayedSeason>& replay)
 {
     std::ostringstream s;
     s << ws.view.label(LabelId::LOmrade) << "\n"
@@ -197,147 +168,6 @@ std::string summary(const Workspace& ws, const std::vector<ReplayedSeason>& repl
           << R(r.QuotaCows) << ";" << R(r.QuotaCalves) << ";" << R(r.HarvestBulls) << ";" << R(r.HarvestCows) << ";"
           << R(r.HarvestCalves) << "\n";
     return s.str();
-}
-
-// Records every season of the replay as it runs.
-void recordReplay(Workspace& ws, std::vector<ReplayedSeason>& replay)
-{
-    ws.seasonRun = [&ws, &replay] {
-        const ModelState& m = ws.model;
-        const TargetSet& t = ws.targets;
-        ReplayedSeason r;
-        const std::int64_t index = std::int64_t{ws.area.StartYearIndex} + ws.hunt.SeasonIndex - 1;
-        if (index >= 0 && index < static_cast<std::int64_t>(ws.area.AreaYears.size()))
-            r.year = ws.area.AreaYears[static_cast<std::size_t>(index)].year;
-        r.SummerTotal = m.SummerTotal;
-        r.SummerDensity = m.SummerDensity;
-        r.WinterTotal = m.WinterTotal;
-        r.WinterDensity = m.WinterDensity;
-        r.CalvesPerCow = m.CalvesPerCow;
-        r.SummerBullShare = m.SummerBullShare;
-        r.QuotaBulls = t.QuotaBulls;
-        r.QuotaCows = t.QuotaCows;
-        r.QuotaCalves = t.QuotaCalves;
-        r.HarvestBulls = m.HarvestBulls;
-        r.HarvestCows = m.HarvestCows;
-        r.HarvestCalves = m.HarvestCalves;
-        replay.push_back(r);
-    };
-}
-
-// Lets the replay run (it follows 400 ms after the model run the area started), saves the
-// area when asked and prints the result.
-int finishReplay(CliSession& session, std::vector<ReplayedSeason>& replay, const std::string& saveArea, bool json,
-                 std::ostream& out, std::ostream& err)
-{
-    Workspace& ws = session.ws;
-    const std::int64_t limit = ws.timers.now() + 60000;
-    ws.timers.runWhile([&ws] { return ws.timers.enabled(ws.timer6) || ws.timers.enabled(ws.runTimer); }, limit);
-    ws.seasonRun = nullptr;
-    if (!saveArea.empty() && !SaveAreaFileOf(ws, saveArea)) {
-        err << AreaFileSaveFailed << "\n";
-        return ExitFailure;
-    }
-    out << (json ? resultJson(ws, replay, std::nullopt) : summary(ws, replay));
-    return ExitOk;
-}
-
-} // namespace
-
-int runArea(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    AreaOptions o;
-    bool help = false;
-    if (!ParseAreaOptions(args, Usage, o, out, err, help))
-        return ExitUsage;
-    if (help)
-        return ExitOk;
-    const std::optional<int> county = CountyEntryFor(o, err);
-    if (!county)
-        return ExitUsage;
-
-    ServerClient client(o.server);
-    CliSession session(o.seed);
-    Workspace& ws = session.ws;
-    if (!StartAreaSession(session, client, err))
-        return ExitFailure;
-    // The import and its replay alone, as with a stored calibration: `ravik-cli estimate` runs
-    // the base estimation and the estimation that an area without one starts.
-    for (WidgetId id : {WidgetId::btn_nykalib, WidgetId::btn_berakna})
-        ws.view.hooks.buttonActions[static_cast<std::size_t>(id)] = nullptr;
-
-    std::vector<ReplayedSeason> replay;
-    recordReplay(ws, replay);
-
-    NyttOmrade(ws, *county, o.position);
-    const std::optional<std::string> failure =
-        ws.model.AreaLoaded ? std::nullopt : std::optional<std::string>(AreaImportFailure);
-    if (failure) {
-        if (o.json)
-            out << resultJson(ws, replay, failure);
-        err << *failure << "\n";
-        return ExitFailure;
-    }
-    if (!ChooseStartYear(ws, o, err))
-        return ExitUsage;
-    return finishReplay(session, replay, o.saveArea, o.json, out, err);
-}
-
-int runOpenArea(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    std::string file, saveArea;
-    std::uint64_t seed = 5489u;
-    bool json = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << OpenUsage;
-            return ExitOk;
-        }
-        if (a == "--json") {
-            json = true;
-        } else if (a == "--save-area" || a == "--seed") {
-            if (i + 1 >= args.size()) {
-                err << "Värde saknas efter " << a << "\n";
-                return ExitUsage;
-            }
-            const std::string& value = args[++i];
-            long long n = 0;
-            if (a == "--save-area") {
-                saveArea = value;
-            } else if (!parseInt(value, n) || n < 0) {
-                err << "Ogiltigt frö: " << value << "\n";
-                return ExitUsage;
-            } else {
-                seed = static_cast<std::uint64_t>(n);
-            }
-        } else if (file.empty() && !a.starts_with("--")) {
-            file = a;
-        } else {
-            err << "Okänt argument: " << a << "\n" << OpenUsage;
-            return ExitUsage;
-        }
-    }
-    if (file.empty()) {
-        err << "Ange områdesfilen\n" << OpenUsage;
-        return ExitUsage;
-    }
-
-    CliSession session(seed);
-    Workspace& ws = session.ws;
-    if (!session.start(err))
-        return ExitFailure;
-    ws.timers.advanceTo(ws.timers.now() + 1500);
-    session.host.clear();
-
-    std::vector<ReplayedSeason> replay;
-    recordReplay(ws, replay);
-    if (!OpenAreaFile(ws, file)) {
-        // A missing file is not told by the menu; here it is, with the same words.
-        err << AreaFileReadFailed << "\n";
-        return ExitFailure;
-    }
-    return finishReplay(session, replay, saveArea, json, out, err);
 }
 
 } // namespace ravik::cli

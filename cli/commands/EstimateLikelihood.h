@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "AreaOptions.h"
 #include "app/estimation/LikelihoodEstimation.h"
+#include "area/AreaOptions.h"
 
 namespace ravik::cli {
 

@@ -1,9 +1,11 @@
-#include "ExportCommand.h"
+#include "commands/ExportCommand.h"
 
-#include "CliCommon.h"
-#include "CliRun.h"
 #include "app/files/FileMenu.h"
+#include "shared/ArgumentParsing.h"
+#include "shared/CliSession.h"
+#include "shared/ExitStatus.h"
 
+#include <cstdint>
 #include <ostream>
 
 namespace ravik::cli {

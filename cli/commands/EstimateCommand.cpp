@@ -1,0 +1,201 @@
+#include "commands/EstimateCommand.h"
+
+#include "app/area/AreaImport.h"
+#include "app/files/AreaFiles.h"
+#include "app/state/Workspace.h"
+#include "area/AreaEstimate.h"
+#include "area/AreaOptions.h"
+#include "area/AreaSession.h"
+#include "areadata/ServerClient.h"
+#include "commands/EstimateLikelihood.h"
+#include "commands/EstimateReport.h"
+#include "shared/ArgumentParsing.h"
+#include "shared/CliSession.h"
+#include "shared/ExitStatus.h"
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+
+namespace ravik::cli {
+
+namespace {
+
+const char* const Usage =
+    "Användning: ravik-cli estimate --area LÄN/PLATS [--server URL] [--start-year ÅR] [--seed N]\n"
+    "                               [--as-written] [--method classic|likelihood|both] [--threads N]\n"
+    "                               [--json] [--save-area FIL]\n"
+    "  Väljer ett förvaltningsområde som menyn \"Område\" gör och låter programmet skatta älgstammen:\n"
+    "  inläsning, startår, grundberäkning när den behövs, skattning och rapport.\n"
+    "  LÄN är länskoden och PLATS områdets plats i länets lista (0 = det första).\n"
+    "  --server URL    dataserverns adress (som standard den inbyggda servern på den här datorn).\n"
+    "  --as-written    kör metoden utan rättelserna av dess fel (för jämförelse).\n"
+    "  --method M      classic (standard): programmets skattning; likelihood: Ravik:s\n"
+    "                  sannolikhetsskattning med 80- och 95-procentsintervall; both: båda.\n"
+    "  --threads N     trådar för sannolikhetsskattningen (som standard en per kärna).\n"
+    "  --observations proportional|saturating\n"
+    "                  hur älgobs per mantimme följer tätheten i sannolikhetsskattningen:\n"
+    "                  proportionellt (standard) eller mättat vid höga tätheter.\n"
+    "  --json          skriver resultatet som ett JSON-objekt.\n"
+    "  --save-area FIL sparar området efter skattningen som \"Spara område\" gör.\n";
+
+enum class Method
+{
+    Classic,
+    Likelihood,
+    Both,
+};
+
+// Takes --method, --threads and --observations out of the arguments; the rest are the area
+// options.
+bool takeMethodOptions(std::vector<std::string>& args, Method& method, unsigned& threads,
+                       ObservationResponse& response, std::ostream& err)
+{
+    for (std::size_t i = 1; i < args.size();) {
+        const std::string a = args[i];
+        if (a != "--method" && a != "--threads" && a != "--observations") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            err << "Värde saknas efter " << a << "\n";
+            return false;
+        }
+        const std::string v = args[i + 1];
+        long long n = 0;
+        if (a == "--observations") {
+            if (v == "proportional")
+                response = ObservationResponse::Proportional;
+            else if (v == "saturating")
+                response = ObservationResponse::Saturating;
+            else {
+                err << "Älgobs följer tätheten proportional eller saturating: " << v << "\n";
+                return false;
+            }
+        } else if (a == "--method") {
+            if (v == "classic")
+                method = Method::Classic;
+            else if (v == "likelihood")
+                method = Method::Likelihood;
+            else if (v == "both")
+                method = Method::Both;
+            else {
+                err << "Metoden ska vara classic, likelihood eller both: " << v << "\n";
+                return false;
+            }
+        } else if (!parseInt(v, n) || n < 1 || n > 256) {
+            err << "Antalet trådar ska vara 1 till 256: " << v << "\n";
+            return false;
+        } else {
+            threads = static_cast<unsigned>(n);
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    return true;
+}
+
+struct EstimateArgs
+{
+    AreaOptions area;
+    bool asWritten = false;
+    bool help = false;
+    Method method = Method::Classic;
+    unsigned threads = 0;
+    ObservationResponse response = ObservationResponse::Proportional;
+};
+
+// The method's options and the area options; false after a complaint on `err`.
+bool parseEstimateArgs(const std::vector<std::string>& arguments, EstimateArgs& e, std::ostream& out,
+                       std::ostream& err)
+{
+    std::vector<std::string> args = arguments;
+    return takeMethodOptions(args, e.method, e.threads, e.response, err)
+           && ParseAreaOptions(args, Usage, e.area, out, err, e.help, {{"--as-written", &e.asWritten}});
+}
+
+// The likelihood estimate comes first: the classic estimation uploads its result, and the next
+// import of the area would start from it. Returns the exit status when the command ends here:
+// after a failed session, or with the likelihood estimate printed when it is the only method.
+std::optional<int> estimateByLikelihood(const EstimateArgs& e, int county, std::optional<LikelihoodOutcome>& likelihood,
+                                        std::ostream& out, std::ostream& err)
+{
+    if (e.method == Method::Classic)
+        return std::nullopt;
+    likelihood = RunLikelihoodSession(e.area, county, e.threads, e.response, err);
+    if (likelihood->failed)
+        return ExitFailure;
+    if (e.method != Method::Likelihood)
+        return std::nullopt;
+    if (e.area.json)
+        out << LikelihoodJson(*likelihood);
+    else
+        out << LikelihoodText(*likelihood);
+    return likelihood->estimate.ok ? ExitOk : ExitFailure;
+}
+
+// Records the replay that ran last: the one with the best settings once the estimation is done.
+void recordReplayedYears(Workspace& ws, std::vector<ReplayedYear>& replay)
+{
+    ws.seasonRun = [&ws, &replay] {
+        if (ws.hunt.SeasonIndex <= 1)
+            replay.clear();
+        const TStatistics* y = yearRecord(ws, std::int64_t{ws.area.StartYearIndex} + ws.hunt.SeasonIndex - 1);
+        replay.push_back({y ? y->year : 0, ws.model.SummerDensity, ws.model.WinterDensity});
+    };
+}
+
+// The classic estimation in a session of its own, then the report of both methods.
+int estimateClassic(const EstimateArgs& e, int county, const std::optional<LikelihoodOutcome>& likelihood,
+                    std::ostream& out, std::ostream& err)
+{
+    const AreaOptions& o = e.area;
+    ServerClient client(o.server);
+    CliSession session(o.seed);
+    Workspace& ws = session.ws;
+    if (!StartAreaSession(session, client, err))
+        return ExitFailure;
+    ws.estimationRuntime.asWritten = e.asWritten;
+
+    std::vector<ReplayedYear> replay;
+    recordReplayedYears(ws, replay);
+    const AreaEstimate estimate = ImportAndEstimate(session, o, county, err);
+    ws.seasonRun = nullptr;
+    if (estimate.status == AreaEstimate::Status::ImportFailed) {
+        if (o.json)
+            out << importFailureJson(o);
+        err << AreaImportFailure << "\n";
+        return ExitFailure;
+    }
+    if (estimate.status == AreaEstimate::Status::NoSuchStartYear)
+        return ExitUsage;
+    // The estimate kept for next year, as "Spara område" keeps it.
+    if (!o.saveArea.empty() && !SaveAreaFileOf(ws, o.saveArea)) {
+        err << AreaFileSaveFailed << "\n";
+        return ExitFailure;
+    }
+    if (o.json)
+        out << estimateJson(session, o, estimate, replay, likelihood);
+    else
+        writeEstimateText(out, ws, estimate, likelihood);
+    return ExitOk;
+}
+
+} // namespace
+
+int runEstimate(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    EstimateArgs e;
+    if (!parseEstimateArgs(arguments, e, out, err))
+        return ExitUsage;
+    if (e.help)
+        return ExitOk;
+    const std::optional<int> county = CountyEntryFor(e.area, err);
+    if (!county)
+        return ExitUsage;
+    std::optional<LikelihoodOutcome> likelihood;
+    if (const std::optional<int> status = estimateByLikelihood(e, *county, likelihood, out, err))
+        return *status;
+    return estimateClassic(e, *county, likelihood, out, err);
+}
+
+} // namespace ravik::cli
