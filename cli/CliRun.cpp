@@ -8,7 +8,7 @@
 #include "commands/OutlookCommand.h"
 #include "commands/RunCommand.h"
 #include "commands/SeasonsCommand.h"
-#include "SeedGenerator.h"
+#include "seed/GenerateSeedCommand.h"
 
 #include <exception>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "SeedGenerator.h"
+#include "seed/SeedGenerator.h"
 #include "core/DelimitedText.h"
 
 #include <gtest/gtest.h>
