@@ -1,6 +1,6 @@
 // ravik-cli estimate --method against the bundled server: the likelihood estimate with its
 // intervals, beside a classic estimate that is the same as without it.
-#include "CliTestSupport.h"
+#include "cli/CliTestSupport.h"
 #include "support/FreePort.h"
 #include "support/TempDir.h"
 

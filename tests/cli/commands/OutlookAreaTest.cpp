@@ -1,6 +1,6 @@
 // ravik-cli outlook --area against the bundled server: the area is imported and estimated once,
 // and the futures start from the estimate with its ±.
-#include "CliTestSupport.h"
+#include "cli/CliTestSupport.h"
 #include "support/FreePort.h"
 #include "support/TempDir.h"
 

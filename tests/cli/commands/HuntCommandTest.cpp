@@ -1,5 +1,5 @@
 // ravik-cli hunt: one season after the first start, its options and its refusals.
-#include "CliTestSupport.h"
+#include "cli/CliTestSupport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
