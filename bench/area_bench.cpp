@@ -1,12 +1,11 @@
 // Choosing an area once its answer has arrived: the import, the model run it starts, and the
 // replay of the area's history that follows 400 ms later (virtual time), as one step.
 #include "app/area/AreaImport.h"
-#include "app/session/Startup.h"
+#include "app/session/FormShow.h"
 #include "app/state/Workspace.h"
+#include "BenchSupport.h"
 #include "core/Clock.h"
 #include "core/Host.h"
-
-#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +46,7 @@ void BM_ImportAndReplay(benchmark::State& state)
         };
         state.ResumeTiming();
         NyttOmrade(ws, 1, 1);
-        ws.timers.runWhile([&ws] { return ws.timers.enabled(ws.timer6) || ws.timers.enabled(ws.runTimer); },
+        ws.timers.runWhile([&ws] { return ws.timers.enabled(ws.replayTimer) || ws.timers.enabled(ws.runTimer); },
                            ws.timers.now() + 60000);
         seasons = ws.hunt.SeasonIndex;
         benchmark::DoNotOptimize(ws.model.WinterTotal);

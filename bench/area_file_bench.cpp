@@ -2,13 +2,12 @@
 // (temporary file and rename), and opening one as "Öppna område" does, with the model run and
 // the replay of its history that follow (virtual time), as one step.
 #include "app/files/AreaFiles.h"
-#include "app/session/Startup.h"
+#include "app/session/FormShow.h"
 #include "app/state/Workspace.h"
+#include "BenchSupport.h"
 #include "core/Clock.h"
 #include "core/Host.h"
 #include "storage/BinaryFile.h"
-
-#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,7 +81,7 @@ void BM_OpenAreaAndReplay(benchmark::State& state)
         Session s(folder);
         state.ResumeTiming();
         OpenAreaFile(s.ws, SeedFile);
-        s.ws.timers.runWhile([&s] { return s.ws.timers.enabled(s.ws.timer6) || s.ws.timers.enabled(s.ws.runTimer); },
+        s.ws.timers.runWhile([&s] { return s.ws.timers.enabled(s.ws.replayTimer) || s.ws.timers.enabled(s.ws.runTimer); },
                              s.ws.timers.now() + 60000);
         seasons = s.ws.hunt.SeasonIndex;
     }

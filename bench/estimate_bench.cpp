@@ -6,13 +6,12 @@
 #include "app/area/AreaImport.h"
 #include "app/estimation/Estimation.h"
 #include "app/estimation/LikelihoodEstimation.h"
-#include "app/session/Startup.h"
+#include "app/session/FormShow.h"
 #include "app/state/Workspace.h"
 #include "areadata/CalibrationUpload.h"
+#include "BenchSupport.h"
 #include "core/Clock.h"
 #include "core/Host.h"
-
-#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Timing of one hunting season (summer phase, hunt, winter phase) on the population of a first
 // start: a 250 000 ha area hunted at 3 animals per 1000 ha, 1875 opportunities.
-#include "app/seasons/SeasonProcedure.h"
 #include "app/model/Initiate.h"
+#include "app/seasons/SeasonProcedure.h"
 #include "app/state/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"

@@ -1,6 +1,6 @@
 // The outlook at its defaults: 500 futures of 10 seasons after a first start at the default area
 // size, on one thread and on two; real time is what a person waits for.
-#include "app/session/Startup.h"
+#include "app/session/FormShow.h"
 #include "app/state/Workspace.h"
 #include "outlook/OutlookEngine.h"
 #include "storage/FolderSetup.h"

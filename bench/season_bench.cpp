@@ -1,12 +1,11 @@
 // Five hunting seasons as the next-season button runs them, each with its season-store write
 // and the indicator refresh, from a settled first start.
 #include "app/seasons/SeasonDriver.h"
-#include "app/session/Startup.h"
+#include "app/session/FormShow.h"
 #include "app/state/Workspace.h"
+#include "BenchSupport.h"
 #include "core/Clock.h"
 #include "core/Host.h"
-
-#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 
 #include "app/area/AreaImport.h"
 #include "app/estimation/Estimation.h"
+#include "app/state/Workspace.h"
 #include "area/AreaSession.h"
 
 namespace ravik::cli {

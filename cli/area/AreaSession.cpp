@@ -1,6 +1,7 @@
 #include "area/AreaSession.h"
 
 #include "app/area/AreaImport.h"
+#include "app/state/Workspace.h"
 #include "areadata/ServerFetch.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "commands/EstimateLikelihood.h"
 
 #include "app/area/AreaImport.h"
+#include "app/state/Workspace.h"
 #include "area/AreaEstimate.h"
 #include "area/AreaSession.h"
 #include "areadata/CalibrationUpload.h"

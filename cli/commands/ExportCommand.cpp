@@ -1,6 +1,7 @@
 #include "commands/ExportCommand.h"
 
 #include "app/files/FileMenu.h"
+#include "app/state/Workspace.h"
 #include "shared/ArgumentParsing.h"
 #include "shared/CliSession.h"
 #include "shared/ExitStatus.h"

@@ -1,4 +1,5 @@
 #include "commands/RunCommand.h"
+#include "app/state/Workspace.h"
 
 #include "commands/ModelJson.h"
 #include "shared/ArgumentParsing.h"

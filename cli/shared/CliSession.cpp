@@ -1,6 +1,7 @@
 #include "shared/CliSession.h"
 
 #include "app/session/FormShow.h"
+#include "app/state/Workspace.h"
 
 #include <ostream>
 

@@ -124,6 +124,14 @@ struct AreaState
     bool EstimateAfterBase = false;
     /// The mortality settings the area was imported with (the base estimation compares).
     std::int32_t MortalitySignature = 0;
+
+    /// The yearly record of the start year, or none while the start year lies outside the records.
+    TStatistics* startRecord()
+    {
+        const std::int64_t b = StartYearIndex;
+        return b >= 0 && b < static_cast<std::int64_t>(AreaYears.size()) ? &AreaYears[static_cast<std::size_t>(b)] : nullptr;
+    }
+    const TStatistics* startRecord() const { return const_cast<AreaState*>(this)->startRecord(); }
 };
 
 } // namespace ravik

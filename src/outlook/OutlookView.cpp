@@ -1,5 +1,5 @@
 #include "outlook/OutlookView.h"
-
+#include "app/state/Workspace.h"
 #include "core/NumberFormat.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/state/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"
-#include "app/state/Workspace.h"
 #include "outlook/OutlookEngine.h"
 #include "outlook/OutlookFields.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/area/AreaImport.h"
 #include "app/area/StartYear.h"
+#include "app/state/Workspace.h"
 
 #include <QMetaObject>
 

@@ -2,6 +2,7 @@
 
 #include "app/estimation/LikelihoodHandlers.h"
 #include "app/estimation/LikelihoodJob.h"
+#include "app/state/Workspace.h"
 
 #include <QTimer>
 

@@ -6,6 +6,7 @@
 #include "app/seasons/HuntTables.h"
 #include "app/session/WindowHandlers.h"
 #include "app/view/YearCharts.h"
+#include "app/state/Workspace.h"
 #include "ui/ChartView.h"
 #include "ui/ProgressPanelView.h"
 #include "ui/DarkTheme.h"

@@ -1,4 +1,5 @@
 #include "ui/OutlookWindow.h"
+#include "app/state/Workspace.h"
 
 #include "ui/OutlookFanChart.h"
 

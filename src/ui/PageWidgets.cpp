@@ -1,6 +1,7 @@
 #include "ui/PageWidgets.h"
 
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
 #include "ui/ChartView.h"
 #include "ui/TextGridView.h"
 #include "ui/UpDownButtons.h"

@@ -1,6 +1,7 @@
 #include "ui/RuleDialog.h"
 
 #include "app/seasons/RuleHandlers.h"
+#include "app/state/Workspace.h"
 #include "hunt/HuntRules.h"
 
 #include <QComboBox>

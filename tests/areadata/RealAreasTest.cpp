@@ -1,4 +1,5 @@
 #include "app/area/AreaImport.h"
+#include "app/state/Workspace.h"
 #include "support/FreePort.h"
 #include "areadata/LocalDataServer.h"
 #include "areadata/ServerClient.h"
@@ -104,7 +105,7 @@ TEST(RealAreas, EveryAreaImportsAndReplaysItsHistory)
             ASSERT_TRUE(t.host.infoWindows().empty()) << what << ": " << t.host.infoWindows()[0].text;
             EXPECT_EQ(ws.area.AreaHeader.CountyCode, code);
             ASSERT_FALSE(ws.area.StartYears.empty()) << what;
-            ws.timers.runWhile([&] { return ws.timers.enabled(ws.timer6) || ws.timers.enabled(ws.runTimer); },
+            ws.timers.runWhile([&] { return ws.timers.enabled(ws.replayTimer) || ws.timers.enabled(ws.runTimer); },
                                ws.timers.now() + 60000);
             const int expectedSeasons = ws.area.AreaHeader.YearsWithHarvest - ws.area.StartYearIndex + 1;
             const bool shotOut = !t.host.infoWindows().empty()

@@ -1,4 +1,4 @@
-#include "app/session/Startup.h"
+#include "app/session/FormShow.h"
 #include "app/state/Workspace.h"
 #include "outlook/OutlookEngine.h"
 #include "outlook/OutlookSummary.h"

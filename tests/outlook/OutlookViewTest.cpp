@@ -1,6 +1,7 @@
 #include "app/area/AreaImport.h"
 #include "app/estimation/Estimation.h"
 #include "app/estimation/LikelihoodHandlers.h"
+#include "app/state/Workspace.h"
 #include "core/NumberFormat.h"
 #include "outlook/OutlookView.h"
 #include "support/AreaSession.h"

@@ -1,13 +1,14 @@
 #include "app/area/AreaImport.h"
 
-#include "app/estimation/Estimation.h"
+#include "app/area/StartYear.h"
+#include "app/model/ParameterControls.h"
+#include "app/model/PredatorChart.h"
+#include "app/model/SoundPopulation.h"
+#include "app/seasons/SeasonDriver.h"
+#include "app/state/Workspace.h"
 #include "app/view/Guidance.h"
 #include "app/view/InfoWindow.h"
 #include "app/view/Labels.h"
-#include "app/model/ParameterControls.h"
-#include "app/view/PredatorChart.h"
-#include "app/seasons/SeasonDriver.h"
-#include "app/area/StartYear.h"
 #include "app/view/YearCharts.h"
 #include "areadata/ServerClient.h"
 #include "core/NumberFormat.h"
@@ -57,25 +58,6 @@ std::string countySuffix(int countyPosition)
     }
 }
 
-// A share of the land area, in per cent (or per mille with `scale` 1000).
-double shareOf(std::int64_t part, std::int32_t landAreaHa, double scale = 100)
-{
-    return static_cast<double>(part) * scale / landAreaHa;
-}
-
-std::int32_t clampedRound(double x)
-{
-    if (!std::isfinite(x))
-        return 0;
-    return static_cast<std::int32_t>(std::clamp<double>(RoundReal(x), -2147483647.0, 2147483647.0));
-}
-
-// The model settings of an import need a land area and a hunting area to divide by.
-bool settingsComputable(const AreaHeaderRecord& h)
-{
-    return h.LandAreaHa != 0 && h.AreaHuntingHa != 0;
-}
-
 // The predator chart of an area: years from the second record to three years past the last
 // harvest, value axes tall enough for the area's wolves and bears.
 void setUpPredatorChartForArea(Workspace& ws)
@@ -96,17 +78,6 @@ void setUpPredatorChartForArea(Workspace& ws)
 }
 
 } // namespace
-
-void EnableAreaControls(Workspace& ws, bool enabled)
-{
-    MainWindowState& v = ws.view;
-    for (WidgetId id : {WidgetId::LJusteraReproduktion, WidgetId::LJusteraSommarstam, WidgetId::btn_nykalib,
-                        WidgetId::Spin_density, WidgetId::Spin_algbonitet, WidgetId::btn_helpOmrade})
-        v.widget(id).enabled = enabled;
-    for (LabelId id : {LabelId::Lwinterdensity, LabelId::LAlgbonitet})
-        v.labelState(id).enabled = enabled;
-    v.control(ControlId::Combo_Startyear).enabled = enabled;
-}
 
 namespace {
 
@@ -200,13 +171,6 @@ void ShowObservedSeries(Workspace& ws)
     v.menuItem(MenuId::mnu_foder).enabled = true;
 }
 
-MortalitySettings CurrentMortalitySettings(const Workspace& ws)
-{
-    const Controls& c = ws.controls;
-    return {c[ControlId::Trk_kalvdodlighetsommar] + c[ControlId::Trk_Kalvdodlighetvinter],
-            c[ControlId::trk_tjurdodlighet], c[ControlId::trk_kododlighet]};
-}
-
 bool LoadAreaNames(Workspace& ws)
 {
     CountyAreaLists& lists = ws.view.countyEntries;
@@ -253,7 +217,7 @@ std::optional<ImportedArea> ReadAreaStatistics(Workspace& ws, std::optional<int>
         return std::nullopt;
     }
     std::optional<AreaAnswer> parsed = ParseAreaStatistics(answer);
-    if (!parsed || !settingsComputable(parsed->AreaHeader))
+    if (!parsed || !SettingsComputable(parsed->AreaHeader))
         return std::nullopt;
     ImportedArea area;
     area.answer = std::move(*parsed);
@@ -283,7 +247,7 @@ void ApplyAreaStatistics(Workspace& ws, const ImportedArea& imported)
         a.AreaHeader.AreaCapacityTrend = c->AreaCapacityTrend;
         ws.controls.set(ControlId::Trk_barkraftovrig, first.CC);
     } else {
-        ws.controls.set(ControlId::Trk_barkraftovrig, clampedRound(a.AreaHeader.DefaultCapacity * 10.0));
+        ws.controls.set(ControlId::Trk_barkraftovrig, ClampedRound(a.AreaHeader.DefaultCapacity * 10.0));
     }
 
     FillAreaGrid(ws);
@@ -320,71 +284,12 @@ void NyttOmrade(Workspace& ws, int countyPosition, int areaPosition)
     showArea(ws);
 }
 
-void AverageAroundYear(Workspace& ws, std::int32_t firstYear, std::int32_t count)
-{
-    const double obsScale = ws.area.StartAverages.ObsScale;
-    ws.area.StartAverages = AverageAroundYear(ws.area.AreaYears, firstYear, count);
-    ws.area.StartAverages.ObsScale = obsScale;
-}
-
-void AverageRecentYears(Workspace& ws, std::int32_t lastIndex)
-{
-    ws.area.RecentAverages = AverageRecentYears(ws.area.AreaYears, lastIndex);
-}
-
-void SetModelFromStatistics(Workspace& ws, bool keepMortality)
-{
-    ModelState& m = ws.model;
-    Controls& c = ws.controls;
-    const AreaHeaderRecord& h = ws.area.AreaHeader;
-    const AreaAverages& s = ws.area.StartAverages;
-    const AreaAverages& r = ws.area.RecentAverages;
-    if (!settingsComputable(h))
-        return;
-
-    // Products such as the national young forest times 1000 exceed 32 bits: 64-bit throughout.
-    m.YoungForestShare = shareOf(s.ungskog, h.LandAreaHa);
-    m.OpenLandShare = clampedRound(shareOf(std::int64_t{h.OpenAreaBHa} + h.OpenAreaAHa, h.LandAreaHa));
-    m.UrbanShare = clampedRound(shareOf(h.UrbanAreaHa, h.LandAreaHa));
-    m.ForestLandShare = 100 - clampedRound(m.YoungForestShare) - m.OpenLandShare - m.UrbanShare;
-    ws.area.HuntingAreaHa = h.AreaHuntingHa;
-    m.HuntingAreaKha = clampedRound(h.AreaHuntingHa / 1000.0);
-
-    c.set(ControlId::trk_ungskog, clampedRound(shareOf(s.ungskog, h.LandAreaHa, 1000)));
-    c.set(ControlId::Trk_Kalvskytte, clampedRound(100 * s.kalvandel));
-    c.set(ControlId::Trk_tjurandel, clampedRound(100 * s.tjurobs));
-    c.set(ControlId::trk_harvest, clampedRound(static_cast<double>(s.totalt) * 10000 / h.AreaHuntingHa));
-    c.set(ControlId::trk_reprod, clampedRound(100 * s.reprod));
-    // The calves' sex ratio stays within 48 to 52 per cent females.
-    c.set(ControlId::trk_sexratio, clampedRound(std::max(48.0, std::min(52.0, 100 * s.sexratio))));
-
-    m.CowWeightSetting = clampedRound(r.kovikt);
-    c.set(ControlId::Trk_Slaktviktko, m.CowWeightSetting);
-    m.BullWeightSetting = clampedRound(r.tjurvikt);
-    c.set(ControlId::trk_slaktvikttjur, m.BullWeightSetting);
-    m.CalfWeightBull = clampedRound(r.tjurkalvvikt);
-    m.CalfWeightCow = clampedRound(r.kvigkalvvikt);
-
-    if (keepMortality)
-        return;
-    const MortalitySettings& mortality = AreaImportMortality;
-    m.CowMortalityPct = mortality.cow;
-    m.BullMortalityPct = mortality.bull;
-    c.set(ControlId::trk_kododlighet, mortality.cow);
-    c.set(ControlId::trk_tjurdodlighet, mortality.bull);
-    // The calf mortality is shared evenly between summer and winter.
-    c.set(ControlId::Trk_kalvdodlighetsommar, mortality.calf / 2);
-    c.set(ControlId::Trk_Kalvdodlighetvinter, mortality.calf / 2);
-    m.CalfSummerMortality = mortality.calf / 2 * 0.01;
-    m.CalfWinterMortality = mortality.calf / 2 * 0.01;
-}
-
 void FillAreaGrid(Workspace& ws)
 {
     TextGrid& g = ws.view.areaGrid;
     const AreaAverages& r = ws.area.RecentAverages;
     const AreaHeaderRecord& h = ws.area.AreaHeader;
-    const auto rounded = [](double x) { return I(clampedRound(x)); };
+    const auto rounded = [](double x) { return I(ClampedRound(x)); };
     // The server's figures are shown with the comma, as they came.
     g.setCell(1, 0, h.AreaHuntingHa != 0 ? F6(r.totalt * 1000.0 / h.AreaHuntingHa, 1, ',') : "0");
     g.setCell(1, 1, F6(r.reprod, 2, ','));
@@ -427,12 +332,12 @@ void btn_jaktarealClick(Workspace& ws)
     ws.area.HuntingAreaHa = static_cast<std::int32_t>(A);
     ws.area.AreaHeader.LandAreaHa = static_cast<std::int32_t>(A);
     m.LandAreaHa = static_cast<std::int32_t>(A);
-    m.HuntingAreaKha = clampedRound(A / 1000.0);
+    m.HuntingAreaKha = ClampedRound(A / 1000.0);
 
     m.YoungForestShare = 0.05;
     m.OpenLandShare = 0;
     m.UrbanShare = 0;
-    m.ForestLandShare = 100 - clampedRound(m.YoungForestShare);
+    m.ForestLandShare = 100 - ClampedRound(m.YoungForestShare);
     Labels(ws);
     trk_ungskogChange(ws);
 }
@@ -454,14 +359,6 @@ void WireAreaImport(Workspace& ws)
             start();
     });
     ShowNoArea(ws);
-}
-
-void ShowNoArea(Workspace& ws)
-{
-    // Nothing on the page "Område" works before an area is imported.
-    EnableAreaControls(ws, false);
-    ws.view.areaPage.statisticsVisible = false;
-    ws.view.areaPage.statisticsCaption = StatisticsCaptionBefore;
 }
 
 } // namespace ravik

@@ -3,11 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "app/state/Workspace.h"
+#include "app/area/AreaStatistics.h"
+#include "app/view/AreaControls.h"
 #include "areadata/AreaAnswer.h"
 #include "areadata/ServerFetch.h"
 
 namespace ravik {
+
+class Workspace;
 
 // The import of a management area from the data server: the area entries of the menu
 // "Område", the choice of an area, the parsing of its statistics into the year records and the
@@ -17,8 +20,6 @@ namespace ravik {
 /// The message of a failed import.
 inline constexpr const char* AreaImportFailure =
     "Fel uppstod då ett område skulle läsas in. Är du ansluten till internet?";
-/// The caption of the statistics group of the page "Område" until an area is shown.
-inline constexpr const char* StatisticsCaptionBefore = "Statistik för området (medelvärde för de senaste tre åren)";
 /// The message of a failed area list.
 inline constexpr const char* AreaNamesFailure = "Något gick fel då ÄFO-namn skulle läsas in.";
 
@@ -26,9 +27,6 @@ inline constexpr const char* AreaNamesFailure = "Något gick fel då ÄFO-namn s
 /// A failure tells the user and ends the loop; the entries added so far stay. Returns true when
 /// every list was read.
 bool LoadAreaNames(Workspace& ws);
-
-/// The mortality settings the area requests carry, from the controls as they stand.
-MortalitySettings CurrentMortalitySettings(const Workspace& ws);
 
 /// The menu entry chosen: its county caption and area caption, and their positions.
 TLanAFO ChosenAreaEntry(const Workspace& ws, int countyPosition, int areaPosition);
@@ -62,14 +60,6 @@ bool LoadAreaStatistics(Workspace& ws, std::optional<int> countyCode, int positi
 /// failed import tells the user and leaves the session as it was.
 void NyttOmrade(Workspace& ws, int countyPosition, int areaPosition);
 
-/// The averages around the start year and over the last three years with a harvest.
-void AverageAroundYear(Workspace& ws, std::int32_t firstYear, std::int32_t count);
-void AverageRecentYears(Workspace& ws, std::int32_t lastIndex);
-
-/// Land-use shares, hunting area and the controls from the averages (the mortality settings
-/// too unless `keepMortality`). Called with the controls' handlers quiet (`Initialising`).
-void SetModelFromStatistics(Workspace& ws, bool keepMortality);
-
 /// The summary grid of the page "Område" from the recent averages.
 void FillAreaGrid(Workspace& ws);
 
@@ -80,14 +70,6 @@ void btn_jaktarealClick(Workspace& ws);
 /// While an area is loaded: the observed series of the reproduction chart and the menu item
 /// "Foder och älgbonitet".
 void ShowObservedSeries(Workspace& ws);
-
-/// Enables or disables what the page "Område" offers for a loaded area: the adjusters and their
-/// labels, "Skatta älgstam", the page's help button and the start-year list.
-void EnableAreaControls(Workspace& ws, bool enabled);
-
-/// The page "Område" without an area: the statistics group hidden, the controls that need an
-/// area disabled (the model initialisation calls it).
-void ShowNoArea(Workspace& ws);
 
 /// Connects the area import to the window: the menu's construction, the area entries, the
 /// start-year list and "Jaktareal". Called once by the Workspace.

@@ -1,8 +1,9 @@
 #include "app/area/StartYear.h"
 
-#include "app/area/AreaImport.h"
+#include "app/area/AreaStatistics.h"
 #include "app/model/ParameterControls.h"
 #include "app/seasons/SeasonDriver.h"
+#include "app/state/Workspace.h"
 #include "areadata/AreaAnswer.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
@@ -40,7 +41,7 @@ void scheduleFollowUp(Workspace& ws, double storedFit)
     const auto& baseEstimation = hooks.buttonActions[static_cast<std::size_t>(WidgetId::btn_berakna)];
     if (storedFit > GoodStoredFit || (storedFit != 0 && !estimation) || (storedFit == 0 && !baseEstimation)) {
         ws.host.setBusy(true);
-        ws.timers.setEnabled(ws.timer6, true);
+        ws.timers.setEnabled(ws.replayTimer, true);
     } else if (storedFit != 0) {
         ws.host.setBusy(true);
         ws.timers.setEnabled(ws.estimationStartTimer, true);

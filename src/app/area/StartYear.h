@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-#include "app/state/Workspace.h"
 #include "areadata/ServerFetch.h"
 
 namespace ravik {
+
+class Workspace;
 
 // The start year of a loaded area: the start-year list of the page "Område", the averages
 // around the chosen year, the calibration stored on the data server for it, and what runs next

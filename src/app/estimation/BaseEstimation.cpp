@@ -1,9 +1,10 @@
 #include "app/estimation/BaseEstimation.h"
 
-#include "app/estimation/Estimation.h"
-#include "app/view/InfoWindow.h"
-#include "app/seasons/SeasonDriver.h"
 #include "app/area/StartYear.h"
+#include "app/model/SoundPopulation.h"
+#include "app/seasons/SeasonDriver.h"
+#include "app/state/Workspace.h"
+#include "app/view/InfoWindow.h"
 #include "calibration/BaseEstimationStep.h"
 #include "calibration/FitStatistics.h"
 #include "core/NumberFormat.h"
@@ -16,6 +17,16 @@ namespace ravik {
 
 namespace {
 
+// The base estimation started for an estimation hands over to it: the estimation starts as
+// "Skatta älgstam" starts it, also where the button itself is taken away.
+void startEstimation(Workspace& ws)
+{
+    if (ws.hooks.startEstimation) {
+        const auto start = ws.hooks.startEstimation;
+        start();
+    }
+}
+
 const std::string Line = "\r\n";
 constexpr int SweepGuidance = 4;
 constexpr double MaxSweepTrend = 10;
@@ -23,13 +34,6 @@ constexpr double MaxSweepTrend = 10;
 std::string oneDecimal(const Workspace& ws, double x)
 {
     return F4(x, 1, ws.view.decimalSeparator);
-}
-
-TStatistics* startRecord(Workspace& ws)
-{
-    const std::int64_t b = ws.area.StartYearIndex;
-    std::vector<TStatistics>& Y = ws.area.AreaYears;
-    return b >= 0 && b < static_cast<std::int64_t>(Y.size()) ? &Y[static_cast<std::size_t>(b)] : nullptr;
 }
 
 std::string selectedStartYear(const Workspace& ws)
@@ -41,7 +45,7 @@ std::string selectedStartYear(const Workspace& ws)
 
 void storeSweepResult(Workspace& ws)
 {
-    if (TStatistics* y = startRecord(ws)) {
+    if (TStatistics* y = ws.area.startRecord()) {
         y->CC = ws.controls[ControlId::Trk_barkraftovrig];
         y->Ravikdens = ws.controls[ControlId::Trk_density] / 10.0;
     }
@@ -71,9 +75,9 @@ void baseEstimationDone(Workspace& ws)
                  "OK", 0);
     } else if (ws.area.EstimateAfterBase) {
         ws.area.EstimateAfterBase = false;
-        btn_nykalibClick(ws);
+        startEstimation(ws);
     } else {
-        const TStatistics* y = startRecord(ws);
+        const TStatistics* y = ws.area.startRecord();
         Visainfo(ws,
                  "Vinterstammen för år " + I(y ? y->year : 0) + " har beräknats till " + density + " per 1000 hektar."
                      + Line + Line + "En beräkning av älgstammens utveckling kommer nu att genomföras." + Line + Line
@@ -135,7 +139,7 @@ std::int32_t CurrentMortalitySignature(const Workspace& ws)
 
 bool BaseEstimationRunning(const Workspace& ws)
 {
-    return ws.timers.enabled(ws.estimationRuntime.baseTimer);
+    return ws.baseEstimationRunning();
 }
 
 void KalibClick(Workspace& ws)
@@ -180,7 +184,7 @@ void BaseEstimationTick(Workspace& ws)
             ws.area.EstimateAfterBase = false;
             ws.area.MortalitySignature = CurrentMortalitySignature(ws);
             ws.model.Rov.Changed = false;
-            btn_nykalibClick(ws);
+            startEstimation(ws);
         }
     }
 }

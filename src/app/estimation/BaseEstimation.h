@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/state/Workspace.h"
+#include <cstdint>
 
 namespace ravik {
+
+class Workspace;
 
 // The base estimation "Beräkna älgstam": the target density and the carrying capacity are moved
 // one step per 20 ms tick until the model run yields the area's average harvest and calves per

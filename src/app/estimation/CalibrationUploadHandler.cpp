@@ -1,6 +1,7 @@
 #include "app/estimation/CalibrationUploadHandler.h"
 
 #include "app/area/AreaImport.h"
+#include "app/state/Workspace.h"
 #include "areadata/CalibrationUpload.h"
 
 #include <algorithm>

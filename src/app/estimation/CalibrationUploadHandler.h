@@ -2,9 +2,11 @@
 
 #include <optional>
 
-#include "app/state/Workspace.h"
+#include "calibration/CalibrationState.h"
 
 namespace ravik {
+
+class Workspace;
 
 /// The message of an upload that could not be sent.
 inline constexpr const char* UploadFailureMessage = "Något gick fel R2 värde skulle uppdateras.";

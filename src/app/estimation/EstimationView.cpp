@@ -1,8 +1,7 @@
 #include "app/estimation/EstimationView.h"
 
-#include "app/estimation/Estimation.h"
-#include "app/estimation/LikelihoodHandlers.h"
 #include "app/estimation/LikelihoodView.h"
+#include "app/state/Workspace.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
 
@@ -96,10 +95,10 @@ void ProgressPanelClick(Workspace& ws, int W, int x, int y)
 {
     if (!InsideCancelBox(W, x, y))
         return;
-    if (LikelihoodPanelShown(ws))
-        CancelLikelihood(ws);
-    else
-        Stopiterations(ws);
+    if (ws.hooks.cancelEstimation) {
+        const auto cancel = ws.hooks.cancelEstimation;
+        cancel();
+    }
 }
 
 void ProgressPanelDoubleClick(Workspace& ws)

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/state/Workspace.h"
+#include "app/state/ProgressPanel.h"
 
 namespace ravik {
+
+class Workspace;
 
 // What the estimation shows: the progress panel drawn over the charts while it runs, and the fit
 // text and the estimate bars drawn onto the population chart. The view draws these items as they
@@ -14,21 +16,6 @@ namespace ravik {
 /// Brings the progress panel in front of the charts, or sends it behind them.
 void ShowProgressPanel(Workspace& ws, bool front);
 
-/// What the progress panel and the population chart's overlay show, for the view to draw.
-struct PanelText
-{
-    std::string text;
-    int x = 0, y = 0;
-    int pixelSize = 15;
-    enum class Font { Default, Arial, Courier } font = Font::Default;
-};
-struct ProgressPanelContent
-{
-    std::vector<PanelText> texts;
-    int cancelLeft = 0, cancelTop = 0, cancelRight = 0, cancelBottom = 0; // the box "Avbryt"
-    int barLeft = 0, barTop = 0, barRight = 0, barBottom = 0;             // the progress bar's outline
-    int barFill = 0;                                                      // filled pixels from the left
-};
 /// The panel's content for a panel of `W` × `H` pixels.
 ProgressPanelContent ProgressPanelItems(const Workspace& ws, int W, int H);
 /// Whether (x, y) lies in the box "Avbryt" of a panel of width `W`.

@@ -1,8 +1,9 @@
 #include "app/estimation/LikelihoodEstimation.h"
 
+#include "app/estimation/TrialReplay.h"
 #include "app/model/ParameterControls.h"
 #include "app/seasons/SeasonDriver.h"
-#include "app/estimation/TrialReplay.h"
+#include "app/state/Workspace.h"
 #include "calibration/EstimationLoop.h"
 #include "calibration/LikelihoodWarnings.h"
 #include "core/Clock.h"
@@ -127,7 +128,7 @@ void ApplyLikelihoodEstimate(Workspace& ws, const LikelihoodEstimate& estimate)
     ws.calibration.CapacityTrend = estimate.capacityTrend;
     btn_rensaClick(ws, ResetSender::Spin_density);
     trk_ungskogChange(ws);
-    ws.timers.setEnabled(ws.timer6, true);
+    ws.timers.setEnabled(ws.replayTimer, true);
 }
 
 } // namespace ravik

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/state/Workspace.h"
 #include "calibration/LikelihoodSearch.h"
 
 namespace ravik {
+
+class Workspace;
 
 // Ravik's own estimate of an area's population: the likelihood of the area's observations
 // given replays of its history, maximised over the starting density, the carrying capacity and

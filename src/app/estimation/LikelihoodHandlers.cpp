@@ -1,10 +1,12 @@
 #include "app/estimation/LikelihoodHandlers.h"
 
 #include "app/estimation/BaseEstimation.h"
-#include "app/estimation/Estimation.h"
+#include "app/estimation/EstimationAdjusters.h"
+#include "app/estimation/EstimationReport.h"
 #include "app/estimation/EstimationView.h"
 #include "app/estimation/LikelihoodJob.h"
 #include "app/estimation/LikelihoodView.h"
+#include "app/state/Workspace.h"
 #include "app/view/YearCharts.h"
 
 namespace ravik {
@@ -30,6 +32,7 @@ void newRun(LikelihoodRun& r)
 
 void WireLikelihood(Workspace& ws)
 {
+    ws.hooks.densityBand = [&ws] { return LikelihoodBand(ws); };
     auto& actions = ws.view.hooks.menuActions;
     actions[static_cast<std::size_t>(MenuId::mnu_sannolikhet)] = [&ws] { mnu_sannolikhetClick(ws); };
     actions[static_cast<std::size_t>(MenuId::mnu_fortsattklassisk)] = [&ws] {
@@ -71,11 +74,6 @@ void StartLikelihoodAfterClassic(Workspace& ws)
     runner(r.job);
 }
 
-bool LikelihoodRunning(const Workspace& ws)
-{
-    return static_cast<bool>(ws.likelihood.run.job);
-}
-
 void LikelihoodProgressUpdate(Workspace& ws, int serial, int done, int planned)
 {
     LikelihoodRun& r = runOf(ws);
@@ -106,7 +104,7 @@ void LikelihoodFinished(Workspace& ws, int serial, const LikelihoodEstimate& est
     r.classicReport.clear();
     if (r.owner == CurrentEstimateOwner(ws))
         ShowEstimationReport(ws, classic + LikelihoodReportSection(ws));
-    else if (!EstimationRunning(ws) && !BaseEstimationRunning(ws))
+    else if (!ws.calibrationRunning() && !ws.baseEstimationRunning())
         // Another area came meanwhile: the report of the one before says nothing about it, but
         // the panel that waited for it goes.
         ShowProgressPanel(ws, false);
@@ -131,24 +129,10 @@ bool HoldReportForLikelihood(Workspace& ws, const std::string& classicText)
     return true;
 }
 
-EstimateOwner CurrentEstimateOwner(const Workspace& ws)
-{
-    const AreaHeaderRecord& h = ws.area.AreaHeader;
-    return {h.CountyCode, h.AreaNumber, h.CountyName, h.AreaName, ws.area.StartYearIndex, h.YearsWithHarvest};
-}
-
-const LikelihoodEstimate* CurrentLikelihoodEstimate(const Workspace& ws)
-{
-    const LikelihoodState& l = ws.likelihood;
-    if (!l.estimate || !l.estimate->ok || !ws.model.AreaLoaded || l.owner != CurrentEstimateOwner(ws))
-        return nullptr;
-    return l.estimate.get();
-}
-
 bool EstimateChoiceAvailable(const Workspace& ws)
 {
-    return CurrentLikelihoodEstimate(ws) && !LikelihoodRunning(ws) && !EstimationRunning(ws)
-           && !BaseEstimationRunning(ws);
+    return CurrentLikelihoodEstimate(ws) && !LikelihoodRunning(ws) && !ws.calibrationRunning()
+           && !ws.baseEstimationRunning();
 }
 
 void ChooseEstimateSource(Workspace& ws, EstimateSource source)

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "app/estimation/LikelihoodEstimation.h"
-#include "app/state/Workspace.h"
+#include "app/estimation/LikelihoodStatus.h"
+#include "app/state/LikelihoodState.h"
 
 namespace ravik {
+
+class Workspace;
 
 // Ravik's likelihood estimate in the window: with the menu item "Skatta även med Ravik:s
 // sannolikhetsskattning" checked, the end of the classic estimation hands a copy of the
@@ -29,9 +32,6 @@ void LikelihoodClassicStarts(Workspace& ws);
 /// handed to the view.
 void StartLikelihoodAfterClassic(Workspace& ws);
 
-/// Whether a likelihood estimate is on its way.
-bool LikelihoodRunning(const Workspace& ws);
-
 /// The view's report of progress of job `serial` (evaluations done and planned).
 void LikelihoodProgressUpdate(Workspace& ws, int serial, int done, int planned);
 
@@ -46,12 +46,6 @@ void CancelLikelihood(Workspace& ws);
 /// The classic report is due: while the likelihood estimate runs it keeps `classicText` and
 /// waits (true); otherwise false.
 bool HoldReportForLikelihood(Workspace& ws, const std::string& classicText);
-
-/// The area, start year and history the session has now.
-EstimateOwner CurrentEstimateOwner(const Workspace& ws);
-
-/// The latest likelihood estimate when it is sound and belongs to the area as it is now.
-const LikelihoodEstimate* CurrentLikelihoodEstimate(const Workspace& ws);
 
 /// Whether the choice between the two estimates can be made now: a sound likelihood estimate
 /// of this area, and no estimation on its way.

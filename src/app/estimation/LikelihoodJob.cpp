@@ -1,4 +1,5 @@
 #include "app/estimation/LikelihoodJob.h"
+#include "app/state/Workspace.h"
 
 namespace ravik {
 

@@ -9,6 +9,8 @@
 
 namespace ravik {
 
+class Workspace;
+
 /// One run of Ravik's likelihood estimate, made on the interface thread and run on another.
 /// The workspace is copied when the job is made; `run` reads only the copy, so the session goes
 /// on meanwhile. The view owns the thread; the core hands it the job and takes back the result.

@@ -1,7 +1,7 @@
 #include "app/estimation/LikelihoodView.h"
 
-#include "app/estimation/Estimation.h"
-#include "app/estimation/LikelihoodHandlers.h"
+#include "app/estimation/LikelihoodStatus.h"
+#include "app/state/Workspace.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
 
@@ -64,7 +64,7 @@ std::string LikelihoodReportSection(const Workspace& ws)
 
 bool LikelihoodPanelShown(const Workspace& ws)
 {
-    return LikelihoodRunning(ws) && !EstimationRunning(ws);
+    return LikelihoodRunning(ws) && !ws.calibrationRunning();
 }
 
 void AddLikelihoodPanelItems(const Workspace& ws, int W, int H, ProgressPanelContent& p)

@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "app/estimation/EstimationView.h"
 #include "app/estimation/LikelihoodEstimation.h"
-#include "app/state/Workspace.h"
+#include "app/state/LikelihoodState.h"
+#include "app/state/ProgressPanel.h"
 #include "app/view/YearCharts.h"
 
 namespace ravik {
+
+class Workspace;
 
 // What the window shows of Ravik's likelihood estimate: the second section of the estimation's
 // report, the progress panel while the estimate runs, and its band on the population chart.

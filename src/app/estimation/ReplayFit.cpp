@@ -1,7 +1,8 @@
 #include "app/estimation/ReplayFit.h"
 
 #include "app/estimation/CalibrationUploadHandler.h"
-#include "app/estimation/Estimation.h"
+#include "app/model/SoundPopulation.h"
+#include "app/state/Workspace.h"
 #include "hunt/HuntRules.h"
 
 #include <algorithm>
@@ -31,18 +32,6 @@ double observations(const Workspace& ws, std::int64_t index)
 }
 
 } // namespace
-
-void RecordFitYear(Workspace& ws, std::size_t index, bool observed)
-{
-    const ModelState& m = ws.model;
-    FitSeries& s = ws.calibration.series;
-    s.setSimulated(index, m.SummerDensity, m.CalvesPerCow);
-    if (m.SummerAdults > 0)
-        s.setBullShare(index, m.SummerBulls / m.SummerAdults);
-    if (observed)
-        if (const TStatistics* y = record(ws, std::int64_t{ws.area.StartYearIndex} + static_cast<std::int64_t>(index)))
-            s.setObserved(index, y->reprod, y->tjurobs);
-}
 
 void ComputeFit(Workspace& ws)
 {

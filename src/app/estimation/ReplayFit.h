@@ -1,14 +1,11 @@
 #pragma once
 
-#include "app/state/Workspace.h"
-
 namespace ravik {
+
+class Workspace;
 
 // The fit of a replayed history to the area's statistics, computed by the season driver when
 // the replay has run the last year with data.
-
-/// Keeps the values of replayed year `index` that the fit reads, as the year charts draw them.
-void RecordFitYear(Workspace& ws, std::size_t index, bool observed);
 
 /// The fit statistics of the replay so far (`SeasonIndex` years from the start year): scales the
 /// observations, redraws "ÄlgObs", computes the three comparisons and the model fit, and during

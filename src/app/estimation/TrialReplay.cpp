@@ -1,8 +1,9 @@
 #include "app/estimation/TrialReplay.h"
 
-#include "app/estimation/Estimation.h"
 #include "app/model/ParameterControls.h"
+#include "app/model/SoundPopulation.h"
 #include "app/seasons/SeasonDriver.h"
+#include "app/state/Workspace.h"
 #include "core/Clock.h"
 #include "core/Host.h"
 #include "hunt/HuntRules.h"
@@ -42,7 +43,7 @@ void writeOnlyTo(Workspace& ws, const std::string& folder)
 void stopTimers(Workspace& ws)
 {
     const EstimationRuntime& r = ws.estimationRuntime;
-    for (TimerService::Id id : {ws.runTimer, ws.recoveryTimer, ws.timer6, ws.estimationStartTimer, ws.estimationTimer,
+    for (TimerService::Id id : {ws.runTimer, ws.recoveryTimer, ws.replayTimer, ws.estimationStartTimer, ws.estimationTimer,
                                 r.baseTimer, r.sweepTimer, r.reportTimer})
         if (id >= 0)
             ws.timers.setEnabled(id, false);
@@ -138,7 +139,7 @@ ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTria
             PrepareEstimationReplay(ws, saved);
             btn_rensaClick(ws, ResetSender::Spin_density);
             trk_ungskogChange(ws);
-            ws.timers.setEnabled(ws.timer6, true);
+            ws.timers.setEnabled(ws.replayTimer, true);
             // The model run that settles the start: it ends before the replay's first season.
             ws.timers.runWhile([&ws] { return ws.timers.enabled(ws.runTimer) && !ws.model.HuntMode; }, deadline);
             if (settled && !ws.model.HuntMode)
@@ -146,7 +147,7 @@ ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTria
         }
         // The replay's last season is all a trial needs.
         ws.timers.runWhile(
-            [&ws] { return (ws.timers.enabled(ws.timer6) || ws.timers.enabled(ws.runTimer)) && !atLastYear(ws); },
+            [&ws] { return (ws.timers.enabled(ws.replayTimer) || ws.timers.enabled(ws.runTimer)) && !atLastYear(ws); },
             deadline);
     } catch (const std::exception&) {
         // Settings far from the area's (a population that dies out in the model run, say) can

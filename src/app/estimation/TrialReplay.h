@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/state/Workspace.h"
 #include "calibration/LikelihoodObjective.h"
 
 namespace ravik {
+
+class Workspace;
 
 // One replay of an area's history with chosen settings, run in a workspace of its own from a
 // saved state: what the likelihood estimator evaluates. Every trial starts from the same saved

@@ -1,10 +1,11 @@
 #include "app/files/AreaFiles.h"
 
 #include "app/area/AreaImport.h"
+#include "app/area/StartYear.h"
 #include "app/files/FolderOf.h"
 #include "app/model/ParameterControls.h"
-#include "app/view/PredatorChart.h"
-#include "app/area/StartYear.h"
+#include "app/model/PredatorChart.h"
+#include "app/state/Workspace.h"
 #include "app/view/YearCharts.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
@@ -154,7 +155,7 @@ bool OpenAreaFile(Workspace& ws, const std::string& path)
     Combo_StartyearChange(ws, StartYearSender::OpenAreaFile);
     ws.area.AreaFromFile = false;
 
-    ws.timers.setEnabled(ws.timer6, true);
+    ws.timers.setEnabled(ws.replayTimer, true);
     return true;
 }
 

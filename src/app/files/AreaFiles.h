@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "app/state/Workspace.h"
 #include "storage/AreaFile.h"
 
 namespace ravik {
+
+class Workspace;
 
 // "Spara område" and "Öppna område" of the menu "Arkiv": an area with its estimate, model
 // state and predator series is kept in a file and opened again without the data server.

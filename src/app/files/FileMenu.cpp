@@ -2,6 +2,7 @@
 
 #include "app/files/AreaFiles.h"
 #include "app/files/Scenarios.h"
+#include "app/state/Workspace.h"
 #include "storage/PopulationExport.h"
 
 namespace ravik {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/state/Workspace.h"
-
 namespace ravik {
+
+class Workspace;
 
 // The file items of the menu "Arkiv": the area files, the scenarios and the population export.
 

@@ -1,10 +1,12 @@
 #include "app/files/Scenarios.h"
 
 #include "app/files/FolderOf.h"
-#include "app/view/Labels.h"
 #include "app/model/ParameterControls.h"
-#include "app/view/RateCharts.h"
 #include "app/seasons/SeasonDriver.h"
+#include "app/state/Workspace.h"
+#include "app/view/AgeCharts.h"
+#include "app/view/Labels.h"
+#include "app/view/RateCharts.h"
 #include "core/NumberFormat.h"
 #include "storage/ScenarioFile.h"
 

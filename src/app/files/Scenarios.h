@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/state/Workspace.h"
-
 namespace ravik {
+
+class Workspace;
 
 // "Spara scenario" and "Ladda scenario" of the menu "Arkiv": the state between two hunting
 // seasons is kept in a file, and loading it redraws everything and runs the next season.

@@ -1,6 +1,7 @@
 #include "app/model/BarEditors.h"
 
 #include "app/model/ParameterControls.h"
+#include "app/state/Workspace.h"
 #include "app/view/RateCharts.h"
 
 #include <algorithm>

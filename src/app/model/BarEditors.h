@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/state/Workspace.h"
+#include "app/state/ChartState.h"
 
 namespace ravik {
 
-enum class MouseButton { Left, Right };
+class Workspace;
 
 /// A click on the bar of age `age` of the fecundity chart: the left button adds 0.1 calves per
 /// female, the right button takes 0.1 away, within 0..3. Then the chart is redrawn, the model
@@ -19,11 +19,5 @@ void WeightBarClick(Workspace& ws, int series, int age, MouseButton button);
 
 /// "Visa aktuell fekunditet" changed: the fecundity chart shows the other values.
 void chk_fekunditetClick(Workspace& ws);
-
-/// The "i" beside the rates of other mortality on the page "Annan dödlighet" (the "?" beside
-/// them opens the window "Hälsa och dödlighet").
-inline constexpr const char* MortalityHelpText =
-    "Här ställer man värdet för övrig dödlighet. Då älgstammen närmar sig bärkraftsnivån kommer dödligheten "
-    "öka oavsett vad man ställt in här. Detta för att inte få orimligt låg dödlighet vid en hög älgtäthet. ";
 
 } // namespace ravik

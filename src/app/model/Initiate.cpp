@@ -1,8 +1,9 @@
 #include "app/model/Initiate.h"
 #include "app/model/ParameterControls.h"
-
-#include "app/area/AreaImport.h"
-#include "app/session/WindowHandlers.h"
+#include "app/model/PredatorChart.h"
+#include "app/state/Workspace.h"
+#include "app/view/AreaControls.h"
+#include "app/view/WindowModes.h"
 #include "app/view/YearCharts.h"
 #include "core/Rounding.h"
 #include "model/Eulerunit.h"
@@ -75,6 +76,43 @@ void readGoalsFromControls(Workspace& ws)
     m.CalfInsurance = 1 - c[ControlId::trk_kviga] / 100.0;
 }
 
+// The slaughter weights, food and mortality every initialisation starts from.
+void setDefaultWeightsAndMortality(ModelState& m, Controls& c)
+{
+    m.CowWeightSetting = 160;
+    m.BullWeightSetting = 180;
+    m.CalfWeightBull = 65;
+    m.CalfWeightCow = 60;
+    ComputeStandardWeights(m);
+    m.WeightFactorBull = m.WeightFactorCow = 1.0;
+
+    m.FoodHistory.fill(0.6);
+    m.FecundityFactor = 0.6;
+
+    m.BullMortalityPct = 2;
+    m.CowMortalityPct = 2;
+    m.CalfSummerMortality = m.CalfWinterMortality = 0.03;
+    c.set(ControlId::Trk_kalvdodlighetsommar, static_cast<int>(Round(100 * m.CalfSummerMortality)));
+    c.set(ControlId::Trk_Kalvdodlighetvinter, static_cast<int>(Round(100 * m.CalfWinterMortality)));
+    c.set(ControlId::trk_kododlighet, 2);
+    c.set(ControlId::trk_tjurdodlighet, 2);
+}
+
+// The totals and stocks the first run starts from, before it settles.
+void setStartingTotals(ModelState& m)
+{
+    m.HarvestPerKha = 3.0;
+    m.CalvesPerCow = 0.68;
+    m.SummerTotal = 40.0;
+    m.WinterTotal = 30.0;
+    for (TStock& s : m.Stocks) {
+        s.Level = 1.0;
+        s.Nonneg = true;
+    }
+    m.WinterBullMeanAge = m.WinterCowMeanAge = m.HarvestBullMeanAge = m.HarvestCowMeanAge = 0;
+    m.CalvesBorn = 0;
+}
+
 } // namespace
 
 void Initiate(Workspace& ws)
@@ -97,23 +135,7 @@ void Initiate(Workspace& ws)
     ws.targets.QuotaPerKha = 3.0f;
     m.BullShareAdjust = 0;
 
-    m.CowWeightSetting = 160;
-    m.BullWeightSetting = 180;
-    m.CalfWeightBull = 65;
-    m.CalfWeightCow = 60;
-    ComputeStandardWeights(m);
-    m.WeightFactorBull = m.WeightFactorCow = 1.0;
-
-    m.FoodHistory.fill(0.6);
-    m.FecundityFactor = 0.6;
-
-    m.BullMortalityPct = 2;
-    m.CowMortalityPct = 2;
-    m.CalfSummerMortality = m.CalfWinterMortality = 0.03;
-    c.set(ControlId::Trk_kalvdodlighetsommar, static_cast<int>(Round(100 * m.CalfSummerMortality)));
-    c.set(ControlId::Trk_Kalvdodlighetvinter, static_cast<int>(Round(100 * m.CalfWinterMortality)));
-    c.set(ControlId::trk_kododlighet, 2);
-    c.set(ControlId::trk_tjurdodlighet, 2);
+    setDefaultWeightsAndMortality(m, c);
 
     Initpop(m);
     StoreModelTables(ws);
@@ -123,16 +145,7 @@ void Initiate(Workspace& ws)
     m.TheoryReproduction = c[ControlId::trk_reprod] / 100.0;
     m.TheoryHarvest = c[ControlId::trk_harvest] / 10.0;
 
-    m.HarvestPerKha = 3.0;
-    m.CalvesPerCow = 0.68;
-    m.SummerTotal = 40.0;
-    m.WinterTotal = 30.0;
-    for (TStock& s : m.Stocks) {
-        s.Level = 1.0;
-        s.Nonneg = true;
-    }
-    m.WinterBullMeanAge = m.WinterCowMeanAge = m.HarvestBullMeanAge = m.HarvestCowMeanAge = 0;
-    m.CalvesBorn = 0;
+    setStartingTotals(m);
 
     ws.ageCharts = AgeChartState{};
     InitiateWindow(ws);
@@ -144,7 +157,10 @@ void Initiate(Workspace& ws)
 
     std::fill(m.Rov.Vargrevir.begin(), m.Rov.Vargrevir.end(), 0.0);
     std::fill(m.Rov.Bjornpop.begin(), m.Rov.Bjornpop.end(), 0.0);
-    InitiateCharts(ws);
+    // The charts as an initialisation leaves them: the predator chart with its ten empty years
+    // and the year charts emptied on axes that start last year.
+    InitPredatorChart(ws);
+    Cleargraph(ws);
 
     readGoalsFromControls(ws);
     m.FemaleCalfShare = c[ControlId::trk_sexratio] / 100.0;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/state/Workspace.h"
-
 namespace ravik {
+
+class Workspace;
 
 // Initialisation of the model to its defaults, and the reset that leads to it.
 

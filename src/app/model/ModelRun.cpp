@@ -1,8 +1,9 @@
 #include "app/model/Initiate.h"
 #include "app/model/ModelRun.h"
 #include "app/model/ParameterControls.h"
-
-#include "app/estimation/Estimation.h"
+#include "app/model/SoundPopulation.h"
+#include "app/state/Workspace.h"
+#include "app/view/AgeCharts.h"
 #include "app/view/Labels.h"
 #include "app/view/RateCharts.h"
 #include "model/Eulerunit.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/state/Workspace.h"
-
 namespace ravik {
+
+class Workspace;
 
 // The model run: its timer ticks, the guarded yearly step and the recovery after a failure.
 

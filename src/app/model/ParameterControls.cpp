@@ -1,5 +1,6 @@
 #include "app/model/ParameterControls.h"
 
+#include "app/state/Workspace.h"
 #include "app/view/Labels.h"
 #include "app/view/RateCharts.h"
 #include "core/NumberFormat.h"

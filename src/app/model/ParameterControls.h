@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/state/Workspace.h"
+#include "model/Controls.h"
 
 namespace ravik {
+
+class Workspace;
 
 // The handlers of the model's parameter controls, and the saved control positions and model
 // tables.

@@ -1,6 +1,7 @@
 #include "app/seasons/HuntTables.h"
 
 #include "app/seasons/TargetHandlers.h"
+#include "app/state/Workspace.h"
 
 namespace ravik {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/state/Workspace.h"
-
 namespace ravik {
+
+class Workspace;
 
 /// Brings the window state's copies of the hunt's tables up to date: the targets grid, the goals
 /// table with its goals not met, the rules table and the rule dialog. The hunt keeps the tables

@@ -1,5 +1,6 @@
 #include "app/seasons/RuleHandlers.h"
 
+#include "app/state/Workspace.h"
 #include "app/view/Labels.h"
 #include "hunt/GoalsTable.h"
 #include "hunt/HuntRules.h"

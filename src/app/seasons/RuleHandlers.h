@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/state/Workspace.h"
-
 namespace ravik {
+
+class Workspace;
 
 // Handlers of page "Mål och Regler": the rules table (HuntRules::RulesGrid), the rule dialog
 // "Ange regel" and the goals table (GoalsTable::GoalsGrid).

@@ -1,17 +1,17 @@
 #include "app/seasons/SeasonDriver.h"
 
-#include "app/estimation/Estimation.h"
-#include "app/estimation/ReplayFit.h"
-#include "app/seasons/TargetHandlers.h"
-#include "app/seasons/SeasonProcedure.h"
-#include "app/view/InfoWindow.h"
-#include "app/view/Labels.h"
-#include "app/view/PredatorChart.h"
 #include "app/model/Initiate.h"
 #include "app/model/ParameterControls.h"
-#include "app/view/RateCharts.h"
+#include "app/model/PredatorChart.h"
+#include "app/model/SoundPopulation.h"
+#include "app/seasons/SeasonProcedure.h"
 #include "app/seasons/SeasonStatistics.h"
-#include "app/session/WindowHandlers.h"
+#include "app/seasons/TargetHandlers.h"
+#include "app/state/Workspace.h"
+#include "app/view/AgeCharts.h"
+#include "app/view/InfoWindow.h"
+#include "app/view/Labels.h"
+#include "app/view/WindowModes.h"
 #include "app/view/YearCharts.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
@@ -152,7 +152,8 @@ bool forwardPress(Workspace& ws, const std::function<void(Workspace&)>& override
         PopGraph(ws, h.SeasonIndex);
         if (!(m.WinterTotal > 0) && !askAboutShotOutPopulation(ws))
             return false;
-        FitAfterSeason(ws);
+        if (ws.hooks.afterSeason)
+            ws.hooks.afterSeason();
         Labels(ws);
         if (ticked(ws, ControlId::chk_save))
             savetofile2(ws, StatisticsDirection::Forward);
@@ -379,7 +380,7 @@ void Timer6Tick(Workspace& ws)
     Rensatabell(ws);
     if (ws.timers.enabled(ws.runTimer))
         return;
-    ws.timers.setEnabled(ws.timer6, false);
+    ws.timers.setEnabled(ws.replayTimer, false);
     ws.host.setBusy(false);
     SpeedButton1Click(ws);
 }
@@ -434,7 +435,7 @@ void WireSeasonDriver(Workspace& ws)
     hooks.nextSeason = [&ws] { SpeedButton1Click(ws); };
     hooks.previousSeason = [&ws] { SpeedButton2Click(ws); };
     hooks.huntReset = [&ws] { btn_rensaClick(ws); };
-    hooks.startRedrawTimer = [&ws] { ws.timers.setEnabled(ws.timer6, true); };
+    hooks.startRedrawTimer = [&ws] { ws.timers.setEnabled(ws.replayTimer, true); };
     hooks.runstats = [&ws](int index) { runstats(ws, index); };
     hooks.startYearHarvest = [&ws]() -> std::optional<YearHarvest> {
         if (!ws.model.AreaLoaded)
@@ -453,7 +454,7 @@ void WireSeasonDriver(Workspace& ws)
         else if (button == WidgetId::SpinButton3)
             SpinButton3Click(ws, direction);
     };
-    ws.timer6 = ws.timers.add("replay restart", 400, false, [&ws] { Timer6Tick(ws); });
+    ws.replayTimer = ws.timers.add("replay restart", 400, false, [&ws] { Timer6Tick(ws); });
     ws.timers.setHandler(ws.huntResetTimer, [&ws] { btn_rensaClick(ws); });
     ws.controls.setHandler(ControlId::chk_save, [&ws](int) { chk_saveClick(ws); });
     ws.controls.setHandler(ControlId::chk_biodata, [&ws](int) { chk_biodataClick(ws); });

@@ -2,12 +2,13 @@
 
 #include <vector>
 
-#include "app/state/Workspace.h"
 #include "hunt/HistoricalYear.h"
 #include "hunt/Planering.h"
 #include "storage/YearData.h"
 
 namespace ravik {
+
+class Workspace;
 
 // The hunting-season driver of the page "Jaga": the next-season and back buttons, the hunt
 // reset "Återställ", the start of hunting and the replay of an area's history.

@@ -1,5 +1,5 @@
 #include "app/seasons/SeasonProcedure.h"
-
+#include "app/state/Workspace.h"
 #include "storage/BiodataFile.h"
 
 #include <algorithm>

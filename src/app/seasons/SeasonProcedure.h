@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/state/Workspace.h"
 #include "hunt/Planering.h"
 
 namespace ravik {
+
+class Workspace;
 
 // One hunting season of the session: the settings the window gives it and `Planering` with
 // them.

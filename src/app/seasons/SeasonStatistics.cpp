@@ -1,5 +1,6 @@
 #include "app/seasons/SeasonStatistics.h"
 
+#include "app/state/Workspace.h"
 #include "app/view/InfoWindow.h"
 #include "app/view/YearCharts.h"
 #include "core/NumberFormat.h"

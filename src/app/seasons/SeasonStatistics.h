@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "app/state/Workspace.h"
 #include "storage/StatisticsFile.h"
 
 namespace ravik {
+
+class Workspace;
 
 // The statistics file "Jaktstat.csv" of the output folder and the three check boxes at the top
 // of the page "Jaga" ("Historiska data", "Spara statistik", "Spara biodata").

@@ -4,10 +4,11 @@
 #include <span>
 #include <string>
 
-#include "app/state/Workspace.h"
 #include "hunt/HistoricalYear.h"
 
 namespace ravik {
+
+class Workspace;
 
 // Handlers of the harvest targets on page "Jaga". The texts they write are the targets grid
 // (TargetSet::TargetsGrid) and the labels LSpinn_Avskjutning, LSpinn_Kalvandel and

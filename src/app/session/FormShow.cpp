@@ -2,8 +2,9 @@
 
 #include "app/model/Initiate.h"
 #include "app/model/ParameterControls.h"
-#include "app/view/RateCharts.h"
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
+#include "app/view/RateCharts.h"
 #include "core/NumberFormat.h"
 #include "hunt/GoalsTable.h"
 #include "storage/InfoFlags.h"
@@ -98,6 +99,13 @@ void FormShow(Workspace& ws, const FolderEnvironment& environment, const std::st
     Initiate(ws);
     if (v.hooks.startWelcomeTimer)
         v.hooks.startWelcomeTimer();
+}
+
+void FirstStart(Workspace& ws, const FolderEnvironment& environment)
+{
+    SetupFolders(ws.paths, ws.host, environment);
+    ws.infoFlags = LoadInfoFlags(ws.paths);
+    Initiate(ws);
 }
 
 } // namespace ravik

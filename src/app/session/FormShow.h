@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "app/state/Workspace.h"
 #include "storage/FolderSetup.h"
 
 namespace ravik {
+
+class Workspace;
 
 /// The window caption for the program's four-part version `version` ("1.0.0.1").
 std::string WindowCaption(const std::string& version);
@@ -19,5 +20,9 @@ void FormCreate(Workspace& ws);
 /// the welcome message one second later. Afterwards the program-wide error message asks
 /// before it closes the program.
 void FormShow(Workspace& ws, const FolderEnvironment& environment, const std::string& version);
+
+/// The start-up of a session without a window (ravik-cli, tests, benchmarks): the folders are
+/// set up and the guidance flags read, then the model is initialised, which starts the first run.
+void FirstStart(Workspace& ws, const FolderEnvironment& environment);
 
 } // namespace ravik

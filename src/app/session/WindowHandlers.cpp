@@ -1,9 +1,11 @@
 #include "app/session/WindowHandlers.h"
 
-#include "app/model/BarEditors.h"
-#include "app/view/InfoWindow.h"
-#include "app/model/Initiate.h"
 #include "app/estimation/LikelihoodHandlers.h"
+#include "app/model/BarEditors.h"
+#include "app/model/Initiate.h"
+#include "app/state/Workspace.h"
+#include "app/view/Guidance.h"
+#include "app/view/InfoWindow.h"
 #include "hunt/GoalsTable.h"
 
 #include <algorithm>
@@ -13,16 +15,7 @@ namespace ravik {
 namespace {
 
 const char* const ErrorMessagePrefix = "Något blev fel! Kontakta mig gärna så jag kan förbättra programmet. ";
-const char* const DisabledHint = "Kontrollerna är inaktiverade då jakt pågår. Återställ jakten för att aktivera.";
-const char* const DisabledHintReproduction =
-    "Vissa kontroller är inaktiverade då jakt pågår. Återställ jakten för att aktivera.";
 
-// The smallest left diagram panel: the two age charts stay readable side by side.
-constexpr int MinimumLeftPanelWidth = 533;
-// The share of a page of the second page control that the goals table takes (the rules table
-// lies below it); it sets the row height from which the font height follows.
-constexpr double GoalsGridShare = 0.55;
-constexpr int MinimumFontHeight = 9;
 
 bool isSubmenu(const Workspace& ws, MenuId id)
 {
@@ -115,34 +108,6 @@ std::function<void()> buttonAction(Workspace& ws, WidgetId id)
 
 } // namespace
 
-void mnu_avanceratClick(Workspace& ws)
-{
-    ws.AdvancedMode = !ws.AdvancedMode;
-    const bool a = ws.AdvancedMode;
-    if (!a) {
-        ws.controls.set(ControlId::chk_save, 0);
-        ws.controls.set(ControlId::chk_biodata, 0);
-        ws.controls.set(ControlId::chk_kvotering, 1);
-    }
-    MainWindowState& v = ws.view;
-    ApplyAdvancedVisibility(v, a);
-    // A page control never shows a page whose tab is hidden.
-    if (!v.page(v.activeModelPage).tabVisible)
-        SelectModelPage(ws, ModelPage::Jaga);
-    if (!v.page(v.activeSecondPage).tabVisible)
-        SelectSecondPage(ws, SecondPage::Omrade);
-}
-
-void mnu_stortextClick(Workspace& ws)
-{
-    MainWindowState& v = ws.view;
-    v.LargeText = !v.LargeText;
-    if (v.LargeText)
-        v.fonts = WindowFonts{15, 17, 16, 17, 14};
-    else
-        v.fonts = WindowFonts{13, 13, 13, 13, 13};
-}
-
 bool MenuItemAvailable(const Workspace& ws, MenuId id)
 {
     if (!ws.view.menuItem(id).enabled)
@@ -174,14 +139,7 @@ void MenuClick(Workspace& ws, MenuId id)
 {
     if (!MenuItemAvailable(ws, id) || isSubmenu(ws, id))
         return;
-    MainWindowState& v = ws.view;
-    const MenuItemState& item = v.menuItem(id);
-    if (item.radioGroup != 0) {
-        for (MenuItemState& other : v.menu)
-            if (other.radioGroup == item.radioGroup)
-                other.checked = false;
-        v.menuItem(id).checked = true;
-    }
+    ws.view.checkRadioItem(id);
     // Copy: the action may replace the hooks.
     const std::function<void()> action = menuAction(ws, id);
     action();
@@ -218,46 +176,6 @@ void AreaMenuClick(Workspace& ws, int county, int entry)
         return;
     const auto hook = ws.view.hooks.areaChosen;
     hook(county, entry);
-}
-
-void SelectModelPage(Workspace& ws, ModelPage page)
-{
-    MainWindowState& v = ws.view;
-    if (!v.page(page).tabVisible || v.activeModelPage == page)
-        return;
-    const ModelPage old = v.activeModelPage;
-    v.activeModelPage = page;
-    if (v.hooks.modelPageChanged) {
-        const auto hook = v.hooks.modelPageChanged;
-        hook(old, page);
-    }
-}
-
-void SelectSecondPage(Workspace& ws, SecondPage page)
-{
-    MainWindowState& v = ws.view;
-    if (!v.page(page).tabVisible)
-        return;
-    v.activeSecondPage = page;
-}
-
-void FormResize(Workspace& ws, int width, int height, int tabBarHeight)
-{
-    MainWindowState& v = ws.view;
-    WindowLayout& l = v.layout;
-    l.clientWidth = width;
-    l.clientHeight = height;
-    l.leftPanelWidth = std::max(width / 2, MinimumLeftPanelWidth);
-    l.ageChartWidth = l.leftPanelWidth / 2;
-    l.lowerHeight = height / 2;
-    l.secondPagesWidth = width / 2;
-    l.pageHeight = std::max(0, l.lowerHeight - tabBarHeight);
-    l.goalsGridHeight = static_cast<int>(l.pageHeight * GoalsGridShare);
-
-    // The text grows and shrinks with the window.
-    const int firstRow = spreadEvenly(l.goalsGridHeight, GoalsGridRows).front();
-    v.fonts.window = std::max(MinimumFontHeight, firstRow / 2 + 1);
-    v.chart(ChartId::Chart1).footPixelSize = v.fonts.window;
 }
 
 bool FormKeyDown(Workspace& ws, Key key, bool ctrl)
@@ -322,22 +240,5 @@ void ApplicationException(Workspace& ws, const std::string& message)
         ws.host.closeProgram();
 }
 
-void ShowDisabledPageHints(Workspace& ws, bool show)
-{
-    MainWindowState& v = ws.view;
-    for (ModelPage p : {ModelPage::Markanvandning, ModelPage::Slaktvikt, ModelPage::AnnanDodlighet})
-        v.page(p).hint = show ? DisabledHint : "";
-    v.page(ModelPage::Reproduktion).hint = show ? DisabledHintReproduction : "";
-    for (SecondPage p : {SecondPage::TeoriOchStrategi, SecondPage::Omrade})
-        v.page(p).hint = show ? DisabledHint : "";
-}
-
-void InitiateWindow(Workspace& ws)
-{
-    MainWindowState& v = ws.view;
-    v.label(LabelId::LOmrade) = "Område: Inget område är valt";
-    for (WidgetId id : {WidgetId::LCaptionSexratio, WidgetId::LCaptionSlaktviktko, WidgetId::LCaptionSlaktvikttjur})
-        v.widget(id).visible = false;
-}
 
 } // namespace ravik

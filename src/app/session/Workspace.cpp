@@ -1,21 +1,26 @@
 #include "app/state/Workspace.h"
 
 #include "app/area/AreaImport.h"
-#include "app/model/BarEditors.h"
 #include "app/estimation/Estimation.h"
-#include "app/files/FileMenu.h"
-#include "app/view/Guidance.h"
 #include "app/estimation/LikelihoodHandlers.h"
-#include "app/seasons/TargetHandlers.h"
+#include "app/files/FileMenu.h"
+#include "app/model/BarEditors.h"
 #include "app/model/ModelRun.h"
 #include "app/model/ParameterControls.h"
+#include "app/model/PredatorChart.h"
 #include "app/seasons/SeasonDriver.h"
+#include "app/seasons/TargetHandlers.h"
+#include "app/view/Guidance.h"
+#include "app/view/YearCharts.h"
 
 namespace ravik {
 
 Workspace::Workspace(Host& h, Clock& c, std::uint64_t randomSeed)
     : host(h), clock(c), random(randomSeed), seedValue(randomSeed)
 {
+    // The year and predator charts' series, colours and axes belong to the view's first state.
+    SetUpYearCharts(view);
+    SetUpPredatorChart(view);
     wireControls();
     wireTimers();
     WireSeasonDriver(*this);

@@ -2,11 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace ravik {
+
+/// The mouse buttons the chart editors tell apart.
+enum class MouseButton { Left, Right };
 
 struct Rgb
 {
@@ -151,5 +155,45 @@ struct ChartState
 };
 
 using ChartStates = std::array<ChartState, ChartCount>;
+
+/// Marks a chart as changed, so that the view draws it anew.
+inline void touch(ChartState& c)
+{
+    ++c.revision;
+}
+
+/// Axis ranges of the winter-population and harvest age charts, set by a run's tick, and
+/// whether the tick redrew the charts.
+struct AgeChartState
+{
+    double harvestAxisMin = -5, harvestAxisMax = 5;
+    double winterAxisMin = -5, winterAxisMax = 5;
+    bool drawn = false; // cleared at the start of a tick, set when the tick redraws
+};
+
+/// What the year charts keep between seasons.
+struct YearChartState
+{
+    /// The largest rounded summer density drawn since hunting started; the density view's
+    /// left axis grows with it. The season driver sets it to 0 when hunting starts.
+    std::int32_t MaxSummerDensity = 0;
+};
+
+/// Which series of the predator chart a held mouse button is drawing: the left button the
+/// wolves, the right button the bears, both when both are held.
+struct PredatorEditState
+{
+    bool wolves = false;
+    bool bears = false;
+};
+
+/// A second estimate of one year's winter density on the population chart, beside the classic
+/// estimates: its 95 % and 80 % intervals as vertical bars and the estimate as a point, at `x`.
+struct DensityBand
+{
+    double x = 0;
+    double estimate = 0;
+    std::optional<std::pair<double, double>> interval80, interval95;
+};
 
 } // namespace ravik

@@ -1,7 +1,5 @@
 #include "app/state/MainWindowState.h"
 
-#include "app/view/PredatorChart.h"
-#include "app/view/YearCharts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,9 +235,6 @@ void setUpCharts(MainWindowState& v)
     mortality.left = {"Dödlighet (%)", 0, 100, 20, 0, 0};
     mortality.bottom = {"Ålder", -1, 21, 2, -1, 0};
     mortality.series = {{"Hondjur", colours::Grey, {}}, {"Tjur", colours::SkyBlue, {}}};
-
-    SetUpYearCharts(v);
-    SetUpPredatorChart(v);
 }
 
 void hide(WidgetState& s)
@@ -267,6 +262,17 @@ void setUpWidgets(MainWindowState& v)
 }
 
 } // namespace
+
+void MainWindowState::checkRadioItem(MenuId id)
+{
+    const int group = menuItem(id).radioGroup;
+    if (group == 0)
+        return;
+    for (MenuItemState& other : menu)
+        if (other.radioGroup == group)
+            other.checked = false;
+    menuItem(id).checked = true;
+}
 
 MainWindowState::MainWindowState()
 {

@@ -353,6 +353,8 @@ struct MainWindowState
     const PageState& page(SecondPage p) const { return secondPages[static_cast<std::size_t>(p)]; }
     MenuItemState& menuItem(MenuId id) { return menu[static_cast<std::size_t>(id)]; }
     const MenuItemState& menuItem(MenuId id) const { return menu[static_cast<std::size_t>(id)]; }
+    /// Checks a radio item and unchecks the others of its group; other items are left alone.
+    void checkRadioItem(MenuId id);
     ChartState& chart(ChartId id) { return charts[static_cast<std::size_t>(id)]; }
     const ChartState& chart(ChartId id) const { return charts[static_cast<std::size_t>(id)]; }
 };

@@ -8,8 +8,7 @@
 #include "app/state/EstimationRuntime.h"
 #include "app/state/LikelihoodState.h"
 #include "app/state/MainWindowState.h"
-#include "app/view/PredatorChart.h"
-#include "app/view/YearCharts.h"
+#include "app/state/SessionHooks.h"
 #include "areadata/AreaRecords.h"
 #include "areadata/ServerFetch.h"
 #include "calibration/CalibrationState.h"
@@ -31,15 +30,6 @@ namespace ravik {
 
 /// The saved positions of the model controls, in the order the area files store them.
 using SavedControlPositions = SavedControlArray;
-
-/// Axis ranges of the winter-population and harvest age charts, set by a run's tick, and
-/// whether the tick redrew the charts.
-struct AgeChartState
-{
-    double harvestAxisMin = -5, harvestAxisMax = 5;
-    double winterAxisMin = -5, winterAxisMax = 5;
-    bool drawn = false; // cleared at the start of a tick, set when the tick redraws
-};
 
 /// The one object that owns all state of a session, as the main window of the method does:
 /// the model, the control positions, the area, targets, hunt, calibration, folders, timers,
@@ -74,6 +64,8 @@ public:
     PredatorEditState predatorEditing;
     /// What the main window shows: captions, labels, grids, charts, pages, menus, modes.
     MainWindowState view;
+    /// The steps a lower feature folder leaves to a higher one (wired with the workspace).
+    SessionHooks hooks;
     /// How the area path asks the data server; unset: every request fails as without a
     /// connection. The window and ravik-cli set it; the window may answer from requests made
     /// ahead off the interface thread.
@@ -108,7 +100,7 @@ public:
     TimerService::Id runTimer = -1;       // 1 ms, periodic: the ticks of a model run
     TimerService::Id recoveryTimer = -1;  // 50 ms, one shot: re-initialise after a failed tick
     TimerService::Id huntResetTimer = -1; // 1 s, one shot: the hunt reset after initialisation
-    TimerService::Id timer6 = -1;         // 400 ms, periodic: restarts a replay after a change
+    TimerService::Id replayTimer = -1;         // 400 ms, periodic: restarts a replay after a change
     TimerService::Id estimationStartTimer = -1; // 500 ms, one shot: "Skatta älgstam" after a start year
     /// The estimation's periodic timer, once the estimation registers it (-1 until then).
     TimerService::Id estimationTimer = -1;
@@ -121,6 +113,8 @@ public:
 
     /// Whether the estimation's iteration is running.
     bool calibrationRunning() const { return estimationTimer >= 0 && timers.enabled(estimationTimer); }
+    /// Whether the base estimation's iteration is running.
+    bool baseEstimationRunning() const { return timers.enabled(estimationRuntime.baseTimer); }
 
     /// Advances the virtual clock until the model run in progress and any recovery have
     /// finished. Timers due later (the hunt reset, for example) do not fire. Returns false when

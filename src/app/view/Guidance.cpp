@@ -1,8 +1,7 @@
 #include "app/view/Guidance.h"
 
-#include "app/model/BarEditors.h"
+#include "app/state/Workspace.h"
 #include "app/view/InfoWindow.h"
-#include "app/view/PredatorChart.h"
 
 #include <map>
 

@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "app/state/Workspace.h"
+#include "app/state/MainWindowState.h"
 
 namespace ravik {
+
+class Workspace;
 
 // The guidance of the window: the numbered messages with their "Visa inte igen" flags, the
 // moments they are shown, the "?" buttons and the help and about windows.
@@ -45,5 +47,18 @@ inline constexpr const char* WelcomeTimerName = "welcome message";
 
 /// The text of the "?" of the page "Område".
 extern const std::string AreaHelpText;
+
+/// The "i" beside the rates of other mortality on the page "Annan dödlighet" (the "?" beside
+/// them opens the window "Hälsa och dödlighet").
+inline constexpr const char* MortalityHelpText =
+    "Här ställer man värdet för övrig dödlighet. Då älgstammen närmar sig bärkraftsnivån kommer dödligheten "
+    "öka oavsett vad man ställt in här. Detta för att inte få orimligt låg dödlighet vid en hög älgtäthet. ";
+
+/// The text of the "?" of the page "Rovdjur".
+inline constexpr const char* PredatorHelpText =
+    "Älgpredation av varg sker året runt. Sommartid sker 90 procent av predationen på kalv. Resten på vuxna. "
+    "Vintertid är kalvpredationen 70 procent, resten är vuxna. Det finns än så länge ingen annan ålders eller "
+    "könsdifferentiering.\r\n\r\nEndast vuxna björnar fäller älg och då endast älgkalvar under sommaren. Hela "
+    "björnstammen ska anges i grafen. Ravik räknar sedan att hälften av björnstammen består av vuxna individer. ";
 
 } // namespace ravik

@@ -1,5 +1,5 @@
 #include "app/view/InfoWindow.h"
-
+#include "app/state/Workspace.h"
 #include "storage/InfoFlags.h"
 
 #include <stdexcept>

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/state/Workspace.h"
-
 namespace ravik {
+
+class Workspace;
 
 /// Shows a message in the message window "Information" and waits until it is closed. A
 /// numbered message (number > 0) carries the box "Visa inte igen"; ticking it silences the

@@ -1,5 +1,5 @@
 #include "app/view/Labels.h"
-
+#include "app/state/Workspace.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
 #include "hunt/GridNumbers.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/state/Workspace.h"
-
 namespace ravik {
+
+class Workspace;
 
 /// The message of a failed indicator refresh.
 inline constexpr const char* LabelsFailureMessage = "Fel i rutinen Labels";

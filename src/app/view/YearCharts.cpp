@@ -1,10 +1,7 @@
 #include "app/view/YearCharts.h"
 
-#include "app/view/PredatorChart.h"
-#include "app/view/RateCharts.h"
-#include "app/estimation/ReplayFit.h"
-#include "app/estimation/LikelihoodView.h"
 #include "app/state/Workspace.h"
+#include "app/view/LandUsePie.h"
 #include "core/Rounding.h"
 
 #include <algorithm>
@@ -39,11 +36,6 @@ enum ReproductionSeries : std::size_t { KalvSim, KalvObs, TjurandelSim, Tjurande
 enum MeanAgeSeries : std::size_t { AgeFemales, AgeBulls, HarvestAll, HarvestBullsBar, HarvestCowsBar, HarvestCalvesBar };
 
 constexpr const char* NoAreaCaption = "Område: Inget område är valt";
-
-void touch(ChartState& c)
-{
-    ++c.revision;
-}
 
 bool historicalData(const Workspace& ws)
 {
@@ -209,6 +201,20 @@ ChartSeries bars(const char* title, Rgb colour, int decimals)
     return s;
 }
 
+// Keeps the values of replayed year `index` that the fit reads, as the charts draw them: the fit
+// reads them from arrays of its own, one per replayed year.
+void recordFitYear(Workspace& ws, std::size_t index, bool observed)
+{
+    const ModelState& m = ws.model;
+    FitSeries& s = ws.calibration.series;
+    s.setSimulated(index, m.SummerDensity, m.CalvesPerCow);
+    if (m.SummerAdults > 0)
+        s.setBullShare(index, m.SummerBulls / m.SummerAdults);
+    if (observed)
+        if (const TStatistics* y = areaYear(ws, std::int64_t{ws.area.StartYearIndex} + static_cast<std::int64_t>(index)))
+            s.setObserved(index, y->reprod, y->tjurobs);
+}
+
 } // namespace
 
 void SetUpYearCharts(MainWindowState& v)
@@ -350,8 +356,7 @@ void PopGraph(Workspace& ws, int n)
             }
     }
     touch(reproduction);
-    // The fit reads the same values from arrays of its own, one per replayed year.
-    RecordFitYear(ws, static_cast<std::size_t>(N), observedDrawn);
+    recordFitYear(ws, static_cast<std::size_t>(N), observedDrawn);
 
     PieGraph(ws);
 }
@@ -373,7 +378,7 @@ void Cleargraph(Workspace& ws)
         for (ChartSeries& s : reproduction.series)
             s.points.clear();
         // A likelihood estimate of the area stays on the chart through its replays.
-        if (const std::optional<DensityBand> band = LikelihoodBand(ws))
+        if (const std::optional<DensityBand> band = ws.hooks.densityBand ? ws.hooks.densityBand() : std::nullopt)
             setBandPoints(years, *band);
         ws.calibration.series.clear();
         touch(years);
@@ -480,12 +485,6 @@ void InstallYearCharts(Workspace& ws)
     for (MenuId id : {MenuId::mnu_foder, MenuId::mnu_tathet, MenuId::mnu_dodlighet})
         hooks.menuActions[static_cast<std::size_t>(id)] = [&ws] { ApplySecondGroupView(ws); };
     hooks.popGraph = [&ws] { redrawYearCharts(ws); };
-}
-
-void InitiateCharts(Workspace& ws)
-{
-    InitPredatorChart(ws);
-    Cleargraph(ws);
 }
 
 } // namespace ravik

@@ -4,18 +4,12 @@
 #include <optional>
 #include <utility>
 
+#include "app/state/ChartState.h"
+
 namespace ravik {
 
 class Workspace;
 struct MainWindowState;
-
-/// What the year charts keep between seasons.
-struct YearChartState
-{
-    /// The largest rounded summer density drawn since hunting started; the density view's
-    /// left axis grows with it. The season driver sets it to 0 when hunting starts.
-    std::int32_t MaxSummerDensity = 0;
-};
 
 /// The series, colours, axes and legends of the year charts: the population chart (upper
 /// right), the reproduction and bull-share chart and the mean-age and harvest chart (upper
@@ -52,18 +46,7 @@ void YearChartLegendClick(Workspace& ws, int series, bool shown);
 /// the current season (F9).
 void InstallYearCharts(Workspace& ws);
 
-/// The charts as an initialisation leaves them: the predator chart with its ten empty years and
-/// the year charts emptied on axes that start last year.
-void InitiateCharts(Workspace& ws);
 
-/// A second estimate of one year's winter density on the population chart, beside the classic
-/// estimates: its 95 % and 80 % intervals as vertical bars and the estimate as a point, at `x`.
-struct DensityBand
-{
-    double x = 0;
-    double estimate = 0;
-    std::optional<std::pair<double, double>> interval80, interval95;
-};
 
 /// Draws `band` on the population chart (replacing one drawn before), or removes it; the left
 /// axis of the density view grows to hold it.

@@ -2,6 +2,7 @@
 
 #include "app/seasons/SeasonStatistics.h"
 #include "app/seasons/TargetHandlers.h"
+#include "app/state/Workspace.h"
 #include "ui/TextGridView.h"
 #include "ui/UpDownButtons.h"
 

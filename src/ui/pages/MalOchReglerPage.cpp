@@ -1,6 +1,7 @@
 #include "ui/pages/MalOchReglerPage.h"
 
 #include "app/seasons/RuleHandlers.h"
+#include "app/state/Workspace.h"
 #include "ui/TextGridView.h"
 
 #include <QVBoxLayout>

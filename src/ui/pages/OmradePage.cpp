@@ -1,4 +1,5 @@
 #include "ui/pages/OmradePage.h"
+#include "app/state/Workspace.h"
 
 #include "ui/AreaPageView.h"
 #include "ui/TextGridView.h"

@@ -1,6 +1,7 @@
 #include "ui/pages/ReproduktionPage.h"
 
 #include "app/model/BarEditors.h"
+#include "app/state/Workspace.h"
 #include "ui/ChartView.h"
 
 #include <QCheckBox>

@@ -1,7 +1,8 @@
 #include "ui/pages/RovdjurPage.h"
 
 #include "app/model/BarEditors.h"
-#include "app/view/PredatorChart.h"
+#include "app/model/PredatorChart.h"
+#include "app/state/Workspace.h"
 #include "ui/ChartView.h"
 #include "ui/UpDownButtons.h"
 

@@ -2,6 +2,7 @@
 #include "app/model/Initiate.h"
 #include "app/seasons/SeasonDriver.h"
 #include "app/area/StartYear.h"
+#include "app/state/Workspace.h"
 #include "areadata/ServerClient.h"
 #include "storage/YearData.h"
 #include "support/AreaAnswers.h"
@@ -110,7 +111,7 @@ TEST(AreaImport, ChoosingAnAreaImportsItAndReplaysItsHistory)
     ASSERT_EQ(predators.series[0].points.size(), 12u);
 
     // No stored calibration and no estimation yet: the history is replayed 400 ms later.
-    EXPECT_TRUE(ws.timers.enabled(ws.timer6));
+    EXPECT_TRUE(ws.timers.enabled(ws.replayTimer));
     EXPECT_TRUE(s.t.host.busy());
     s.runTimers();
     EXPECT_TRUE(s.t.host.infoWindows().empty());
@@ -168,7 +169,7 @@ TEST(AreaImport, FewerThanSixHarvestYearsOfferNoStartYear)
     EXPECT_TRUE(s.ws().model.AreaLoaded);
     EXPECT_TRUE(s.ws().area.StartYears.empty());
     EXPECT_EQ(s.ws().controls[ControlId::Combo_Startyear], -1);
-    EXPECT_FALSE(s.ws().timers.enabled(s.ws().timer6)) << "no start year, nothing to replay";
+    EXPECT_FALSE(s.ws().timers.enabled(s.ws().replayTimer)) << "no start year, nothing to replay";
 }
 
 TEST(AreaImport, AStoredCalibrationIsAppliedAndReplayed)
@@ -192,7 +193,7 @@ TEST(AreaImport, AStoredCalibrationIsAppliedAndReplayed)
     EXPECT_DOUBLE_EQ(ws.calibration.CapacityTrend, 1.2);
     EXPECT_TRUE(ws.area.StoredCalibrationApplied);
     EXPECT_EQ(ws.view.label(LabelId::LAlgbonitetChange), "Förändring älgbonitet: 0,50 % per år");
-    EXPECT_TRUE(ws.timers.enabled(ws.timer6));
+    EXPECT_TRUE(ws.timers.enabled(ws.replayTimer));
     EXPECT_NE(s.server.requests.back().find("raviksql_R2.php?a=1&b=7&c=2014&d=tkwjooqio&e=8&f=2&g=2"),
               std::string::npos)
         << s.server.requests.back();
@@ -473,7 +474,7 @@ TEST(AreaImport, TheStartYearSchedulesWhatFollows)
         const std::int64_t chosenAt = ws.timers.now();
         s.choose();
         const std::string follows = c.follows;
-        EXPECT_EQ(ws.timers.enabled(ws.timer6), follows == "replay") << c.answer;
+        EXPECT_EQ(ws.timers.enabled(ws.replayTimer), follows == "replay") << c.answer;
         EXPECT_EQ(ws.area.EstimateAfterBase, follows == "base") << c.answer;
         s.runTimers(1000);
         if (follows == "replay") {

@@ -3,6 +3,7 @@
 #include "app/estimation/Estimation.h"
 #include "app/estimation/EstimationView.h"
 #include "app/seasons/SeasonDriver.h"
+#include "app/state/Workspace.h"
 #include "areadata/CalibrationUpload.h"
 #include "areadata/ServerClient.h"
 #include "core/NumberFormat.h"
@@ -229,7 +230,7 @@ TEST(Estimation, AnUploadSentWithoutWaitingTellsOfAFailureWhenItComes)
     TStatistics& y = ws.area.AreaYears[static_cast<std::size_t>(ws.area.StartYearIndex)];
     std::vector<std::pair<std::string, ServerAnswerHandler>> sent;
     ws.serverSend = [&sent](std::string script, std::string query, ServerAnswerHandler done) {
-        EXPECT_EQ(script, CalibrationUploadScript);
+        EXPECT_EQ(script, "hr2sql.php");
         sent.emplace_back(std::move(query), std::move(done));
     };
     const std::size_t waitedFor = s.server.uploads.size();
@@ -247,7 +248,7 @@ TEST(Estimation, AnUploadSentWithoutWaitingTellsOfAFailureWhenItComes)
     EXPECT_TRUE(s.t.host.messages().empty());
     sent[0].second(std::nullopt);
     ASSERT_EQ(s.t.host.messages().size(), 1u);
-    EXPECT_EQ(s.t.host.messages()[0].text, UploadFailureMessage);
+    EXPECT_EQ(s.t.host.messages()[0].text, "Något gick fel R2 värde skulle uppdateras.");
 }
 
 } // namespace
@@ -299,7 +300,7 @@ TEST(Estimation, TheExtraSlopeAndTheAdjustersRestartTheReplay)
     // A person's click on the hidden slope control: a reset, a new run, the replay 400 ms later.
     ws.controls.userSet(ControlId::UD_Lutning, 2);
     EXPECT_FALSE(ws.model.HuntMode);
-    EXPECT_TRUE(ws.timers.enabled(ws.timer6));
+    EXPECT_TRUE(ws.timers.enabled(ws.replayTimer));
     ASSERT_TRUE(s.runChain());
     EXPECT_EQ(ws.hunt.SeasonIndex, 11);
 

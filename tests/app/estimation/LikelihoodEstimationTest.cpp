@@ -1,6 +1,7 @@
 #include "app/estimation/Estimation.h"
 #include "app/estimation/LikelihoodEstimation.h"
 #include "app/estimation/TrialReplay.h"
+#include "app/state/Workspace.h"
 #include "core/PrivateFolder.h"
 #include "support/AreaSession.h"
 

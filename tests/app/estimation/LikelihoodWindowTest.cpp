@@ -4,6 +4,7 @@
 #include "app/estimation/LikelihoodJob.h"
 #include "app/estimation/LikelihoodView.h"
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
 
 #include "EstimationSession.h"
 

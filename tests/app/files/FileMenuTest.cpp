@@ -4,6 +4,7 @@
 #include "app/seasons/SeasonDriver.h"
 #include "app/seasons/TargetHandlers.h"
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
 #include "storage/FileBytes.h"
 #include "storage/YearData.h"
 #include "support/AreaSession.h"
@@ -117,7 +118,7 @@ TEST(AreaFiles, AnAreaSavedAndOpenedAgainContinuesIdentically)
     ASSERT_EQ(predators.series[0].points.size(), n);
     EXPECT_EQ(predators.series[0].points.front().x, 2012) << "the predator record from the area's first year";
     EXPECT_EQ(predators.left.max, 10);
-    EXPECT_TRUE(b.timers.enabled(b.timer6)) << "the replay starts by itself";
+    EXPECT_TRUE(b.timers.enabled(b.replayTimer)) << "the replay starts by itself";
     EXPECT_EQ(b.paths.Currentomr, folder) << "opening does not move the area folder";
     EXPECT_TRUE(reopened.t.host.questions().empty());
 
@@ -157,7 +158,7 @@ TEST(AreaFiles, ABrokenAreaFileChangesNothing)
     EXPECT_EQ(AreaView(ws), before);
     EXPECT_EQ(std::vector<std::string>(ws.view.labels.begin(), ws.view.labels.end()), labels);
     EXPECT_FALSE(ws.model.AreaLoaded);
-    EXPECT_FALSE(ws.timers.enabled(ws.timer6));
+    EXPECT_FALSE(ws.timers.enabled(ws.replayTimer));
     EXPECT_FALSE(MenuItemAvailable(ws, MenuId::mnu_sparaomrade));
 
     s.t.host.clear();

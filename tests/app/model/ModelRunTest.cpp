@@ -1,6 +1,7 @@
 #include "app/model/Initiate.h"
 #include "app/model/ModelRun.h"
 #include "app/model/ParameterControls.h"
+#include "app/state/Workspace.h"
 #include "support/TestWorkspace.h"
 
 #include <gtest/gtest.h>

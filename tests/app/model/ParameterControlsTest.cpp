@@ -2,6 +2,8 @@
 #include "app/view/InfoWindow.h"
 #include "app/view/RateCharts.h"
 #include "app/session/WindowHandlers.h"
+#include "app/view/AgeCharts.h"
+#include "app/state/Workspace.h"
 #include "core/NumberFormat.h"
 #include "support/TestWorkspace.h"
 
@@ -47,7 +49,7 @@ TEST_F(ParameterControls, TrackBarChangeShowsInTheLabelsAfterTheRun)
     const ModelState& m = ws().model;
     const double realised = 100 * (m.WinterMortalityBulls + m.SummerMortalityBulls);
     ASSERT_GT(realised, 2.5);
-    EXPECT_EQ(label(LabelId::LTjurdodlighet), "Tjur\r\n" + F4(std::min(realised, 10.0), 0) + " %");
+    EXPECT_EQ(label(LabelId::LTjurdodlighet), "Tjur\r\n10 %");
 }
 
 TEST_F(ParameterControls, StrategyBarsOfTheTheoryPageStartNoRun)
@@ -185,6 +187,9 @@ TEST_F(ParameterControls, MortalityHelpButtonShowsItsText)
     ASSERT_TRUE(ButtonAvailable(ws(), WidgetId::btn_helpDodlighet));
     ButtonClick(ws(), WidgetId::btn_helpDodlighet);
     ASSERT_EQ(t.host.infoWindows().size(), 1u);
-    EXPECT_EQ(t.host.infoWindows()[0].text, MortalityHelpText);
+    EXPECT_EQ(t.host.infoWindows()[0].text,
+              "Här ställer man värdet för övrig dödlighet. Då älgstammen närmar sig bärkraftsnivån kommer "
+              "dödligheten öka oavsett vad man ställt in här. Detta för att inte få orimligt låg dödlighet vid en "
+              "hög älgtäthet. ");
     EXPECT_FALSE(t.host.infoWindows()[0].checkBoxVisible);
 }

@@ -1,5 +1,6 @@
 // The handlers of the page "Mål och Regler": the rules table and the goals table.
 #include "app/seasons/RuleHandlers.h"
+#include "app/state/Workspace.h"
 #include "support/TestWorkspace.h"
 #include "JagaPageFixture.h"
 

@@ -1,5 +1,6 @@
 #include "app/seasons/SeasonDriver.h"
 #include "app/seasons/SeasonStatistics.h"
+#include "app/state/Workspace.h"
 #include "core/Win1252.h"
 #include "storage/BinaryFile.h"
 #include "storage/YearData.h"
@@ -92,7 +93,7 @@ TEST(SeasonDriver, ASeasonTooLargeToCountFailsInsteadOfWrapping)
     const SeasonOutcome outcome = Huntayear(t.ws);
     EXPECT_TRUE(outcome.failed);
     ASSERT_EQ(t.host.messages().size(), 1u);
-    EXPECT_EQ(t.host.messages()[0].text, HuntFailureMessage);
+    EXPECT_EQ(t.host.messages()[0].text, "Ett fel uppstod under jakten. Avbryter.");
 }
 
 TEST(SeasonDriver, BackStepsRestoreTheSeasonBeforeAndTheSameGridBackup)

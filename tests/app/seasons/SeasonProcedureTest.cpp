@@ -1,5 +1,6 @@
 // The season procedure of the session: the settings it reads and its opportunity log.
 #include "app/seasons/SeasonProcedure.h"
+#include "app/state/Workspace.h"
 #include "core/Win1252.h"
 #include "hunt/BiodataLog.h"
 #include "support/TestWorkspace.h"

@@ -1,6 +1,7 @@
 // The handlers of the page "Jaga": the targets grid, the spin buttons, "Kvotering" and targets
 // from history, on a whole workspace.
 #include "app/seasons/TargetHandlers.h"
+#include "app/state/Workspace.h"
 #include "support/TestWorkspace.h"
 #include "JagaPageFixture.h"
 

@@ -1,5 +1,6 @@
 #include "app/session/FormShow.h"
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
 #include "support/TestWorkspace.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #include "app/model/BarEditors.h"
 #include "app/session/FormShow.h"
 #include "app/view/Guidance.h"
-#include "app/view/PredatorChart.h"
+#include "app/model/PredatorChart.h"
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
 #include "storage/InfoFlags.h"
 #include "support/TestWorkspace.h"
 
@@ -213,7 +214,12 @@ TEST_F(Guidance, QuestionMarksWithMessagesShowTheirTexts)
     ButtonClick(ws(), WidgetId::btn_helpRovdjur);
     ButtonClick(ws(), WidgetId::btn_helpOmrade);
     ASSERT_EQ(t.host.infoWindows().size(), 1u) << "the area's help only with an area";
-    EXPECT_EQ(t.host.infoWindows()[0].text, PredatorHelpText);
+    EXPECT_EQ(t.host.infoWindows()[0].text,
+              "Älgpredation av varg sker året runt. Sommartid sker 90 procent av predationen på kalv. Resten på "
+              "vuxna. Vintertid är kalvpredationen 70 procent, resten är vuxna. Det finns än så länge ingen annan "
+              "ålders eller könsdifferentiering.\r\n\r\nEndast vuxna björnar fäller älg och då endast älgkalvar "
+              "under sommaren. Hela björnstammen ska anges i grafen. Ravik räknar sedan att hälften av björnstammen "
+              "består av vuxna individer. ");
     EXPECT_FALSE(t.host.infoWindows()[0].checkBoxVisible);
 
     // An import enables the button and sets AreaLoaded.
@@ -221,7 +227,13 @@ TEST_F(Guidance, QuestionMarksWithMessagesShowTheirTexts)
     ws().view.widget(WidgetId::btn_helpOmrade).enabled = true;
     ButtonClick(ws(), WidgetId::btn_helpOmrade);
     ASSERT_EQ(t.host.infoWindows().size(), 2u);
-    EXPECT_EQ(t.host.infoWindows()[1].text, AreaHelpText);
+    EXPECT_EQ(t.host.infoWindows()[1].text,
+              "När ett område har lästs in används den historiska avskjutningen för att skatta älgstammens "
+              "utveckling. Justera sommarstam och reproduktion med knapparna så att de kommer så nära älgobsen som "
+              "möjligt.  \r\n\r\nI övre högra hörnet visas ett R2 värde. Detta hjälper dig att hitta den högsta "
+              "anpassningen. \r\n\r\nFör att justera tjurandel behöver man ändra värdet på annan dödlighet. Det "
+              "gör du under fliken för dödlighet.\r\n\r\nNär alla tre kurvorna sammanfaller väl har du en god "
+              "skattning av älgstammen.");
     EXPECT_EQ(t.host.infoWindows()[1].number, 0);
 }
 

@@ -1,4 +1,5 @@
 #include "app/view/Labels.h"
+#include "app/state/Workspace.h"
 #include "support/TestWorkspace.h"
 
 #include <gtest/gtest.h>

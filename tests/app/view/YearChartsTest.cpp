@@ -1,6 +1,7 @@
-#include "app/view/RateCharts.h"
 #include "app/session/WindowHandlers.h"
 #include "app/view/YearCharts.h"
+#include "app/view/AgeCharts.h"
+#include "app/state/Workspace.h"
 #include "support/TestWorkspace.h"
 
 #include <gtest/gtest.h>

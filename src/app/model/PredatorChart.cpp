@@ -1,9 +1,8 @@
-#include "app/view/PredatorChart.h"
+#include "app/model/PredatorChart.h"
 
-#include "app/model/BarEditors.h"
-#include "app/view/Labels.h"
 #include "app/model/ParameterControls.h"
 #include "app/state/Workspace.h"
+#include "app/view/Labels.h"
 #include "core/Rounding.h"
 
 #include <algorithm>
@@ -16,11 +15,6 @@ namespace {
 constexpr std::size_t Wolves = 0;
 constexpr std::size_t Bears = 1;
 constexpr double MinimumAxisMax = 10;
-
-void touch(ChartState& c)
-{
-    ++c.revision;
-}
 
 ChartState& predatorChart(Workspace& ws)
 {

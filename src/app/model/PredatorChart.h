@@ -1,18 +1,11 @@
 #pragma once
 
+#include "app/state/ChartState.h"
+
 namespace ravik {
 
 class Workspace;
 struct MainWindowState;
-enum class MouseButton;
-
-/// Which series of the predator chart a held mouse button is drawing: the left button the
-/// wolves, the right button the bears, both when both are held.
-struct PredatorEditState
-{
-    bool wolves = false;
-    bool bears = false;
-};
 
 /// The predator chart "Rovdjursförekomst": wolf territories per year in red against the left
 /// axis, the whole bear population in sky blue against the right axis. Called once when the
@@ -62,11 +55,5 @@ void PredatorChartMouseUp(Workspace& ws, MouseButton button);
 /// no such point.
 double PredatorChartValue(const Workspace& ws, int series, int index);
 
-/// The text of the "?" of the page "Rovdjur".
-inline constexpr const char* PredatorHelpText =
-    "Älgpredation av varg sker året runt. Sommartid sker 90 procent av predationen på kalv. Resten på vuxna. "
-    "Vintertid är kalvpredationen 70 procent, resten är vuxna. Det finns än så länge ingen annan ålders eller "
-    "könsdifferentiering.\r\n\r\nEndast vuxna björnar fäller älg och då endast älgkalvar under sommaren. Hela "
-    "björnstammen ska anges i grafen. Ravik räknar sedan att hälften av björnstammen består av vuxna individer. ";
 
 } // namespace ravik

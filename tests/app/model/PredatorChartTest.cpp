@@ -1,7 +1,8 @@
 #include "app/model/BarEditors.h"
 #include "app/model/Initiate.h"
-#include "app/view/PredatorChart.h"
+#include "app/model/PredatorChart.h"
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
 #include "support/TestWorkspace.h"
 
 #include <gtest/gtest.h>
