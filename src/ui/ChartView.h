@@ -69,6 +69,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Whether the state's points carry labels: then its bars stand in named categories.
+    static bool hasLabels(const ravik::ChartState& state);
     void rebuildSeries(const ravik::ChartState& state);
     void rebuildCategories(const ravik::ChartState& state);
     void rebuildLines(const ravik::ChartState& state);
