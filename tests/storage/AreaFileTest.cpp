@@ -1,6 +1,7 @@
 #include "storage/AreaFile.h"
 
 #include "storage/FileBytes.h"
+#include "support/LiveState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,8 @@ namespace {
 
 // An area with `n` predator years and `withHarvest` years of statistics, every block holding
 // values that differ from the defaults.
-struct Area
+struct Area : ravik::test::LiveState
 {
-    ModelState model;
-    HuntState hunt;
-    TargetSet targets;
-    CalibrationState calibration;
-    AreaHeaderRecord header;
-    SavedControlArray saved{};
     std::vector<TStatistics> years;
 
     explicit Area(std::size_t n = 3, std::int32_t withHarvest = 4)
@@ -60,7 +55,7 @@ struct Area
         }
     }
 
-    AreaFileState state() { return {model, hunt, targets, calibration, header, saved, years}; }
+    AreaFileState state() { return areaState(years); }
     std::vector<std::uint8_t> bytes() { return composeAreaFile(state()); }
 };
 

@@ -1,6 +1,7 @@
 #include "storage/ScenarioFile.h"
 
 #include "storage/FileBytes.h"
+#include "support/LiveState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +10,7 @@
 
 using namespace ravik;
 using ravik::test::TempDir;
-
-namespace {
-
-struct Live
-{
-    ModelState model;
-    HuntState hunt;
-    TargetSet targets;
-    CalibrationState calibration;
-    AreaHeaderRecord header;
-    SavedControlArray saved{};
-
-    YearDataState state() { return {model, hunt, targets, calibration, header, saved}; }
-};
-
-} // namespace
+using Live = ravik::test::LiveState;
 
 TEST(ScenarioFile, SavingOverALongerFileKeepsItsTailAndLoadingReadsTheRecord)
 {

@@ -1,5 +1,7 @@
 #include "storage/StateBlocks.h"
 
+#include "support/LiveState.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,15 +13,7 @@ namespace ravik {
 namespace {
 
 /// Every state struct a block touches.
-struct States
-{
-    ModelState model;
-    HuntState hunt;
-    TargetSet targets;
-    CalibrationState calibration;
-    AreaHeaderRecord header;
-    SavedControlArray positions{};
-};
+using States = test::LiveState;
 
 /// States in which every stored field holds a value of its own, different from its default,
 /// so that a field read into the wrong place or not read at all shows up on rewriting.
@@ -95,7 +89,7 @@ States filledStates()
     for (double* v : {&a.AreaCapacityTrend, &a.HeaderValue18, &a.HeaderValue17})
         *v = real();
 
-    for (std::int32_t& v : s.positions)
+    for (std::int32_t& v : s.saved)
         v = whole();
     return s;
 }
@@ -147,8 +141,8 @@ std::vector<BlockCase> blockCases()
         {"TrafficBlock", TrafficBlockSize, [](ByteWriter& w, const States& s) { writeTrafficBlock(w, s.hunt); },
          [](ByteReader& r, States& s) { readTrafficBlock(r, s.hunt); }, {{6, 10}}},
         {"SavedControlPositions", SavedControlPositionsSize,
-         [](ByteWriter& w, const States& s) { writeSavedControlPositions(w, s.positions); },
-         [](ByteReader& r, States& s) { readSavedControlPositions(r, s.positions); }, {}},
+         [](ByteWriter& w, const States& s) { writeSavedControlPositions(w, s.saved); },
+         [](ByteReader& r, States& s) { readSavedControlPositions(r, s.saved); }, {}},
         {"TargetsGridBlock", TargetsGridBlockSize,
          [](ByteWriter& w, const States& s) { writeTargetsGridBlock(w, s.targets); },
          [](ByteReader& r, States& s) { readTargetsGridBlock(r, s.targets); }, {}},

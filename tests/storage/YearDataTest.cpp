@@ -1,6 +1,7 @@
 #include "storage/YearData.h"
 
 #include "storage/BinaryFile.h"
+#include "support/LiveState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,8 @@ using ravik::test::TempDir;
 namespace {
 
 // Live state with values that differ from the defaults in every block.
-struct Live
+struct Live : ravik::test::LiveState
 {
-    ModelState model;
-    HuntState hunt;
-    TargetSet targets;
-    CalibrationState calibration;
-    AreaHeaderRecord header;
-    SavedControlArray saved{};
-
     Live()
     {
         for (int a = 0; a < AgeCount; ++a) {
@@ -50,8 +44,6 @@ struct Live
         for (std::size_t i = 0; i < saved.size(); ++i)
             saved[i] = static_cast<std::int32_t>(10 + i);
     }
-
-    YearDataState state() { return {model, hunt, targets, calibration, header, saved}; }
 };
 
 } // namespace
