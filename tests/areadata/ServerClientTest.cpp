@@ -1,5 +1,7 @@
 #include "areadata/ServerClient.h"
 
+#include "support/FreePort.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -67,20 +69,6 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
 };
-
-/// A loopback port on which nothing listens.
-int closedPort()
-{
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
 
 } // namespace
 
@@ -155,7 +143,7 @@ TEST(ServerClient, ARefusedConnectionRaisesAndLeavesTheDecimalSeparatorAlone)
 {
     const std::string globalBefore = std::locale().name();
     const std::string pointBefore = std::localeconv()->decimal_point;
-    const ServerClient client("http://127.0.0.1:" + std::to_string(closedPort()) + "/produktion/");
+    const ServerClient client("http://127.0.0.1:" + std::to_string(ravik::test::FreeLoopbackPort()) + "/produktion/");
     const auto start = std::chrono::steady_clock::now();
     try {
         client.ServerGet("raviksql.php", "a=14&c=0,812");
