@@ -1,22 +1,9 @@
 #include "WindowFixture.h"
+#include "app/state/Workspace.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMenuBar>
 
 namespace ravik::ui::test {
-
-bool waitFor(const std::function<bool()>& done, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 WindowFixture::WindowFixture()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventLoop.h"
 #include "support/TestWorkspace.h"
 #include "ui/MainWindow.h"
 
@@ -7,13 +8,9 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace ravik::ui::test {
-
-/// Processes events until `done()` holds or `limitMs` have passed.
-bool waitFor(const std::function<bool()>& done, int limitMs = 5000);
 
 /// The main window over a workspace with a scripted host, started as the program starts it
 /// (in temporary folders) and shown at its designed size, with its first run finished.

@@ -4,80 +4,40 @@
 // while the menu, the import and the replay ran.
 //
 //   ravik-area-screenshots OUTPUT_FOLDER
-#include "app/session/WindowHandlers.h"
-#include "support/FreePort.h"
-#include "areadata/LocalDataServer.h"
-#include "storage/FolderSetup.h"
-#include "support/TempDir.h"
-#include "ui/AreaFetcher.h"
-#include "ui/DarkTheme.h"
-#include "ui/MainWindow.h"
-#include "ui/RavikApplication.h"
 
-#include <QDir>
+#include "ScreenshotSession.h"
+
+#include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
+#include "areadata/LocalDataServer.h"
+#include "support/FreePort.h"
+#include "ui/AreaFetcher.h"
+#include "ui/MainWindow.h"
+
 #include <QElapsedTimer>
-#include <QMenuBar>
-#include <QPixmap>
 #include <QTimer>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
 
-namespace {
-
-bool waitFor(const std::function<bool()>& done, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-bool save(QWidget& w, const QString& folder, const QString& name)
-{
-    waitFor([] { return false; }, 50);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool ok = w.grab().save(path);
-    std::printf("%s %s\n", ok ? "skrev" : "kunde inte skriva", qPrintable(path));
-    return ok;
-}
-
-} // namespace
+using ravik::ui::test::waitFor;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ravik::ui::RavikApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Ravik"));
-    ravik::ui::applyDarkTheme(app);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-    QDir().mkpath(folder);
-
-    ravik::test::TempDir work;
+    ravik::ui::test::ScreenshotApplication app(argc, argv);
     const std::string url = "http://127.0.0.1:" + std::to_string(ravik::test::FreeLoopbackPort()) + "/produktion/";
     ravik::LocalDataServer server;
-    if (server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, work.folder()) != ravik::LocalDataServer::Outcome::Started) {
+    if (server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, app.work.folder()) != ravik::LocalDataServer::Outcome::Started) {
         std::printf("dataservern startade inte\n");
         return 1;
     }
 
-    ravik::ScriptedHost host;
-    ravik::SystemClock clock;
-    ravik::Workspace ws(host, clock, 42);
-    ravik::ui::MainWindow window(ws);
+    ravik::ui::test::ScreenshotWindow shot;
+    ravik::Workspace& ws = shot.ws;
+    ravik::ui::MainWindow& window = shot.window;
     ravik::ui::AreaFetcher fetcher(ws, url, [&window](const std::function<void()>& call) { window.dispatch(call); });
     fetcher.install();
-    window.setStartup(ravik::FolderEnvironment{work.folder(), work.folder(), work.folder()}, "1.0.0.1");
-    window.resize(1105, 779 + window.menuBar()->sizeHint().height());
-    window.show();
+    shot.show(app.work.folder());
     window.startUp();
 
     QElapsedTimer gaps;
@@ -101,12 +61,12 @@ int main(int argc, char** argv)
     if (!replayed)
         return 1;
 
-    bool ok = save(window, folder, QStringLiteral("omrade-normalt"));
+    bool ok = app.save(window, QStringLiteral("omrade-normalt"));
     window.dispatch([&] { ravik::mnu_avanceratClick(ws); });
     window.dispatch([&] {
         ravik::SelectSecondPage(ws, ravik::SecondPage::Omrade);
         ravik::SelectModelPage(ws, ravik::ModelPage::Rovdjur);
     });
-    ok &= save(window, folder, QStringLiteral("omrade-avancerat"));
+    ok &= app.save(window, QStringLiteral("omrade-avancerat"));
     return ok ? 0 : 1;
 }

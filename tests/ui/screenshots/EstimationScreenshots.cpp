@@ -8,54 +8,31 @@
 //
 //   ravik-estimation-screenshots OUTPUT_FOLDER [--sannolikhet]
 
+#include "ScreenshotSession.h"
+
 #include "app/area/AreaImport.h"
 #include "app/estimation/Estimation.h"
 #include "app/estimation/LikelihoodHandlers.h"
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
 #include "areadata/CalibrationUpload.h"
-#include "storage/FolderSetup.h"
 #include "support/AreaAnswers.h"
-#include "support/TempDir.h"
 #include "ui/ChartView.h"
-#include "ui/DarkTheme.h"
 #include "ui/InfoDialog.h"
 #include "ui/MainWindow.h"
-#include "ui/RavikApplication.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QMenuBar>
 
 #include <cstdio>
 
+using ravik::ui::test::pump;
+using ravik::ui::test::waitFor;
+
 namespace {
 
-void pump(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-bool save(QWidget& w, const QString& folder, const QString& name)
-{
-    pump(150);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool ok = w.grab().save(path);
-    std::printf("%s %s\n", ok ? "skrev" : "kunde inte skriva", qPrintable(path));
-    return ok;
-}
+// The events let through before each picture, so that the panels' timers have drawn.
+constexpr int SettleMs = 150;
 
 // Twelve years of a declining population whose observations follow it, with some noise.
 std::string areaAnswer()
@@ -84,19 +61,12 @@ std::string areaAnswer()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ravik::ui::RavikApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Ravik"));
-    ravik::ui::applyDarkTheme(app);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    ravik::ui::test::ScreenshotApplication app(argc, argv);
     const bool likelihood = argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("--sannolikhet");
-    QDir().mkpath(folder);
-
-    ravik::test::TempDir work;
-    ravik::ScriptedHost host;
-    ravik::SystemClock clock;
-    ravik::Workspace ws(host, clock, 42);
+    ravik::ui::test::ScreenshotWindow shot;
+    ravik::ScriptedHost& host = shot.host;
+    ravik::Workspace& ws = shot.ws;
+    ravik::ui::MainWindow& window = shot.window;
     const std::string statistics = areaAnswer();
     ws.serverGet = [&statistics](std::string_view script, std::string_view query) -> std::string {
         if (script == ravik::AreaNamesScript)
@@ -107,14 +77,7 @@ int main(int argc, char** argv)
             return "Registrerat";
         return "Ingen kalibrering";
     };
-    ravik::ui::MainWindow window(ws);
-    ravik::FolderEnvironment env;
-    env.programFolder = work.folder();
-    env.documentsFolder = work.folder();
-    env.appDataFolder = work.folder();
-    window.setStartup(env, "1.0.0.1");
-    window.resize(1105, 779 + window.menuBar()->sizeHint().height());
-    window.show();
+    shot.show(app.work.folder());
     if (!waitFor([&] { return window.started() && ws.model.RunFinished; }, 10000)) {
         std::printf("starten blev inte klar\n");
         return 1;
@@ -134,10 +97,10 @@ int main(int argc, char** argv)
         window.dispatch([&] { ravik::MenuClick(ws, ravik::MenuId::mnu_sannolikhet); });
     window.dispatch([&] { ravik::ButtonClick(ws, ravik::WidgetId::btn_nykalib); });
     ok &= waitFor([&] { return ws.calibration.estimation.Evaluations >= 12; }, 60000);
-    ok &= save(window, folder, QStringLiteral("skattning-pagar"));
+    ok &= app.save(window, QStringLiteral("skattning-pagar"), SettleMs);
     if (likelihood) {
         ok &= waitFor([&] { return ravik::LikelihoodRunning(ws) && ws.likelihood.run.done >= 20; }, 180000);
-        ok &= save(window, folder, QStringLiteral("sannolikhet-pagar"));
+        ok &= app.save(window, QStringLiteral("sannolikhet-pagar"), SettleMs);
         QElapsedTimer wall;
         wall.start();
         ok &= waitFor([&] { return !ravik::LikelihoodRunning(ws); }, 300000);
@@ -145,16 +108,16 @@ int main(int argc, char** argv)
                     static_cast<double>(wall.elapsed()) / 1000);
     }
     ok &= waitFor([&] { return !ravik::EstimationChainBusy(ws); }, 180000);
-    ok &= save(window, folder, QStringLiteral("skattning-klar"));
+    ok &= app.save(window, QStringLiteral("skattning-klar"), SettleMs);
     if (likelihood) {
-        ok &= save(*window.chart(ravik::ChartId::Chart5), folder, QStringLiteral("sannolikhet-diagram"));
+        ok &= app.save(*window.chart(ravik::ChartId::Chart5), QStringLiteral("sannolikhet-diagram"), SettleMs);
         // F9 takes the fit text away from over the band, and brings it back.
         window.dispatch([&] { ravik::FormKeyDown(ws, ravik::Key::F9, false); });
-        ok &= save(*window.chart(ravik::ChartId::Chart5), folder, QStringLiteral("sannolikhet-diagram-f9"));
+        ok &= app.save(*window.chart(ravik::ChartId::Chart5), QStringLiteral("sannolikhet-diagram-f9"), SettleMs);
         window.dispatch([&] { ravik::FormKeyDown(ws, ravik::Key::F9, false); });
         QMenu* functions = window.action(ravik::MenuId::mnu_funktioner)->menu();
         functions->popup(window.mapToGlobal(QPoint(60, 20)));
-        ok &= save(*functions, folder, QStringLiteral("sannolikhet-meny"));
+        ok &= app.save(*functions, QStringLiteral("sannolikhet-meny"), SettleMs);
         functions->hide();
     }
 
@@ -162,7 +125,7 @@ int main(int argc, char** argv)
         if (w.text.rfind("Älgstammen har beräknats till:", 0) == 0) {
             ravik::ui::InfoDialog report(w, {}, &window);
             report.show();
-            ok &= save(report, folder, QStringLiteral("skattning-rapport"));
+            ok &= app.save(report, QStringLiteral("skattning-rapport"), SettleMs);
         }
     std::printf("utvärderingar: %d, bästa anpassning %.3f, spridning %.2f\n", ws.calibration.estimation.Evaluations,
                 ws.calibration.estimation.BestFit, ws.calibration.estimation.DensitySpread);

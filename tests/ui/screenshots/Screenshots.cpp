@@ -6,6 +6,8 @@
 //
 //   ravik-screenshots OUTPUT_FOLDER
 
+#include "ScreenshotSession.h"
+
 #include "app/files/AreaFiles.h"
 #include "app/model/BarEditors.h"
 #include "app/files/FileMenu.h"
@@ -13,27 +15,19 @@
 #include "app/view/Guidance.h"
 #include "app/seasons/TargetHandlers.h"
 #include "app/seasons/RuleHandlers.h"
-#include "app/view/PredatorChart.h"
+#include "app/model/PredatorChart.h"
 #include "app/session/WindowHandlers.h"
-#include "storage/FolderSetup.h"
-#include "support/TempDir.h"
-#include "ui/DarkTheme.h"
+#include "app/state/Workspace.h"
 #include "ui/HelpWindowsView.h"
 #include "ui/InfoDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/QtHost.h"
-#include "ui/RavikApplication.h"
 #include "ui/RuleDialog.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QLibraryInfo>
-#include <QMenuBar>
-#include <QPixmap>
 #include <QTabWidget>
-#include <QTranslator>
 
 #include <cstdio>
 #include <filesystem>
@@ -42,32 +36,20 @@
 
 namespace {
 
-// Records messages instead of showing them: no dialog may block a tool that runs unattended.
-class SilentHost : public ravik::ScriptedHost
-{
-};
-
 bool settled(const ravik::Workspace& ws, const ravik::ui::MainWindow& w)
 {
     return w.started() && ws.model.RunFinished && !ws.timers.enabled(ws.runTimer) &&
            !ws.timers.enabled(ws.recoveryTimer);
 }
 
-void pump(int ms)
+// Processes events, a millisecond at a time, until the window has settled or ten seconds have
+// passed.
+void settle(const ravik::Workspace& ws, const ravik::ui::MainWindow& w)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-bool save(QWidget& w, const QString& folder, const QString& name)
-{
-    pump(50);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool ok = w.grab().save(path);
-    std::printf("%s %s\n", ok ? "skrev" : "kunde inte skriva", qPrintable(path));
-    return ok;
+    QElapsedTimer limit;
+    limit.start();
+    while (!settled(ws, w) && limit.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
 } // namespace
@@ -76,37 +58,18 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ravik::ui::RavikApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Ravik"));
-    ravik::ui::applyDarkTheme(app);
+    ravik::ui::test::ScreenshotApplication app(argc, argv);
     // The toolkit's own dialogs in Swedish, as the program has them.
-    QTranslator translator;
-    if (translator.load(QStringLiteral("qt_sv"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&translator);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-    QDir().mkpath(folder);
-
-    ravik::test::TempDir work;
-    SilentHost host;
-    ravik::SystemClock clock;
-    ravik::Workspace ws(host, clock, 42);
-    ravik::ui::MainWindow window(ws);
-    ravik::FolderEnvironment env;
-    env.programFolder = work.folder();
-    env.documentsFolder = work.folder();
-    env.appDataFolder = work.folder();
-    window.setStartup(env, "1.0.0.1");
-    const int menu = window.menuBar()->sizeHint().height();
-    window.resize(1105, 779 + menu);
-    window.show();
+    app.translateDialogs();
+    ravik::ui::test::ScreenshotWindow shot;
+    ravik::ScriptedHost& host = shot.host;
+    ravik::Workspace& ws = shot.ws;
+    ravik::ui::MainWindow& window = shot.window;
+    shot.show(app.work.folder());
+    const int menu = shot.menuHeight;
 
     // Start-up: from the program's start to the first steady state drawn.
-    QElapsedTimer limit;
-    limit.start();
-    while (!settled(ws, window) && limit.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    settle(ws, window);
     window.repaint();
     const qint64 startup = sinceStart.elapsed();
     if (!settled(ws, window)) {
@@ -117,7 +80,7 @@ int main(int argc, char** argv)
     std::printf("start till första stabila tillstånd: %lld ms (från main), klockan %lld ms\n",
                 static_cast<long long>(startup), static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
 
-    bool ok = save(window, folder, QStringLiteral("start"));
+    bool ok = app.save(window, QStringLiteral("start"));
 
     // Every page in advanced mode, the model pages and the second pages side by side.
     window.dispatch([&] { ravik::mnu_avanceratClick(ws); });
@@ -129,30 +92,30 @@ int main(int argc, char** argv)
             ravik::SelectModelPage(ws, static_cast<ravik::ModelPage>(i));
             ravik::SelectSecondPage(ws, static_cast<ravik::SecondPage>(j));
         });
-        ok &= save(window, folder, QStringLiteral("avancerat-%1-%2").arg(model[i], second[j]));
+        ok &= app.save(window, QStringLiteral("avancerat-%1-%2").arg(model[i], second[j]));
     }
 
     // The smallest window, with the pages that hold the most.
     window.resize(ravik::MinimumClientWidth, ravik::MinimumClientHeight + menu);
-    pump(100);
+    ravik::ui::test::pump(100);
     const std::pair<int, int> small[] = {{0, 1}, {4, 0}, {1, 2}, {2, 3}, {3, 1}, {5, 2}};
     for (auto [i, j] : small) {
         window.dispatch([&] {
             ravik::SelectModelPage(ws, static_cast<ravik::ModelPage>(i));
             ravik::SelectSecondPage(ws, static_cast<ravik::SecondPage>(j));
         });
-        ok &= save(window, folder, QStringLiteral("minsta-%1-%2").arg(model[i], second[j]));
+        ok &= app.save(window, QStringLiteral("minsta-%1-%2").arg(model[i], second[j]));
     }
 
     // Large text at the designed size.
     window.resize(1105, 779 + menu);
-    pump(100);
+    ravik::ui::test::pump(100);
     window.dispatch([&] {
         ravik::SelectModelPage(ws, ravik::ModelPage::AnnanDodlighet);
         ravik::SelectSecondPage(ws, ravik::SecondPage::TeoriOchStrategi);
         ravik::mnu_stortextClick(ws);
     });
-    ok &= save(window, folder, QStringLiteral("stor-text"));
+    ok &= app.save(window, QStringLiteral("stor-text"));
     // Every page with large text, the second pages in the order the model pages' turn comes.
     for (int i = 0; i < ravik::ModelPageCount; ++i) {
         const int j = (i + 2) % ravik::SecondPageCount;
@@ -160,7 +123,7 @@ int main(int argc, char** argv)
             ravik::SelectModelPage(ws, static_cast<ravik::ModelPage>(i));
             ravik::SelectSecondPage(ws, static_cast<ravik::SecondPage>(j));
         });
-        ok &= save(window, folder, QStringLiteral("stor-text-%1-%2").arg(model[i], second[j]));
+        ok &= app.save(window, QStringLiteral("stor-text-%1-%2").arg(model[i], second[j]));
     }
 
     // The charts: the predators drawn on their chart, eight seasons, then every view of "Visa".
@@ -178,10 +141,8 @@ int main(int argc, char** argv)
         ravik::SelectModelPage(ws, ravik::ModelPage::Rovdjur);
         ravik::SelectSecondPage(ws, ravik::SecondPage::Omrade);
     });
-    limit.restart();
-    while (!settled(ws, window) && limit.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    ok &= save(window, folder, QStringLiteral("rovdjur-ritade"));
+    settle(ws, window);
+    ok &= app.save(window, QStringLiteral("rovdjur-ritade"));
 
     // Seasons come from the next-season button, when the season driver is there.
     for (int season = 0; season < 8; ++season)
@@ -200,14 +161,14 @@ int main(int argc, char** argv)
     };
     for (auto [item, name] : views) {
         window.dispatch([&] { ravik::MenuClick(ws, item); });
-        ok &= save(window, folder, QString::fromLatin1(name));
+        ok &= app.save(window, QString::fromLatin1(name));
     }
     window.dispatch([&] {
         ravik::MenuClick(ws, ravik::MenuId::mnu_tathet);
         ravik::SelectModelPage(ws, ravik::ModelPage::Rovdjur);
         ravik::mnu_stortextClick(ws);
     });
-    ok &= save(window, folder, QStringLiteral("rovdjur-efter-sasonger-stor-text"));
+    ok &= app.save(window, QStringLiteral("rovdjur-efter-sasonger-stor-text"));
     window.dispatch([&] { ravik::mnu_stortextClick(ws); });
 
     // The help windows and the about window.
@@ -219,18 +180,16 @@ int main(int argc, char** argv)
     };
     for (auto [id, name] : helps) {
         window.dispatch([&] { ravik::ShowHelpWindow(ws, id); });
-        ok &= save(*window.helpWindows()->window(id), folder, QString::fromLatin1(name));
+        ok &= app.save(*window.helpWindows()->window(id), QString::fromLatin1(name));
         window.dispatch([&] { ravik::CloseHelpWindow(ws, id); });
     }
     window.dispatch([&] { ravik::ShowAboutWindow(ws); });
-    ok &= save(*window.helpWindows()->about(), folder, QStringLiteral("om-ravik"));
+    ok &= app.save(*window.helpWindows()->about(), QStringLiteral("om-ravik"));
     window.dispatch([&] { ravik::CloseAboutWindow(ws); });
 
     // The hunting pages after five seasons from a fresh start ("Återställ"), and the rule dialog.
     window.dispatch([&] { ravik::ButtonClick(ws, ravik::WidgetId::btn_rensa); });
-    limit.restart();
-    while (!settled(ws, window) && limit.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    settle(ws, window);
     for (int season = 0; season < 5; ++season)
         window.dispatch([&] { ravik::ButtonClick(ws, ravik::WidgetId::SpeedButton1); });
     std::printf("säsonger efter Återställ: %d\n", static_cast<int>(ws.hunt.SeasonIndex));
@@ -248,13 +207,13 @@ int main(int argc, char** argv)
     for (auto [page, name] : {std::pair{ravik::SecondPage::MalOchRegler, "fem-sasonger-jaga-mal-och-regler"},
                               std::pair{ravik::SecondPage::Resultat, "fem-sasonger-jaga-resultat-och-utvardering"}}) {
         window.dispatch([&] { ravik::SelectSecondPage(ws, page); });
-        ok &= save(window, folder, QString::fromLatin1(name));
+        ok &= app.save(window, QString::fromLatin1(name));
     }
     window.dispatch([&] {
         ravik::SelectSecondPage(ws, ravik::SecondPage::MalOchRegler);
         ravik::StringGrid3SelectCell(ws, 2, 1);
     });
-    ok &= save(*window.ruleDialog(), folder, QStringLiteral("regeldialog"));
+    ok &= app.save(*window.ruleDialog(), QStringLiteral("regeldialog"));
     window.dispatch([&] { ravik::RegelformClose(ws); });
 
     // The message window with a numbered message and with a question.
@@ -265,7 +224,7 @@ int main(int argc, char** argv)
     message.number = 1;
     ravik::ui::InfoDialog info(message, {}, &window);
     info.show();
-    ok &= save(info, folder, QStringLiteral("meddelande"));
+    ok &= app.save(info, QStringLiteral("meddelande"));
     ravik::InfoWindowContent question;
     question.text = "Vinterstammen är bortskjuten. Återställer.\r\n\r\nDödlighet nollställs. Inget område är längre inläst.";
     question.okCaption = "OK";
@@ -274,7 +233,7 @@ int main(int argc, char** argv)
     question.question = true;
     ravik::ui::InfoDialog ask(question, {}, &window);
     ask.show();
-    ok &= save(ask, folder, QStringLiteral("fraga"));
+    ok &= app.save(ask, QStringLiteral("fraga"));
 
     // The file dialogs of the menu "Arkiv", as their handlers ask for them (the recording host
     // answers each with a cancel), opened in the program's folder.
@@ -293,12 +252,12 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < dialogs.size() && i < std::size(dialogNames); ++i) {
         ravik::FileDialogRequest request = dialogs[i].request;
         if (request.folder.empty())
-            request.folder = work.folder();
+            request.folder = app.work.folder();
         std::unique_ptr<QFileDialog> dialog(ravik::ui::QtHost::makeFileDialog(&window, request, dialogs[i].save));
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         dialog->resize(760, 480);
         dialog->show();
-        ok &= save(*dialog, folder, QString::fromLatin1(dialogNames[i]));
+        ok &= app.save(*dialog, QString::fromLatin1(dialogNames[i]));
     }
 
     for (const auto& m : host.messages())
