@@ -1,6 +1,7 @@
 #include "support/TestWorkspace.h"
 
-#include "app/session/Startup.h"
+#include "app/session/FormShow.h"
+#include "app/state/Workspace.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "app/estimation/CalibrationUploadHandler.h"
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
 #include "support/AreaAnswers.h"
 #include "ui/AreaFetcher.h"
 

@@ -2,6 +2,8 @@
 
 #include "app/view/Guidance.h"
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
+#include "app/view/YearCharts.h"
 #include "storage/InfoFlags.h"
 #include "ui/ChartView.h"
 #include "ui/HelpWindowsView.h"

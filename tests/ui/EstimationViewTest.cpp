@@ -5,6 +5,7 @@
 #include "app/estimation/LikelihoodHandlers.h"
 #include "app/estimation/LikelihoodJob.h"
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
 #include "areadata/CalibrationUpload.h"
 #include "support/AreaAnswers.h"
 #include "ui/LikelihoodRunner.h"

@@ -5,6 +5,7 @@
 
 #include "app/seasons/SeasonDriver.h"
 #include "app/session/WindowHandlers.h"
+#include "app/state/Workspace.h"
 #include "hunt/GoalsTable.h"
 #include "ui/RuleDialog.h"
 #include "ui/TextGridView.h"

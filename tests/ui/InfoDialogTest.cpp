@@ -1,4 +1,5 @@
 #include "app/view/InfoWindow.h"
+#include "app/state/Workspace.h"
 #include "storage/InfoFlags.h"
 #include "support/TempDir.h"
 #include "ui/InfoDialog.h"

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "app/model/BarEditors.h"
+#include "app/state/Workspace.h"
 #include "ui/ChartView.h"
 #include "ui/RavikApplication.h"
 #include "ui/TextGridView.h"

@@ -7,6 +7,7 @@
 
 #include "app/area/AreaImport.h"
 #include "app/estimation/Estimation.h"
+#include "app/state/Workspace.h"
 #include "support/AreaSession.h"
 #include "ui/DarkTheme.h"
 #include "ui/OutlookWindow.h"

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "app/state/Workspace.h"
 
 #include <QEventLoop>
 #include <QTimer>
