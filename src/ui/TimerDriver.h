@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 
 #include "core/TimerService.h"
@@ -14,6 +15,14 @@ namespace ravik::ui {
 /// The service follows real time: before timers fire, and before every user event reaches the
 /// core, its clock is moved to the real elapsed time, so periodic timers never pile up after a
 /// modal dialog and a timer enabled now is due one interval from now.
+///
+/// While the fast-forward condition holds (an estimation and the replays and runs that lead to
+/// it), the service's clock does not wait for a due timer but jumps to it: the timers fire back
+/// to back, in the order of their due times as on the command line's virtual clock, in slices of
+/// at most a tenth of a second of real time. After each slice the window redraws and handles the
+/// events that came in (a click on "Avbryt", say), so the progress shows at most ten times a
+/// second and the window never freezes. The jumps are kept as an offset to real time, so the
+/// service's clock never runs backwards.
 class TimerDriver : public QObject
 {
     Q_OBJECT
@@ -25,15 +34,26 @@ public:
 
     /// Moves the service's clock to the real elapsed time.
     void syncClock();
-    /// Arms the QTimer for the earliest enabled timer (stops it when none is).
+    /// Arms the QTimer for the earliest enabled timer (stops it when none is); while the
+    /// fast-forward condition holds, the next slice runs as soon as the events are handled.
     void schedule();
+    /// The condition under which the timers fire back to back (none: always real time).
+    void setFastForward(std::function<bool()> condition);
+
+    /// The longest stretch of real time the timers fire back to back before the window redraws.
+    static constexpr std::int64_t SliceMs = 100;
 
 private:
     void fire();
+    /// Real elapsed time plus the time the clock has jumped ahead.
+    std::int64_t now() const;
+    bool fastForward() const;
 
     ravik::TimerService& m_timers;
     std::function<bool(const std::function<void()>&)> m_dispatch;
+    std::function<bool()> m_fastForward;
     QElapsedTimer m_clock;
+    std::int64_t m_offset = 0;
     QTimer m_timer;
 };
 
