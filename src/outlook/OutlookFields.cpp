@@ -117,14 +117,61 @@ std::optional<double> OutlookEstimateSpread(const Workspace& ws)
         if (ws.model.AreaLoaded && ws.model.HuntMode && l->densityPosition == ws.controls[ControlId::Trk_density]
             && l->capacityPosition == ws.controls[ControlId::Trk_barkraftovrig])
             return (l->fit.winter95.high - l->fit.winter95.low) / 1.96;
-    const EstimationState& e = ws.calibration.estimation;
+    const CalibrationState& c = ws.calibration;
+    const EstimationState& e = c.estimation;
     // An estimation that has run and finished, whose best settings the controls still hold: a
-    // later area or start year replaced them.
-    if (!ws.model.AreaLoaded || !ws.model.HuntMode || e.Evaluations == 0 || ws.estimationRuntime.active
+    // later area or start year replaced them. Only the finish stamps the end time; "Avbryt"
+    // leaves the end before the start, and its spread is whatever the loop last held.
+    const bool finished = e.Evaluations > 0 && c.EstimationEnd >= c.EstimationStart;
+    if (!ws.model.AreaLoaded || !ws.model.HuntMode || !finished || ws.estimationRuntime.active
+        || ws.calibrationRunning() || ws.baseEstimationRunning()
         || e.BestDensityPosition != ws.controls[ControlId::Trk_density]
         || e.BestCapacityPosition != ws.controls[ControlId::Trk_barkraftovrig])
         return std::nullopt;
     return e.DensitySpread;
+}
+
+std::string OutlookAreaName(const Workspace& ws)
+{
+    if (!ws.model.AreaLoaded)
+        return {};
+    const AreaHeaderRecord& h = ws.area.AreaHeader;
+    // The server names a whole county's entry "Län".
+    if (h.AreaName.empty() || h.AreaName == "Län")
+        return h.CountyName;
+    return h.AreaName + ", " + h.CountyName;
+}
+
+int OutlookFirstYear(const Workspace& ws)
+{
+    // As the year chart places season n: from the start year's record (the start year itself is
+    // the first season) while the history is shown for a loaded area, else from last year; with
+    // the history shown the seasons count from the second on.
+    const bool history = ws.controls[ControlId::chk_stats] != 0;
+    int base = ws.CurrentYear - 1;
+    const std::vector<TStatistics>& years = ws.area.AreaYears;
+    const std::int64_t start = ws.area.StartYearIndex;
+    if (history && ws.model.AreaLoaded && start >= 0 && start < static_cast<std::int64_t>(years.size())
+        && years[static_cast<std::size_t>(start)].year > 0)
+        base = years[static_cast<std::size_t>(start)].year;
+    const int next = ws.hunt.SeasonIndex + 1;
+    return base + (history ? std::max(next - 1, 0) : next);
+}
+
+void OutlookRuleFromPage(const Workspace& ws, OutlookAlternativeFields& fields)
+{
+    fields.rule = 0;
+    fields.ruleFrom.clear();
+    fields.ruleTo.clear();
+    for (int row = 1; row <= 4; ++row) {
+        const TRule& r = ws.rules.rule(row);
+        if (r.Active && r.IntervalSet) {
+            fields.rule = row;
+            fields.ruleFrom = std::to_string(r.Low);
+            fields.ruleTo = std::to_string(r.High);
+            return;
+        }
+    }
 }
 
 } // namespace ravik

@@ -58,6 +58,21 @@ std::variant<std::optional<std::pair<double, double>>, std::string> OutlookGoalO
 /// The ± of the starting density from the loaded area's finished estimate, when the workspace
 /// holds one: hunting continues from the end of its replay with the estimate's best settings.
 /// When the replay continues from Ravik's likelihood estimate, the ± comes from its 95 % interval.
+/// An estimation still running, or stopped with "Avbryt", has no finished estimate: its spread is
+/// an intermediate value.
 std::optional<double> OutlookEstimateSpread(const Workspace& ws);
+
+/// The loaded area as the window names it ("Ydre, Östergötland"; the county alone for a whole
+/// county), or nothing without an area.
+std::string OutlookAreaName(const Workspace& ws);
+
+/// The calendar year of the coming season, the first of the futures: one past the latest season
+/// of the year chart, which counts a replay of an area's history from its start year and other
+/// seasons from last year.
+int OutlookFirstYear(const Workspace& ws);
+
+/// The first rule of the page's rules table that is switched on with an interval, as an
+/// alternative's rule fields hold it; "ingen regel" when none is.
+void OutlookRuleFromPage(const Workspace& ws, OutlookAlternativeFields& fields);
 
 } // namespace ravik

@@ -31,15 +31,31 @@ std::string alternativeName(int index)
 OutlookPage OutlookPageFrom(const Workspace& ws)
 {
     OutlookPage page;
-    OutlookAlternativeFields& first = page.alternatives[0];
-    first.used = true;
+    page.areaName = OutlookAreaName(ws);
+    page.firstYear = OutlookFirstYear(ws);
+    OutlookAlternativeFields first;
     first.quota = F4(ws.targets.QuotaPerKha, 1);
     first.calves = std::to_string(ws.model.CalfShareTarget);
     first.bulls = F4(100.0 * ws.targets.BullShareTarget, 0);
     first.kvotering = ws.controls[ControlId::chk_kvotering] != 0;
+    OutlookRuleFromPage(ws, first);
+    // The other alternatives start as the page too, ready to be varied once ticked.
+    page.alternatives.fill(first);
+    page.alternatives[0].used = true;
     page.estimateSpread = OutlookEstimateSpread(ws);
     page.useSpread = page.estimateSpread.has_value();
     return page;
+}
+
+bool OutlookPageOutdated(const OutlookPage& page, const Workspace& ws)
+{
+    return page.areaName != OutlookAreaName(ws) || page.firstYear != OutlookFirstYear(ws)
+           || page.estimateSpread != OutlookEstimateSpread(ws);
+}
+
+std::string OutlookTitle(const OutlookPage& page)
+{
+    return "Prognos med osäkerhet – " + (page.areaName.empty() ? std::string("Inget område") : page.areaName);
 }
 
 std::string OutlookSpreadText(const OutlookPage& page)
@@ -95,6 +111,12 @@ std::optional<OutlookRequest> OutlookBegin(OutlookPage& page)
     request.settings.goalInterval = std::get<0>(goal);
     if (page.useSpread && page.estimateSpread)
         request.settings.densitySpread = *page.estimateSpread;
+    request.firstYear = page.firstYear;
+    // The results on show belong to the fields before; a run that is stopped leaves none.
+    page.fans.clear();
+    page.risks.clear();
+    page.goalUsed.reset();
+    page.thresholdUsed = 0;
     page.running = true;
     page.done = 0;
     page.total = request.settings.runs * static_cast<int>(request.choices.size());
@@ -121,12 +143,10 @@ void OutlookProgressUpdate(OutlookPage& page, int done, int total)
 void OutlookFinish(OutlookPage& page, const OutlookRequest& request, const std::optional<OutlookResult>& result)
 {
     page.running = false;
-    if (!result) {
-        page.status = "Modellen blev inte klar; prognosen kunde inte beräknas.";
-        return;
-    }
-    if (result->cancelled) {
-        page.status = "Beräkningen avbröts.";
+    if (!result || result->cancelled) {
+        page.done = 0;
+        page.total = 0;
+        page.status = result ? "Beräkningen avbröts." : "Modellen blev inte klar; prognosen kunde inte beräknas.";
         return;
     }
     page.fans.clear();
@@ -141,7 +161,7 @@ void OutlookFinish(OutlookPage& page, const OutlookRequest& request, const std::
         fan.alternative = request.alternatives[a];
         double harvestSum = 0, meat = 0;
         for (const OutlookSeason& s : alt.seasons) {
-            fan.years.push_back(s.year);
+            fan.years.push_back(request.firstYear + s.year - 1);
             fan.bands.push_back(s.bands[winter]);
             harvestSum += s.bands[harvest].p50;
             meat += s.expectedMeatKg;
@@ -170,12 +190,15 @@ void OutlookFinish(OutlookPage& page, const OutlookRequest& request, const std::
 std::vector<std::string> OutlookRiskHeaders(const OutlookPage& page)
 {
     // Short enough that the table fits the window; the chart's legend names the threshold and goal.
-    const int last = page.fans.empty() || page.fans.front().years.empty() ? 0 : page.fans.front().years.back();
+    const bool shown = !page.fans.empty() && !page.fans.front().years.empty();
+    const int first = shown ? page.fans.front().years.front() : 0;
+    const int last = shown ? page.fans.front().years.back() : 0;
     std::vector<std::string> headers{"Alternativ",
-                                     "Risk att understiga tröskeln" + (last ? " år " + std::to_string(last) : ""),
+                                     "Risk att understiga tröskeln" + (shown ? " år " + std::to_string(last) : ""),
                                      "Avskjutning per år (median)", "Förväntat kött (ton, alla år)"};
     if (page.goalUsed)
-        headers.push_back("Chans att hålla målet" + (last ? " år 1–" + std::to_string(last) : ""));
+        headers.push_back("Chans att hålla målet"
+                          + (shown ? " år " + std::to_string(first) + "–" + std::to_string(last) : ""));
     return headers;
 }
 

@@ -21,11 +21,11 @@ inline constexpr std::size_t OutlookMaxAlternatives = 4;
 /// The most seasons one alternative's futures may hold together ("Antal framtider" × "År framåt").
 inline constexpr int OutlookMaxFutureSeasons = 200000;
 
-/// The fan of one alternative: per year ahead the winter density's bands.
+/// The fan of one alternative: per season the winter density's bands.
 struct OutlookFan
 {
     int alternative = 0; // 0-based index of the alternative
-    std::vector<int> years;
+    std::vector<int> years; // calendar years, the first future season's onward
     std::vector<OutlookBand> bands;
 };
 
@@ -37,6 +37,10 @@ struct OutlookRiskRow
 
 struct OutlookPage
 {
+    /// The loaded area's name ("Ydre, Östergötland"); empty without an area.
+    std::string areaName;
+    /// The calendar year of the first future season.
+    int firstYear = 1;
     std::array<OutlookAlternativeFields, OutlookMaxAlternatives> alternatives{};
     std::string runs = "200";
     std::string years = "10";
@@ -68,20 +72,33 @@ struct OutlookRequest
     std::vector<HuntChoice> choices;
     std::vector<int> alternatives;
     OutlookSettings settings;
+    int firstYear = 1; // the calendar year of the first future season
 };
+
+/// The window's title, with the area it looks ahead from: "Prognos med osäkerhet – Ydre,
+/// Östergötland", or "… – Inget område".
+std::string OutlookTitle(const OutlookPage& page);
 
 /// The text of the box "Osäker starttäthet": with the estimate's ± when there is one.
 std::string OutlookSpreadText(const OutlookPage& page);
 
-/// The page with alternative 1 as the page "Jaga" holds it now and the others unused; with the
-/// estimate's ± ticked when the workspace holds a finished estimate.
+/// The page as the workspace stands now: its area and the year of the coming season, alternative
+/// 1 as the page "Jaga" holds it (quota, calf share, bull share, "Kvotering", the first rule
+/// switched on) and the others unused copies of it; with the estimate's ± ticked when the
+/// workspace holds a finished estimate. Nothing of an earlier page is kept.
 OutlookPage OutlookPageFrom(const Workspace& ws);
 
+/// Whether the page was taken from another area, estimate or season than the workspace holds
+/// now: a run from the workspace would not start where the page says.
+bool OutlookPageOutdated(const OutlookPage& page, const Workspace& ws);
+
 /// "Beräkna": checks the fields; on bad input puts a Swedish message in `status` and returns
-/// nothing, else marks the page running and returns the run's request.
+/// nothing, else marks the page running, clears the results of the run before and returns the
+/// run's request.
 std::optional<OutlookRequest> OutlookBegin(OutlookPage& page);
 
-/// "Avbryt": says so until the workers stop; returns whether a run was going.
+/// "Avbryt": says so until the workers stop; returns whether a run was going. The results of
+/// the run before are gone already (the start cleared them), and the stop clears the progress.
 bool OutlookCancel(OutlookPage& page);
 
 /// The workers' progress, applied on the thread that owns the page.

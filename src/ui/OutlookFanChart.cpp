@@ -37,14 +37,15 @@ QAreaSeries* band(const ravik::OutlookFan& fan, double ravik::OutlookBand::*low,
     return area;
 }
 
-// A level across the chart from year 1 to `last`; one without a name stays out of the legend.
+// A level across the chart from year `first` to `last`; one without a name stays out of the
+// legend.
 void addLevel(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, const QString& name, const QPen& pen, double level,
-              int last)
+              int first, int last)
 {
     auto* line = new QLineSeries;
     line->setName(name);
     line->setPen(pen);
-    line->append(1, level);
+    line->append(first, level);
     line->append(last, level);
     chart->addSeries(line);
     line->attachAxis(x);
@@ -83,7 +84,7 @@ void RenderOutlookFans(QChart& chart, const ravik::OutlookPage& page)
         chart.removeAxis(axis);
     auto* x = new QValueAxis;
     auto* y = new QValueAxis;
-    x->setTitleText("År framåt");
+    x->setTitleText("År");
     x->setLabelFormat("%.0f");
     y->setTitleText("Älgar per 1000 ha");
     styleValueAxis(x);
@@ -91,7 +92,9 @@ void RenderOutlookFans(QChart& chart, const ravik::OutlookPage& page)
     chart.addAxis(x, Qt::AlignBottom);
     chart.addAxis(y, Qt::AlignLeft);
     double top = 1;
-    int last = 1;
+    // The calendar years of the seasons; before a run the years the next run would show.
+    int first = page.fans.empty() || page.fans.front().years.empty() ? page.firstYear : page.fans.front().years.front();
+    int last = first;
     for (const ravik::OutlookFan& fan : page.fans) {
         const QColor c = OutlookAlternativeColour(static_cast<std::size_t>(fan.alternative));
         const QString name = qs("Alternativ " + std::to_string(fan.alternative + 1));
@@ -103,6 +106,7 @@ void RenderOutlookFans(QChart& chart, const ravik::OutlookPage& page)
         for (std::size_t i = 0; i < fan.years.size(); ++i) {
             median->append(fan.years[i], fan.bands[i].p50);
             top = std::max(top, fan.bands[i].p97_5);
+            first = std::min(first, fan.years[i]);
             last = std::max(last, fan.years[i]);
         }
         for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(outer), static_cast<QAbstractSeries*>(inner),
@@ -116,15 +120,23 @@ void RenderOutlookFans(QChart& chart, const ravik::OutlookPage& page)
                 m->setVisible(false);
     }
     if (!page.fans.empty() && page.thresholdUsed > 0)
-        addLevel(&chart, x, y, "Tröskel", QPen(QColor(220, 70, 70), 1.5, Qt::DashLine), page.thresholdUsed, last);
+        addLevel(&chart, x, y, "Tröskel", QPen(QColor(220, 70, 70), 1.5, Qt::DashLine), page.thresholdUsed, first,
+                 last);
     if (!page.fans.empty() && page.goalUsed) {
         const QPen goal(QColor(120, 220, 120), 1.5, Qt::DotLine);
-        addLevel(&chart, x, y, "Mål", goal, page.goalUsed->first, last);
-        addLevel(&chart, x, y, "", goal, page.goalUsed->second, last);
+        addLevel(&chart, x, y, "Mål", goal, page.goalUsed->first, first, last);
+        addLevel(&chart, x, y, "", goal, page.goalUsed->second, first, last);
         top = std::max(top, page.goalUsed->second);
     }
-    x->setRange(1, std::max(2, last));
-    x->setTickCount(std::min(std::max(2, last), 11));
+    // A tick on every year while ten or so fit, else on every second, fifth or tenth, from the
+    // first year on: no tick falls between two years.
+    last = std::max(last, first + 1);
+    const int span = last - first;
+    const int step = span <= 10 ? 1 : span <= 20 ? 2 : span <= 50 ? 5 : 10;
+    x->setRange(first, last);
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(first);
+    x->setTickInterval(step);
     y->setRange(0, top * 1.05);
     y->applyNiceNumbers();
     chart.setLocale(chartLocale(','));

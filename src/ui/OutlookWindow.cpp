@@ -42,8 +42,10 @@ QLineEdit* field(const std::string& text)
 OutlookWindow::OutlookWindow(const ravik::Workspace& ws, QWidget* owner)
     : ToolWindow(owner), m_ws(ws), m_page(ravik::OutlookPageFrom(ws))
 {
-    setWindowTitle("Prognos med osäkerhet");
     auto* layout = new QVBoxLayout(this);
+    m_area = new QLabel;
+    m_area->setStyleSheet("font-weight: bold");
+    layout->addWidget(m_area);
     auto* alternatives = new QHBoxLayout;
     for (std::size_t a = 0; a < m_alternatives.size(); ++a)
         alternatives->addWidget(alternativeBox(a));
@@ -73,32 +75,29 @@ OutlookWindow::OutlookWindow(const ravik::Workspace& ws, QWidget* owner)
 
     connect(m_start, &QPushButton::clicked, this, &OutlookWindow::start);
     connect(m_cancel, &QPushButton::clicked, this, &OutlookWindow::cancel);
-    renderRuleFields();
+    // A closed window computes nothing: its next opening starts from the workspace afresh.
+    connect(this, &ToolWindow::closedByUser, this, &OutlookWindow::cancel);
+    showFields();
     render();
     renderResults();
 }
 
 QWidget* OutlookWindow::alternativeBox(std::size_t a)
 {
-    const ravik::OutlookAlternativeFields& f = m_page.alternatives[a];
-    const ravik::OutlookAlternativeFields& first = m_page.alternatives[0];
     AlternativeWidgets& w = m_alternatives[a];
     auto* box = new QGroupBox;
     auto* form = new QFormLayout(box);
     w.used = new QCheckBox(qs("Alternativ " + std::to_string(a + 1)));
-    w.used->setChecked(f.used);
     w.used->setStyleSheet(QString("color: %1; font-weight: bold").arg(OutlookAlternativeColour(a).name()));
-    w.quota = field(f.quota.empty() ? first.quota : f.quota);
-    w.calves = field(f.calves.empty() ? first.calves : f.calves);
-    w.bulls = field(f.bulls.empty() ? first.bulls : f.bulls);
+    w.quota = field({});
+    w.calves = field({});
+    w.bulls = field({});
     w.kvotering = new QCheckBox("Kvotering");
-    w.kvotering->setChecked(f.kvotering);
     w.rule = new QComboBox;
     for (const std::string& choice : ravik::OutlookRuleChoices())
         w.rule->addItem(qs(choice));
-    w.rule->setCurrentIndex(f.rule);
-    w.ruleFrom = field(f.ruleFrom);
-    w.ruleTo = field(f.ruleTo);
+    w.ruleFrom = field({});
+    w.ruleTo = field({});
     w.ruleFrom->setMaximumWidth(40);
     w.ruleTo->setMaximumWidth(40);
     w.ruleUnit = new QLabel;
@@ -125,7 +124,7 @@ QLayout* OutlookWindow::settingsRows()
     auto* settings = new QHBoxLayout;
     m_runs = field(m_page.runs);
     m_years = field(m_page.years);
-    m_threshold = field(m_page.threshold);
+    m_threshold = field({});
     m_threshold->setPlaceholderText("halva starten");
     settings->addWidget(new QLabel("Antal framtider"));
     settings->addWidget(m_runs);
@@ -141,11 +140,9 @@ QLayout* OutlookWindow::settingsRows()
     rows->addLayout(settings);
 
     auto* uncertainty = new QHBoxLayout;
-    m_spread = new QCheckBox(qs(ravik::OutlookSpreadText(m_page)));
-    m_spread->setChecked(m_page.useSpread);
-    m_spread->setEnabled(m_page.estimateSpread.has_value());
-    m_goalLow = field(m_page.goalLow);
-    m_goalHigh = field(m_page.goalHigh);
+    m_spread = new QCheckBox;
+    m_goalLow = field({});
+    m_goalHigh = field({});
     m_goalLow->setPlaceholderText("lägst");
     m_goalHigh->setPlaceholderText("högst");
     uncertainty->addWidget(m_spread);
@@ -161,9 +158,62 @@ QLayout* OutlookWindow::settingsRows()
 
 OutlookWindow::~OutlookWindow()
 {
+    stopRun();
+}
+
+void OutlookWindow::stopRun()
+{
     if (m_cancelFlag)
         m_cancelFlag->store(true);
     join();
+    m_snapshot.reset();
+    // What the stopped run has queued for the window carries an older run's number.
+    ++m_run;
+}
+
+void OutlookWindow::refresh()
+{
+    stopRun();
+    readFields();
+    ravik::OutlookPage page = ravik::OutlookPageFrom(m_ws);
+    page.runs = m_page.runs;
+    page.years = m_page.years;
+    m_page = std::move(page);
+    showFields();
+    render();
+    renderResults();
+}
+
+bool OutlookWindow::outdated() const
+{
+    return ravik::OutlookPageOutdated(m_page, m_ws);
+}
+
+void OutlookWindow::showFields()
+{
+    setWindowTitle(qs(ravik::OutlookTitle(m_page)));
+    m_area->setText(qs(m_page.areaName.empty() ? "Inget område" : "Område: " + m_page.areaName));
+    for (std::size_t a = 0; a < m_alternatives.size(); ++a) {
+        const ravik::OutlookAlternativeFields& f = m_page.alternatives[a];
+        const AlternativeWidgets& w = m_alternatives[a];
+        w.used->setChecked(f.used);
+        w.quota->setText(qs(f.quota));
+        w.calves->setText(qs(f.calves));
+        w.bulls->setText(qs(f.bulls));
+        w.kvotering->setChecked(f.kvotering);
+        w.rule->setCurrentIndex(f.rule);
+        w.ruleFrom->setText(qs(f.ruleFrom));
+        w.ruleTo->setText(qs(f.ruleTo));
+    }
+    m_runs->setText(qs(m_page.runs));
+    m_years->setText(qs(m_page.years));
+    m_threshold->setText(qs(m_page.threshold));
+    m_spread->setText(qs(ravik::OutlookSpreadText(m_page)));
+    m_spread->setChecked(m_page.useSpread);
+    m_spread->setEnabled(m_page.estimateSpread.has_value());
+    m_goalLow->setText(qs(m_page.goalLow));
+    m_goalHigh->setText(qs(m_page.goalHigh));
+    renderRuleFields();
 }
 
 void OutlookWindow::join()
@@ -191,6 +241,15 @@ void OutlookWindow::readFields()
 
 void OutlookWindow::start()
 {
+    if (!m_page.running && outdated()) {
+        // Another area, estimate or season since the fields were filled: a run would start from
+        // the workspace as it is now, not from what the fields say.
+        refresh();
+        m_page.status = "Området, skattningen eller säsongen har ändrats sedan fönstret fylldes i. "
+                        "Fälten är hämtade på nytt; tryck Beräkna igen.";
+        render();
+        return;
+    }
     readFields();
     const std::optional<ravik::OutlookRequest> request = ravik::OutlookBegin(m_page);
     if (!request) {
@@ -203,13 +262,17 @@ void OutlookWindow::start()
     m_snapshot = std::make_unique<ravik::OutlookSnapshot>(m_ws);
     m_cancelFlag = std::make_shared<std::atomic<bool>>(false);
     // The destructor cancels and joins the thread, and Qt drops the calls still queued for a
-    // window that is gone, so the thread may hand `this` to the UI thread.
+    // window that is gone, so the thread may hand `this` to the UI thread. A call of a run that
+    // was stopped for a refresh finds a newer run number and does nothing.
     const ravik::OutlookStart begin = m_snapshot->start();
-    m_worker = std::thread([this, begin, request = *request, cancel = m_cancelFlag] {
-        const ravik::OutlookProgress progress = [this](int done, int total) {
+    const unsigned run = ++m_run;
+    m_worker = std::thread([this, begin, run, request = *request, cancel = m_cancelFlag] {
+        const ravik::OutlookProgress progress = [this, run](int done, int total) {
             QMetaObject::invokeMethod(
                 this,
-                [this, done, total] {
+                [this, run, done, total] {
+                    if (run != m_run)
+                        return;
                     ravik::OutlookProgressUpdate(m_page, done, total);
                     render();
                 },
@@ -220,7 +283,12 @@ void OutlookWindow::start()
         if (cancel->load() && result)
             result->cancelled = true;
         QMetaObject::invokeMethod(
-            this, [this, request, result] { finished(request, result); }, Qt::QueuedConnection);
+            this,
+            [this, run, request, result] {
+                if (run == m_run)
+                    finished(request, result);
+            },
+            Qt::QueuedConnection);
     });
     render();
 }
@@ -260,6 +328,7 @@ void OutlookWindow::render()
     m_progress->setRange(0, std::max(1, m_page.total));
     m_progress->setValue(m_page.running ? m_page.done : (m_page.total > 0 && !m_page.fans.empty() ? m_page.total : 0));
     m_status->setText(qs(m_page.status));
+    m_progress->setTextVisible(m_page.running || m_page.total > 0);
 }
 
 void OutlookWindow::renderResults()

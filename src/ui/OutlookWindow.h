@@ -22,7 +22,9 @@ namespace ravik::ui {
 
 /// The window "Prognos med osäkerhet": a thin view over the core's OutlookPage. "Beräkna" runs
 /// the outlook on a thread of its own from a copy of the workspace; progress and the result come
-/// back to the UI thread, so the window never freezes. "Avbryt" stops the run.
+/// back to the UI thread, so the window never freezes. "Avbryt" stops the run, and so does
+/// closing the window. Its fields come from the workspace when it is made and at every refresh:
+/// the area, its finished estimate and the page "Jaga" as they are then.
 class OutlookWindow : public ToolWindow
 {
     Q_OBJECT
@@ -30,7 +32,16 @@ public:
     OutlookWindow(const ravik::Workspace& ws, QWidget* owner);
     ~OutlookWindow() override;
 
+    /// Stops a run and takes the page afresh from the workspace; the numbers of futures and
+    /// years typed are kept.
+    void refresh();
+    /// Whether the fields were taken from another area, estimate or season than the workspace
+    /// holds now.
+    bool outdated() const;
+
     const ravik::OutlookPage& page() const { return m_page; }
+    QLabel* areaLabel() const { return m_area; }
+    QProgressBar* progressBar() const { return m_progress; }
     QPushButton* startButton() const { return m_start; }
     QPushButton* cancelButton() const { return m_cancel; }
     QChart* chart() const { return m_chart; }
@@ -61,15 +72,20 @@ private:
     QWidget* alternativeBox(std::size_t a);
     QLayout* settingsRows();
     void readFields();
+    /// Puts the page's fields, area and spread into the widgets.
+    void showFields();
     void renderRuleFields();
     void finished(const ravik::OutlookRequest& request, const std::optional<ravik::OutlookResult>& result);
     void render();
     void renderResults();
+    /// Stops the run in progress, if any, and waits for its thread.
+    void stopRun();
     void join();
 
     const ravik::Workspace& m_ws;
     ravik::OutlookPage m_page;
     std::array<AlternativeWidgets, ravik::OutlookMaxAlternatives> m_alternatives{};
+    QLabel* m_area = nullptr;
     QLineEdit* m_runs = nullptr;
     QLineEdit* m_years = nullptr;
     QLineEdit* m_threshold = nullptr;
@@ -86,6 +102,8 @@ private:
     std::unique_ptr<ravik::OutlookSnapshot> m_snapshot;
     std::shared_ptr<std::atomic<bool>> m_cancelFlag;
     std::thread m_worker;
+    /// Counts the runs: what a stopped run still had on its way to the window is dropped.
+    unsigned m_run = 0;
 };
 
 } // namespace ravik::ui

@@ -150,6 +150,7 @@ TEST(OutlookView, ResultsBecomeFansAndRiskRows)
     OutlookPage page = twoAlternatives();
     page.goalLow = "4";
     page.goalHigh = "9";
+    page.firstYear = 2024;
     const auto request = OutlookBegin(page);
     ASSERT_TRUE(request);
     OutlookProgressUpdate(page, 7, 40);
@@ -166,7 +167,7 @@ TEST(OutlookView, ResultsBecomeFansAndRiskRows)
     EXPECT_FALSE(page.running);
     ASSERT_EQ(page.fans.size(), 2u);
     EXPECT_EQ(page.fans[1].alternative, 2);
-    EXPECT_EQ(page.fans[0].years, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(page.fans[0].years, (std::vector<int>{2024, 2025, 2026})) << "calendar years";
     EXPECT_DOUBLE_EQ(page.fans[1].bands[2].p50, 3);
     EXPECT_DOUBLE_EQ(page.fans[1].bands[2].p2_5, 1);
     ASSERT_EQ(page.risks.size(), 2u);
@@ -179,19 +180,23 @@ TEST(OutlookView, ResultsBecomeFansAndRiskRows)
     EXPECT_EQ(page.risks[1].withinGoal, "-") << "no share given";
     const auto headers = OutlookRiskHeaders(page);
     ASSERT_EQ(headers.size(), 5u);
-    EXPECT_EQ(headers[1], "Risk att understiga tröskeln år 3");
-    EXPECT_EQ(headers[4], "Chans att hålla målet år 1–3");
+    EXPECT_EQ(headers[1], "Risk att understiga tröskeln år 2026");
+    EXPECT_EQ(headers[4], "Chans att hålla målet år 2024–2026");
     EXPECT_EQ(page.goalUsed, (std::pair{4.0, 9.0}));
 }
 
-TEST(OutlookView, ACancelledRunKeepsThePreviousResults)
+TEST(OutlookView, AStoppedRunLeavesNeitherResultsNorProgress)
 {
     OutlookPage page = twoAlternatives();
     OutlookFan old;
     old.years = {1};
     page.fans.push_back(old);
+    page.risks.push_back({});
+    page.goalUsed = std::pair{1.0, 2.0};
     const auto request = OutlookBegin(page);
     ASSERT_TRUE(request);
+    EXPECT_TRUE(page.fans.empty() && page.risks.empty() && !page.goalUsed) << "the results of the fields before";
+    OutlookProgressUpdate(page, 12, 40);
     EXPECT_TRUE(OutlookCancel(page));
     EXPECT_EQ(page.status, "Avbryter …");
     OutlookResult cancelled;
@@ -199,7 +204,9 @@ TEST(OutlookView, ACancelledRunKeepsThePreviousResults)
     OutlookFinish(page, *request, cancelled);
     EXPECT_FALSE(page.running);
     EXPECT_EQ(page.status, "Beräkningen avbröts.");
-    EXPECT_EQ(page.fans.size(), 1u);
+    EXPECT_TRUE(page.fans.empty());
+    EXPECT_EQ(page.done, 0);
+    EXPECT_EQ(page.total, 0);
     EXPECT_FALSE(OutlookCancel(page)) << "nothing to stop";
     ASSERT_TRUE(OutlookBegin(page));
     OutlookFinish(page, *request, std::nullopt);
@@ -210,17 +217,38 @@ TEST(OutlookView, TheFirstAlternativeIsThePageJagaAndTheSnapshotStartsTheFutures
 {
     test::TestWorkspace t;
     t.firstStart();
+    t.ws.infoFlags.fill(0);
+    t.ws.timers.advanceTo(t.ws.timers.now() + 1500);
+    for (int season = 0; season < 2; ++season)
+        ASSERT_FALSE(PressNextSeason(t.ws, {}));
     t.ws.targets.QuotaPerKha = 2.4f;
     t.ws.model.CalfShareTarget = 45;
     t.ws.targets.BullShareTarget = 0.6f;
     t.ws.controls.set(ControlId::chk_kvotering, 0);
+    t.ws.rules.TwinCalfRule = {false, true, 2, 3}; // off: not taken
+    t.ws.rules.CowRule = {true, true, 4, 9};
+    t.ws.rules.AntlerRule = {true, true, 1, 6}; // the alternative holds one rule: the first
     const OutlookPage page = OutlookPageFrom(t.ws);
     EXPECT_TRUE(page.alternatives[0].used);
-    EXPECT_FALSE(page.alternatives[1].used);
     EXPECT_EQ(page.alternatives[0].quota, "2,4");
     EXPECT_EQ(page.alternatives[0].calves, "45");
     EXPECT_EQ(page.alternatives[0].bulls, "60");
     EXPECT_FALSE(page.alternatives[0].kvotering);
+    EXPECT_EQ(page.alternatives[0].rule, 3);
+    EXPECT_EQ(page.alternatives[0].ruleFrom, "4");
+    EXPECT_EQ(page.alternatives[0].ruleTo, "9");
+    for (std::size_t a = 1; a < page.alternatives.size(); ++a) {
+        EXPECT_FALSE(page.alternatives[a].used);
+        EXPECT_EQ(page.alternatives[a].quota, "2,4") << "the others start as the page too";
+        EXPECT_EQ(page.alternatives[a].rule, 3);
+    }
+    EXPECT_EQ(page.areaName, "");
+    EXPECT_EQ(OutlookTitle(page), "Prognos med osäkerhet – Inget område");
+    // The first future season is the one after the latest the year chart shows.
+    const auto& seasons = t.ws.view.chart(ChartId::Chart5).series[0].points;
+    ASSERT_FALSE(seasons.empty());
+    EXPECT_EQ(page.firstYear, static_cast<int>(seasons.back().x) + 1);
+    EXPECT_FALSE(OutlookPageOutdated(page, t.ws));
 
     // The futures start from the snapshot, not from the workspace as it goes on changing.
     const OutlookSnapshot snapshot(t.ws);
@@ -294,4 +322,47 @@ TEST(OutlookView, AnEstimatedAreaOffersItsSpreadAndTheFuturesStartFromIt)
     const OutlookPage chosen = OutlookPageFrom(t.ws);
     ASSERT_TRUE(chosen.estimateSpread);
     EXPECT_DOUBLE_EQ(*chosen.estimateSpread, 4 / 1.96);
+}
+
+TEST(OutlookView, OnlyAFinishedEstimateOffersItsSpreadAndThePageNamesTheArea)
+{
+    test::TestWorkspace t;
+    t.firstStart();
+    test::FakeServer server;
+    t.ws.infoFlags.fill(0);
+    t.ws.timers.advanceTo(t.ws.timers.now() + 1500);
+    t.ws.serverGet = server.source();
+    ASSERT_TRUE(LoadAreaNames(t.ws));
+    NyttOmrade(t.ws, 1, 0);
+    const auto estimating = [&] { return EstimationChainBusy(t.ws); };
+    const EstimationState& e = t.ws.calibration.estimation;
+    ASSERT_TRUE(t.ws.timers.runWhile([&] { return e.Evaluations < 3; }, t.ws.timers.now() + 600000));
+    EXPECT_FALSE(OutlookEstimateSpread(t.ws)) << "an estimation under way";
+
+    // "Avbryt": the replay goes on from the best settings so far, but their spread is an
+    // intermediate value.
+    t.ws.hooks.cancelEstimation();
+    ASSERT_TRUE(t.ws.timers.runWhile(estimating, t.ws.timers.now() + 600000));
+    ASSERT_TRUE(t.ws.model.HuntMode);
+    ASSERT_EQ(e.BestDensityPosition, t.ws.controls[ControlId::Trk_density]);
+    EXPECT_FALSE(OutlookEstimateSpread(t.ws)) << "a stopped estimation";
+    EXPECT_FALSE(OutlookPageFrom(t.ws).useSpread);
+
+    t.ws.hooks.startEstimation();
+    ASSERT_TRUE(t.ws.timers.runWhile(estimating, t.ws.timers.now() + 1200000));
+    const OutlookPage page = OutlookPageFrom(t.ws);
+    ASSERT_TRUE(page.estimateSpread) << "the estimation finished";
+    EXPECT_EQ(*page.estimateSpread, e.DensitySpread);
+    EXPECT_EQ(page.areaName, "Testområdet, Stockholm");
+    EXPECT_EQ(OutlookTitle(page), "Prognos med osäkerhet – Testområdet, Stockholm");
+    const auto& seasons = t.ws.view.chart(ChartId::Chart5).series[0].points;
+    ASSERT_FALSE(seasons.empty());
+    EXPECT_EQ(page.firstYear, static_cast<int>(seasons.back().x) + 1) << "the season after the replay's last";
+    EXPECT_EQ(page.firstYear, 2024) << "the test area's history ends with 2023";
+
+    // Another season in the main window: the page no longer says where a run starts.
+    EXPECT_FALSE(OutlookPageOutdated(page, t.ws));
+    ASSERT_FALSE(PressNextSeason(t.ws, {}));
+    EXPECT_TRUE(OutlookPageOutdated(page, t.ws));
+    EXPECT_EQ(OutlookPageFrom(t.ws).firstYear, 2025);
 }

@@ -1,13 +1,16 @@
 // The window "Prognos med osäkerhet", offscreen: opened from "Visa", a small run with two
 // alternatives that fills the chart and the risk table while the window stays responsive, the
-// same over an estimated area with its ±, a rule and a goal, and "Avbryt" stopping a long run.
-// With RAVIK_OUTLOOK_SHOTS set to a folder, the finished windows are also saved there as
-// outlook.png and outlook-area.png, in the program's dark look.
+// same over an estimated area with its ±, a rule and a goal, the window opened again over a
+// second area, and "Avbryt" stopping a long run. With RAVIK_OUTLOOK_SHOTS set to a folder, the
+// finished windows are also saved there as outlook.png, outlook-area.png, outlook-first.png and
+// outlook-second.png, in the program's dark look.
 #include "WindowFixture.h"
 
 #include "app/area/AreaImport.h"
 #include "app/estimation/Estimation.h"
+#include "outlook/OutlookView.h"
 #include "app/state/Workspace.h"
+#include "core/NumberFormat.h"
 #include "support/AreaSession.h"
 #include "ui/DarkTheme.h"
 #include "ui/OutlookWindow.h"
@@ -22,8 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QValueAxis>
 
 #include <cstdlib>
 
@@ -43,6 +48,14 @@ protected:
         OutlookWindow* w = window->outlookWindow();
         EXPECT_TRUE(w && w->isVisible());
         return w;
+    }
+
+    // The first year on the chart's axis of years.
+    static double firstYearShown(OutlookWindow* w)
+    {
+        const auto axes = w->chart()->axes(Qt::Horizontal);
+        auto* x = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.front());
+        return x ? x->min() : -1;
     }
 
     // Saves the window as `name`.png when screenshots are asked for.
@@ -96,7 +109,10 @@ TEST_F(OutlookWindowTest, ASmallRunFillsTheChartAndTheRiskTable)
     ASSERT_EQ(w->riskTable()->rowCount(), 2);
     EXPECT_EQ(w->riskTable()->item(1, 0)->text(), "Alternativ 2");
     EXPECT_TRUE(w->riskTable()->item(1, 1)->text().endsWith(" %"));
-    EXPECT_EQ(w->riskTable()->horizontalHeaderItem(1)->text(), "Risk att understiga tröskeln år 5");
+    EXPECT_EQ(w->riskTable()->horizontalHeaderItem(1)->text().toStdString(),
+              "Risk att understiga tröskeln år " + std::to_string(w->page().firstYear + 4))
+        << "the fifth season's calendar year";
+    EXPECT_EQ(firstYearShown(w), w->page().firstYear);
     EXPECT_EQ(w->riskTable()->columnCount(), 4) << "no goal";
     shoot(w, "outlook");
 }
@@ -145,10 +161,100 @@ TEST_F(OutlookWindowTest, AnEstimatedAreaWithARuleAndAGoal)
     EXPECT_TRUE(w.riskTable()->item(1, 4)->text().endsWith(" %"));
 }
 
+TEST_F(OutlookWindowTest, ReopenedOverASecondAreaShowsThatAreaAndNothingOfTheFirst)
+{
+    if (std::getenv("RAVIK_OUTLOOK_SHOTS"))
+        ravik::ui::applyDarkTheme(*qApp);
+    // The window's own workspace: an area chosen and estimated on the virtual clock.
+    test::FakeServer server;
+    Workspace& ws = t.ws;
+    ws.infoFlags.fill(0);
+    ws.serverGet = server.source();
+    ASSERT_TRUE(LoadAreaNames(ws));
+    const auto estimate = [&](int entry) {
+        NyttOmrade(ws, 1, entry);
+        return ws.timers.runWhile([&] { return EstimationChainBusy(ws); }, ws.timers.now() + 1200000)
+               && OutlookEstimateSpread(ws);
+    };
+    ASSERT_TRUE(estimate(0));
+    const OutlookPage first = OutlookPageFrom(ws);
+    OutlookWindow* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Prognos med osäkerhet – Testområdet, Stockholm");
+    EXPECT_EQ(w->areaLabel()->text(), "Område: Testområdet, Stockholm");
+    EXPECT_EQ(w->alternative(0).quota->text().toStdString(), first.alternatives[0].quota);
+    EXPECT_EQ(w->spreadBox()->text().toStdString(), OutlookSpreadText(first));
+    w->alternative(1).used->setChecked(true);
+    w->alternative(1).quota->setText("9,5");
+    w->runsField()->setText("20");
+    w->yearsField()->setText("6");
+    w->startButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !w->page().running; }, 60000));
+    EXPECT_EQ(firstYearShown(w), first.firstYear) << "calendar years from the first future season";
+    EXPECT_EQ(w->riskTable()->horizontalHeaderItem(1)->text().toStdString(),
+              "Risk att understiga tröskeln år " + std::to_string(first.firstYear + 5));
+    shoot(w, "outlook-first");
+    w->close();
+
+    // A second area, with twice the density on half the land.
+    ravik::test::AreaAnswerText other(12);
+    other.header.f[0] = "500000";
+    other.header.f[3] = "600000";
+    other.header.f[14] = "Annat";
+    other.header.f[15] = "8";
+    server.statistics = other.text();
+    ASSERT_TRUE(estimate(1));
+    const OutlookPage second = OutlookPageFrom(ws);
+    ASSERT_NE(second.alternatives[0].quota, first.alternatives[0].quota);
+    ASSERT_NE(OutlookSpreadText(second), OutlookSpreadText(first));
+
+    EXPECT_EQ(open(), w);
+    EXPECT_EQ(w->windowTitle(), "Prognos med osäkerhet – Annat, Stockholm");
+    EXPECT_EQ(w->areaLabel()->text(), "Område: Annat, Stockholm");
+    for (std::size_t a = 0; a < OutlookMaxAlternatives; ++a)
+        EXPECT_EQ(w->alternative(a).quota->text().toStdString(), second.alternatives[0].quota) << a;
+    EXPECT_FALSE(w->alternative(1).used->isChecked()) << "nothing typed over the first area stays";
+    EXPECT_EQ(w->spreadBox()->text().toStdString(), OutlookSpreadText(second));
+    EXPECT_TRUE(w->spreadBox()->isChecked());
+    EXPECT_TRUE(w->page().fans.empty());
+    EXPECT_EQ(w->riskTable()->rowCount(), 0);
+    EXPECT_EQ(w->progressBar()->value(), 0);
+    EXPECT_EQ(w->runsField()->text(), "20") << "the number of futures is kept";
+
+    w->startButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !w->page().running; }, 60000));
+    EXPECT_EQ(w->page().status.rfind("Klar", 0), 0u) << w->page().status;
+    EXPECT_NE(w->page().status.find("± " + F4(*second.estimateSpread, 1)), std::string::npos) << w->page().status;
+    EXPECT_EQ(firstYearShown(w), second.firstYear);
+    shoot(w, "outlook-second");
+}
+
+TEST_F(OutlookWindowTest, AFieldOfAnotherAreaIsNotRunButTakenAfresh)
+{
+    OutlookWindow* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Prognos med osäkerhet – Inget område");
+    EXPECT_EQ(w->areaLabel()->text(), "Inget område");
+    // A season pressed in the main window while the window is open.
+    ASSERT_FALSE(PressNextSeason(t.ws, {}));
+    EXPECT_TRUE(w->outdated());
+    w->startButton()->click();
+    EXPECT_FALSE(w->page().running);
+    EXPECT_EQ(w->page().status.rfind("Området, skattningen eller säsongen har ändrats", 0), 0u) << w->page().status;
+    EXPECT_FALSE(w->outdated());
+    EXPECT_EQ(w->page().firstYear, OutlookFirstYear(t.ws));
+}
+
 TEST_F(OutlookWindowTest, AvbrytStopsARun)
 {
     OutlookWindow* w = open();
     ASSERT_TRUE(w);
+    // A finished run first: "Avbryt" of the next leaves none of its results.
+    w->runsField()->setText("10");
+    w->yearsField()->setText("2");
+    w->startButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !w->page().running; }, 60000));
+    ASSERT_EQ(w->riskTable()->rowCount(), 1);
     w->runsField()->setText("10000");
     w->yearsField()->setText("20");
     w->startButton()->click();
@@ -158,5 +264,8 @@ TEST_F(OutlookWindowTest, AvbrytStopsARun)
     ASSERT_TRUE(waitFor([&] { return !w->page().running; }, 30000));
     EXPECT_EQ(w->page().status, "Beräkningen avbröts.");
     EXPECT_TRUE(w->page().fans.empty());
+    EXPECT_EQ(w->riskTable()->rowCount(), 0);
+    EXPECT_TRUE(w->chart()->series().isEmpty());
+    EXPECT_EQ(w->progressBar()->value(), 0);
     EXPECT_TRUE(w->startButton()->isEnabled());
 }
