@@ -113,7 +113,7 @@ LocalDataServer::Outcome LocalDataServer::startIfNeeded(const std::string& url,
                                                         const std::string& dataFolder, int waitMs)
 {
     ServerAddress address;
-    if (m_pid > 0 || !ParseServerAddress(url, address) || !address.loopback
+    if (running() || !ParseServerAddress(url, address) || !address.loopback
         || PortAnswers(address.host, address.port, 300))
         return Outcome::NotNeeded;
 
@@ -180,6 +180,13 @@ LocalDataServer::Outcome LocalDataServer::startIfNeeded(const std::string& url,
     }
     stop();
     return Outcome::Failed;
+}
+
+bool LocalDataServer::running()
+{
+    if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+        m_pid = -1;
+    return m_pid > 0;
 }
 
 void LocalDataServer::stop()

@@ -21,7 +21,11 @@ bool PortAnswers(const std::string& host, int port, int timeoutMs);
 /// The bundled data server, started by the window when its server address is on this machine and
 /// nothing answers there, and stopped when the window closes. A server that was already running
 /// (another window, an administrator's) is left alone; an address on another machine starts
-/// nothing. The server's database and log go to the user's data folder.
+/// nothing. The server's database and log go to the user's data folder. A server it started that
+/// has ended since is started again by the next startIfNeeded.
+///
+/// Start it from a thread that lives as long as the server should (the window's interface
+/// thread): the server is told to end when the thread that started it ends.
 class LocalDataServer
 {
 public:
@@ -40,13 +44,18 @@ public:
 
     /// Starts the first existing program of `programs` with --port, --db DATA/dataserver.sqlite
     /// and its output appended to DATA/dataserver.log, then waits up to `waitMs` for it to answer.
+    /// A server started here before that is still running is enough (NotNeeded); one that has
+    /// ended is replaced when nothing else answers on the port.
     Outcome startIfNeeded(const std::string& url, const std::vector<std::string>& programs,
                           const std::string& dataFolder, int waitMs = 5000);
 
     /// Asks the server to stop (SIGTERM), waits up to two seconds, then ends it (SIGKILL).
     void stop();
 
-    bool running() const { return m_pid > 0; }
+    /// Whether the server started here is still running (one that has ended is collected).
+    bool running();
+    /// The process of the server started here, or -1.
+    int pid() const { return m_pid; }
     const std::string& logPath() const { return m_log; }
 
 private:

@@ -16,7 +16,9 @@ class ServerClient;
 using ServerGetFunction = std::function<std::string(std::string_view script, std::string_view query)>;
 
 /// How a request nobody waits for (a calibration upload) is sent: the answer, or none when no
-/// answer arrived, is handed to `done` later, on the thread that sent the request.
+/// answer arrived, is handed to `done` later, on the thread that sent the request. A sender that
+/// has told the user itself that the server does not answer may leave `done` out for a request
+/// that got no answer, so that one silent server is told once and not once per upload.
 using ServerAnswerHandler = std::function<void(std::optional<std::string> answer)>;
 using ServerSendFunction = std::function<void(std::string script, std::string query, ServerAnswerHandler done)>;
 

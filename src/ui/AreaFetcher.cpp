@@ -3,13 +3,38 @@
 #include "app/area/AreaImport.h"
 #include "app/area/StartYear.h"
 #include "app/state/Workspace.h"
+#include "app/view/InfoWindow.h"
+#include "ui/MainWindow.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenuBar>
 #include <QMetaObject>
+#include <QWidget>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
 namespace ravik::ui {
+
+namespace {
+
+using Outcome = ravik::LocalDataServer::Outcome;
+
+bool anyUnanswered(const ravik::RecordedAnswers& answers)
+{
+    const auto& entries = answers.entries();
+    return std::any_of(entries.begin(), entries.end(), [](const auto& e) { return !e.answer; });
+}
+
+bool firstUnanswered(const ravik::RecordedAnswers& answers)
+{
+    return !answers.entries().empty() && !answers.entries().front().answer;
+}
+
+} // namespace
 
 /// What the threads share with the window: whether the fetcher still exists, under a lock held
 /// while an answer is posted, so nothing is posted to an object being destroyed.
@@ -19,16 +44,35 @@ struct AreaFetcher::Shared
     bool alive = true;
 };
 
+/// A request of the area path on its way: what it asks, what runs with the answers, and whether
+/// it has been asked again after the server was started again.
+struct AreaFetcher::Pending
+{
+    std::function<ravik::RecordedAnswers(const ravik::ServerGetFunction&)> fetch;
+    std::function<void()> apply;
+    unsigned choice = 0; // 0: not a choice
+    bool handlerTells = false;
+    bool retried = false;
+};
+
 AreaFetcher::AreaFetcher(ravik::Workspace& ws, const std::string& serverUrl, Dispatch dispatch, QObject* parent)
-    : QObject(parent), m_ws(ws), m_client(serverUrl), m_dispatch(std::move(dispatch)),
+    : QObject(parent), m_ws(ws), m_client(serverUrl, WindowServerTimeouts), m_dispatch(std::move(dispatch)),
       m_shared(std::make_shared<Shared>())
 {
+    ravik::ServerAddress address;
+    m_local = ravik::ParseServerAddress(m_client.DataServerBaseUrl(), address) && address.loopback;
+    m_revive = [this, url = m_client.DataServerBaseUrl()] {
+        return m_bundled.startIfNeeded(
+            url, ravik::DataServerCandidates(QCoreApplication::applicationDirPath().toStdString()),
+            ravik::UserDataFolder());
+    };
 }
 
 AreaFetcher::~AreaFetcher()
 {
     // Uploads sent from here on are made in the workspace's own way.
     m_ws.serverSend = nullptr;
+    showStatus({});
     const std::lock_guard<std::mutex> guard(m_shared->lock);
     m_shared->alive = false;
 }
@@ -38,22 +82,14 @@ void AreaFetcher::install()
     ravik::Workspace& ws = m_ws;
     ws.serverGet = ravik::ClientSource(m_client);
     ws.serverSend = [this](std::string script, std::string query, ravik::ServerAnswerHandler done) {
-        const ravik::ServerClient client = m_client;
-        offThread([this, client, script = std::move(script), query = std::move(query), done = std::move(done)] {
-            std::optional<std::string> answer;
-            try {
-                answer = ravik::ClientSource(client)(script, query);
-            } catch (const std::exception&) {
-                // No answer: `done` tells the user.
-            }
-            return std::function<void()>([this, done, answer] { m_dispatch([&] { done(answer); }); });
-        });
+        revive();
+        sendUpload(std::move(script), std::move(query), std::move(done), false);
     };
     ravik::WindowHooks& hooks = ws.view.hooks;
 
     hooks.buildAreaMenu = [this] {
         fetchThen([](const ravik::ServerGetFunction& live) { return ravik::FetchAreaNames(live); },
-                  [this] { ravik::LoadAreaNames(m_ws); }, false);
+                  [this] { ravik::LoadAreaNames(m_ws); }, false, true);
     };
 
     hooks.areaChosen = [this](int county, int entry) {
@@ -66,7 +102,7 @@ void AreaFetcher::install()
             [=](const ravik::ServerGetFunction& live) {
                 return ravik::FetchArea(live, code, chosen.I_Afo, mortality, lastStartYear);
             },
-            [this, county, entry] { ravik::NyttOmrade(m_ws, county, entry); }, true);
+            [this, county, entry] { ravik::NyttOmrade(m_ws, county, entry); }, true, true);
     };
 
     ws.controls.setHandler(ravik::ControlId::Combo_Startyear, [this](int index) {
@@ -79,36 +115,104 @@ void AreaFetcher::install()
         const int county = a.AreaHeader.CountyCode;
         const int number = a.AreaHeader.AreaNumber;
         const ravik::MortalitySettings mortality = ravik::CurrentMortalitySettings(m_ws);
+        // Without a stored calibration the start year goes on all the same.
         fetchThen(
             [=](const ravik::ServerGetFunction& live) {
                 return ravik::FetchStoredCalibration(live, county, number, year, mortality);
             },
-            [this] { ravik::Combo_StartyearChange(m_ws, ravik::StartYearSender::List); }, true);
+            [this] { ravik::Combo_StartyearChange(m_ws, ravik::StartYearSender::List); }, true, false);
     });
 }
 
 void AreaFetcher::fetchThen(std::function<ravik::RecordedAnswers(const ravik::ServerGetFunction&)> fetch,
-                            std::function<void()> apply, bool choice)
+                            std::function<void()> apply, bool choice, bool handlerTells)
 {
-    const unsigned request = choice ? ++m_latest : 0;
-    ++m_pending;
-    m_ws.host.setBusy(true);
+    auto pending = std::make_shared<Pending>();
+    pending->fetch = std::move(fetch);
+    pending->apply = std::move(apply);
+    pending->choice = choice ? ++m_latest : 0;
+    pending->handlerTells = handlerTells;
+    beginWaiting();
+    // A bundled server that has stopped since the last request is started before this one.
+    revive();
+    send(std::move(pending));
+}
+
+void AreaFetcher::send(std::shared_ptr<Pending> pending)
+{
     const ravik::ServerClient client = m_client;
-    offThread([this, client, fetch = std::move(fetch), apply = std::move(apply), request] {
-        auto answers = std::make_shared<ravik::RecordedAnswers>(fetch(ravik::ClientSource(client)));
-        return std::function<void()>([this, answers, apply, request] {
-            --m_pending;
-            m_ws.host.setBusy(false);
-            if (request != 0 && request != m_latest)
-                return;
-            const ravik::ServerGetFunction live = ravik::ClientSource(m_client);
-            m_dispatch([&] {
-                m_ws.serverGet = answers->source(live);
-                apply();
-                m_ws.serverGet = live;
-            });
-        });
+    offThread([this, client, pending] {
+        auto answers = std::make_shared<ravik::RecordedAnswers>(pending->fetch(ravik::ClientSource(client)));
+        return std::function<void()>([this, pending, answers] { landed(pending, answers); });
     });
+}
+
+void AreaFetcher::landed(const std::shared_ptr<Pending>& pending, const std::shared_ptr<ravik::RecordedAnswers>& answers)
+{
+    const bool unanswered = anyUnanswered(*answers);
+    // The server stopped under the request: once started again, it is asked once more.
+    if (unanswered && !pending->retried && revive() == Outcome::Started) {
+        pending->retried = true;
+        send(pending);
+        return;
+    }
+    endWaiting();
+    if (pending->choice != 0 && pending->choice != m_latest)
+        return;
+    if (!unanswered) {
+        m_toldSilent = false;
+    } else if (m_local) {
+        tellLocalSilence();
+        // Without the first answer the handler would only tell its own failure, in words meant
+        // for a server elsewhere.
+        if (pending->handlerTells && firstUnanswered(*answers))
+            return;
+    } else if (pending->handlerTells && firstUnanswered(*answers)) {
+        // The handler tells the failure; uploads failing after it tell nothing more.
+        m_toldSilent = true;
+    }
+    const ravik::ServerGetFunction live = ravik::ClientSource(m_client);
+    m_dispatch([&] {
+        m_ws.serverGet = answers->source(live);
+        pending->apply();
+        m_ws.serverGet = live;
+    });
+}
+
+void AreaFetcher::sendUpload(std::string script, std::string query, ravik::ServerAnswerHandler done, bool retried)
+{
+    const ravik::ServerClient client = m_client;
+    offThread([this, client, script = std::move(script), query = std::move(query), done = std::move(done), retried] {
+        std::optional<std::string> answer;
+        try {
+            answer = ravik::ClientSource(client)(script, query);
+        } catch (const std::exception&) {
+            // No answer: told below.
+        }
+        return std::function<void()>(
+            [this, script, query, done, answer, retried] { uploadLanded(script, query, done, answer, retried); });
+    });
+}
+
+void AreaFetcher::uploadLanded(const std::string& script, const std::string& query,
+                               const ravik::ServerAnswerHandler& done, const std::optional<std::string>& answer,
+                               bool retried)
+{
+    if (!answer && !retried && revive() == Outcome::Started) {
+        sendUpload(script, query, done, true);
+        return;
+    }
+    if (answer)
+        m_toldSilent = false;
+    else if (m_toldSilent)
+        return; // told already, and the server has not answered since
+    else if (m_local) {
+        tellLocalSilence();
+        return;
+    } else {
+        m_toldSilent = true;
+    }
+    m_dispatch([&] { done(answer); });
 }
 
 void AreaFetcher::offThread(std::function<std::function<void()>()> work)
@@ -120,6 +224,62 @@ void AreaFetcher::offThread(std::function<std::function<void()>()> work)
             return;
         QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
     }).detach();
+}
+
+Outcome AreaFetcher::revive()
+{
+    if (!m_local || !m_revive)
+        return Outcome::NotNeeded;
+    const Outcome outcome = m_revive();
+    if (outcome != Outcome::NotNeeded)
+        m_lastRevival = outcome;
+    return outcome;
+}
+
+void AreaFetcher::tellLocalSilence()
+{
+    m_toldSilent = true;
+    const bool notStarted = m_lastRevival == Outcome::NotFound || m_lastRevival == Outcome::Failed;
+    m_lastRevival = Outcome::NotNeeded;
+    m_dispatch([&] { ravik::Visainfo(m_ws, notStarted ? LocalServerNotStarted : LocalServerSilent, "OK", 0); });
+}
+
+void AreaFetcher::beginWaiting()
+{
+    if (m_pending++ == 0)
+        showStatus(ServerWaitingText);
+    m_ws.host.setBusy(true);
+}
+
+void AreaFetcher::endWaiting()
+{
+    --m_pending;
+    m_ws.host.setBusy(false);
+    if (m_pending == 0)
+        showStatus({});
+}
+
+void AreaFetcher::showStatus(const std::string& text)
+{
+    // At the right of the program's main window's menu bar; without a main window (a fetcher
+    // of a tool) the busy cursor is all.
+    if (!m_status && !text.empty() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<MainWindow*>(w)) {
+                m_status = new QLabel(window);
+                m_status->setObjectName(QStringLiteral("ServerStatus"));
+                m_status->setContentsMargins(8, 0, 8, 0);
+                window->menuBar()->setCornerWidget(m_status);
+                break;
+            }
+        }
+    }
+    if (!m_status)
+        return;
+    m_status->setText(QString::fromStdString(text));
+    m_status->setVisible(!text.empty());
+    // Drawn now: a start of the server may hold this thread before the event loop turns again.
+    m_status->repaint();
 }
 
 } // namespace ravik::ui

@@ -1,4 +1,6 @@
 #include "areadata/LocalDataServer.h"
+#include "areadata/ServerClient.h"
+#include "areadata/ServerFetch.h"
 #include "support/FreePort.h"
 
 #include "support/TempDir.h"
@@ -6,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace ravik {
 namespace {
@@ -69,6 +74,36 @@ TEST(LocalDataServerTest, StartsWhenNothingAnswersAndStopsAgain)
     }
     // The first one's end stopped its server.
     EXPECT_FALSE(PortAnswers("127.0.0.1", port, 200));
+}
+
+TEST(LocalDataServerTest, AServerKilledBetweenTwoRequestsIsStartedAgain)
+{
+    using namespace std::chrono_literals;
+    test::TempDir data;
+    const int port = ravik::test::FreeLoopbackPort();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/produktion/";
+    LocalDataServer server;
+    ASSERT_EQ(server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, data.path().string()),
+              LocalDataServer::Outcome::Started);
+    EXPECT_EQ(server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, data.path().string()),
+              LocalDataServer::Outcome::NotNeeded)
+        << "a server it started that still runs is enough";
+    const ServerClient client(url, {1000ms, 5000ms});
+    const std::string first = client.ServerGet(AreaNamesScript, AreaNamesQuery(5));
+    ASSERT_NE(first.find("Ydre"), std::string::npos) << first;
+
+    const int killed = server.pid();
+    ASSERT_EQ(kill(killed, SIGKILL), 0);
+    for (int i = 0; i < 200 && PortAnswers("127.0.0.1", port, 50); ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_THROW(client.ServerGet(AreaNamesScript, AreaNamesQuery(5)), ServerError);
+
+    // The next request's start finds the server gone and starts it again.
+    EXPECT_EQ(server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, data.path().string()),
+              LocalDataServer::Outcome::Started);
+    EXPECT_TRUE(server.running());
+    EXPECT_NE(server.pid(), killed);
+    EXPECT_EQ(client.ServerGet(AreaNamesScript, AreaNamesQuery(5)), first);
 }
 
 TEST(LocalDataServerTest, StartsNothingForAnotherMachineOrWithoutTheProgram)
