@@ -3,9 +3,9 @@
 #include "app/files/FolderOf.h"
 #include "app/model/ParameterControls.h"
 #include "app/seasons/SeasonDriver.h"
+#include "app/seasons/SeasonResume.h"
 #include "app/state/Workspace.h"
 #include "app/view/AgeCharts.h"
-#include "app/view/Labels.h"
 #include "app/view/RateCharts.h"
 #include "core/NumberFormat.h"
 #include "storage/ScenarioFile.h"
@@ -68,9 +68,12 @@ bool LoadScenario(Workspace& ws, const std::string& path)
         return false;
     }
     ws.paths.Currentscn = FolderOf(path);
+    // The record holds no season count: its targets grid tells the season it was saved at, and
+    // the session takes up hunting there, whatever season it had reached itself.
+    const int season = RecordedSeason(ws);
     redrawCharts(ws);
     showGoals(ws);
-    Labels(ws);
+    ResumeSeasonsAt(ws, season);
     ws.ScenarioLoaded = true;
     ws.view.activeSecondPage = SecondPage::MalOchRegler;
     ws.view.activeModelPage = ModelPage::Jaga;

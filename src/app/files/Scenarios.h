@@ -18,8 +18,10 @@ bool SaveScenarioOf(Workspace& ws, const std::string& path);
 
 /// Loads the scenario at `path` as "Ladda scenario" does after its dialog: reads it whole (a
 /// file that cannot be read changes nothing and tells "Kunde inte läsa in scenario."),
-/// remembers its folder, redraws the charts, goals and indicators, sets `ScenarioLoaded`, runs
-/// the next season and tells that the scenario was read. False when it could not be read.
+/// remembers its folder, redraws the charts, goals and indicators, takes up the seasons at the
+/// scenario's own season (its targets grid and the year charts agree on it), sets
+/// `ScenarioLoaded`, runs the next season and tells that the scenario was read. False when it
+/// could not be read.
 bool LoadScenario(Workspace& ws, const std::string& path);
 
 /// The menu items: each shows its dialog in the remembered scenario folder.

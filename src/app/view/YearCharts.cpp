@@ -98,6 +98,17 @@ void setPoint(ChartSeries& s, double x, double y)
     s.points.push_back({x, y});
 }
 
+// The year the year charts count the seasons from: in a replay of the history the first season
+// is the start year itself.
+int chartBase(const Workspace& ws)
+{
+    return historicalData(ws) && areaChosen(ws) ? startYear(ws) : ws.CurrentYear - 1;
+}
+
+// The series of the population chart that PopGraph draws season by season.
+constexpr std::size_t SeasonSeries[] = {Sommarstam,     Vinterstam, Avskjutning,   Algbonitet,    Foderprod,
+                                        AnnanDodlighet, Trafikdoda, Vargpredation, Bjornpredation};
+
 bool checked(const Workspace& ws, MenuId id)
 {
     return ws.view.menuItem(id).checked;
@@ -279,6 +290,27 @@ void MeanAgeGraph(Workspace& ws)
     touch(c);
 }
 
+int SeasonYear(const Workspace& ws, int n)
+{
+    return chartBase(ws) + (historicalData(ws) ? std::max(n - 1, 0) : n);
+}
+
+void DropSeasonsAfter(Workspace& ws, int n)
+{
+    const double last = SeasonYear(ws, n);
+    auto drop = [last](ChartSeries& s) {
+        std::erase_if(s.points, [last](const ChartPoint& p) { return p.x > last; });
+    };
+    ChartState& years = ws.view.chart(ChartId::Chart5);
+    for (std::size_t s : SeasonSeries)
+        drop(years.series[s]);
+    ChartState& reproduction = ws.view.chart(ChartId::Chart8);
+    for (ChartSeries& s : reproduction.series)
+        drop(s);
+    touch(years);
+    touch(reproduction);
+}
+
 void PopGraph(Workspace& ws, int n)
 {
     ModelState& m = ws.model;
@@ -287,10 +319,9 @@ void PopGraph(Workspace& ws, int n)
     ws.yearCharts.MaxSummerDensity =
         std::max(ws.yearCharts.MaxSummerDensity, static_cast<std::int32_t>(Round(m.SummerDensity)));
 
-    // In a replay of the history the first season is the start year itself.
     const bool history = historicalData(ws);
     const bool area = areaChosen(ws);
-    const int c = history && area ? startYear(ws) : ws.CurrentYear - 1;
+    const int c = chartBase(ws);
     const int N = history ? std::max(n - 1, 0) : n;
     const int d = c + N;
     const double x = d;

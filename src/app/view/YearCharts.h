@@ -23,6 +23,15 @@ void SetUpYearCharts(MainWindowState& view);
 /// the land-use pie.
 void PopGraph(Workspace& ws, int n);
 
+/// The calendar year at which the year charts draw season `n` (0: the year before hunting):
+/// in a replay of an area's history the first season is the start year itself, otherwise the
+/// seasons count from last year.
+int SeasonYear(const Workspace& ws, int n);
+
+/// Takes the points of the seasons after season `n` off the year charts (the population chart's
+/// season series and the reproduction chart), as when the seasons after it are undone.
+void DropSeasonsAfter(Workspace& ws, int n);
+
 /// Empties the year charts and gives them the axes of a new series of seasons. A failure is
 /// reported as "Fel när diagrammet skulle rensas.".
 void Cleargraph(Workspace& ws);
