@@ -149,6 +149,9 @@ void Initiate(Workspace& ws)
 
     ws.ageCharts = AgeChartState{};
     InitiateWindow(ws);
+    // Without an area the scenarios are at hand again: an area's import takes them away.
+    for (MenuId id : {MenuId::mnu_laddascenario, MenuId::mnu_sparascenario})
+        ws.view.menuItem(id).enabled = true;
 
     for (const FactoryPosition& f : FactoryPositions)
         c.set(f.id, f.position);

@@ -1,13 +1,16 @@
 #include "app/files/Scenarios.h"
 #include "app/seasons/SeasonDriver.h"
+#include "app/session/WindowHandlers.h"
 #include "app/state/Workspace.h"
 #include "hunt/GridNumbers.h"
 #include "storage/YearData.h"
+#include "support/AreaSession.h"
 #include "support/TestWorkspace.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 using namespace ravik;
@@ -102,6 +105,29 @@ TEST(Scenarios, ALoadTakesUpTheScenariosOwnSeason)
         EXPECT_EQ(composeYearData(YearDataStateOf(b)), composeYearData(YearDataStateOf(a)));
         EXPECT_EQ(other->host.messages().size(), 1u);
     }
+}
+
+TEST(Scenarios, AResetOffersTheScenariosAgainAfterAnAreaImport)
+{
+    ravik::test::AreaSession s;
+    Workspace& ws = s.ws();
+    const MenuId items[] = {MenuId::mnu_laddascenario, MenuId::mnu_sparascenario};
+    for (MenuId id : items)
+        ASSERT_TRUE(MenuItemAvailable(ws, id));
+    s.choose();
+    s.runTimers();
+    ASSERT_TRUE(ws.model.AreaLoaded);
+    for (MenuId id : items)
+        EXPECT_FALSE(MenuItemAvailable(ws, id)) << "not with an area";
+
+    MenuClick(ws, MenuId::mnu_aterstall);
+    ASSERT_FALSE(ws.model.AreaLoaded);
+    for (MenuId id : items)
+        EXPECT_TRUE(MenuItemAvailable(ws, id)) << "again after \"Återställ Ravik\"";
+    const std::string path = s.t.dir.folder() + "efter.scn";
+    s.t.host.queueText(path);
+    MenuClick(ws, MenuId::mnu_sparascenario);
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 } // namespace
