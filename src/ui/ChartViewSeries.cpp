@@ -34,6 +34,53 @@ bool hasLines(const ravik::ChartState& s)
                        [](const ravik::ChartSeries& cs) { return cs.kind != ravik::SeriesKind::Bar; });
 }
 
+// The property that marks a line drawn for a later stretch of the line series with that index.
+constexpr const char* StretchOf = "ravikStretchOf";
+
+// A line's stretches between its gaps (a gap is a point without a value).
+std::vector<QList<QPointF>> stretches(const ravik::ChartSeries& cs)
+{
+    std::vector<QList<QPointF>> parts(1);
+    for (const ravik::ChartPoint& p : cs.points) {
+        if (!p.gap)
+            parts.back().append(QPointF(p.x, p.y));
+        else if (!parts.back().isEmpty())
+            parts.emplace_back();
+    }
+    if (parts.size() > 1 && parts.back().isEmpty())
+        parts.pop_back();
+    return parts;
+}
+
+// Draws the stretches after the first of line series `index` (whose own line draws the first) as
+// lines of their own with its pen and axes, reusing those drawn before.
+void drawLaterStretches(QChart* chart, QXYSeries* line, int index, const std::vector<QList<QPointF>>& parts,
+                        bool visible)
+{
+    std::vector<QLineSeries*> drawn;
+    for (QAbstractSeries* s : chart->series())
+        if (const QVariant of = s->property(StretchOf); of.isValid() && of.toInt() == index)
+            drawn.push_back(static_cast<QLineSeries*>(s));
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        QLineSeries* stretch = k - 1 < drawn.size() ? drawn[k - 1] : nullptr;
+        if (!stretch) {
+            stretch = new QLineSeries;
+            stretch->setProperty(StretchOf, index);
+            stretch->setPen(line->pen());
+            chart->addSeries(stretch);
+            for (QAbstractAxis* axis : line->attachedAxes())
+                stretch->attachAxis(axis);
+        }
+        if (stretch->points() != parts[k])
+            stretch->replace(parts[k]);
+        stretch->setVisible(visible);
+    }
+    for (std::size_t k = parts.size() - 1; k < drawn.size(); ++k) {
+        chart->removeSeries(drawn[k]);
+        delete drawn[k];
+    }
+}
+
 } // namespace
 
 void ChartView::rebuildSeries(const ravik::ChartState& s)
@@ -241,14 +288,21 @@ void ChartView::rebuildLines(const ravik::ChartState& s)
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(cs.points.size()));
         for (const ravik::ChartPoint& p : cs.points)
-            points.append(QPointF(p.x, p.y));
+            if (!p.gap)
+                points.append(QPointF(p.x, p.y));
+        // A line breaks at its gaps; points and markers simply leave them out.
+        const bool line = cs.kind != ravik::SeriesKind::Points;
+        const std::vector<QList<QPointF>> parts = line ? stretches(cs) : std::vector<QList<QPointF>>{points};
         for (QXYSeries* x : {m_lines[i], static_cast<QXYSeries*>(m_markers[i])}) {
             if (!x)
                 continue;
-            if (x->points() != points)
-                x->replace(points);
+            const QList<QPointF>& shown = x == m_lines[i] ? parts.front() : points;
+            if (x->points() != shown)
+                x->replace(shown);
             x->setVisible(cs.active);
         }
+        if (line)
+            drawLaterStretches(m_chart, m_lines[i], static_cast<int>(i), parts, cs.active);
     }
 }
 

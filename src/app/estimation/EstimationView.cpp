@@ -67,7 +67,9 @@ ProgressPanelContent ProgressPanelItems(const Workspace& ws, int W, int H)
     const auto seconds = static_cast<std::int64_t>(static_cast<double>(ws.timers.now()) / 1000 - c.EstimationStart);
     p.texts.push_back(courier("Tid: " + I(seconds / 5 * 5) + " s", 50, 25));
     const int y0 = 2 * (H / 3);
-    p.texts.push_back(courier("Modelfit:   " + value4(ws, c.Modelfit), 50, y0 + 10));
+    // The latest replay's fit, as the cells below: the estimation's nudges reset the hunt between
+    // replays, which sets the session's Modelfit back to 0.
+    p.texts.push_back(courier("Modelfit:   " + value4(ws, f.Modelfit), 50, y0 + 10));
     const int columns[] = {50, W / 4, W / 2, 3 * W / 4};
     const std::string cells[4][4] = {
         {"ObsFit:     " + value4(ws, f.ObsFit), "ObsSlope:   " + value4(ws, f.ObsSlope), "ObsAVG:      --- ",
@@ -148,16 +150,14 @@ std::vector<EstimateBar> EstimateBars(const Workspace& ws)
             estimates = &s;
     if (!estimates)
         return bars;
-    const std::int64_t b = ws.area.StartYearIndex;
+    // A point stands at the year of its record; start years without an estimate have none.
+    const std::vector<TStatistics>& years = ws.area.AreaYears;
     double r = 0;
-    for (std::size_t k = 0; k < estimates->points.size(); ++k) {
-        const std::int64_t i = b + static_cast<std::int64_t>(k);
-        if (i >= 0 && i < static_cast<std::int64_t>(ws.area.AreaYears.size())) {
-            const TStatistics& y = ws.area.AreaYears[static_cast<std::size_t>(i)];
-            if (y.Ravikdens != 0)
-                r = y.Stddens / y.Ravikdens;
-        }
-        bars.push_back({estimates->points[k].x, estimates->points[k].y, r});
+    for (const ChartPoint& p : estimates->points) {
+        const auto y = std::find_if(years.begin(), years.end(), [&p](const TStatistics& s) { return s.year == p.x; });
+        if (y != years.end() && y->Ravikdens != 0)
+            r = y->Stddens / y->Ravikdens;
+        bars.push_back({p.x, p.y, r});
     }
     return bars;
 }

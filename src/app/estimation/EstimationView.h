@@ -30,9 +30,9 @@ void ProgressPanelDoubleClick(Workspace& ws);
 /// the fit is not shown).
 std::vector<PanelText> FitOverlayItems(const Workspace& ws, int width);
 
-/// The gold bars through the estimate points "Ravik": for point k its year, value and relative
-/// half-height Stddens / Ravikdens of its year record (the previous point's when the estimate is
-/// 0, and 0 for the first point).
+/// The gold bars through the estimate points "Ravik": for each point its year, value and relative
+/// half-height Stddens / Ravikdens of the year record of its year (the previous point's when that
+/// record has no estimate, and 0 for the first point).
 struct EstimateBar
 {
     double x = 0, y = 0, relativeHalfHeight = 0;

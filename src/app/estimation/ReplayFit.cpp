@@ -56,9 +56,12 @@ void ComputeFit(Workspace& ws)
     if (algObs)
         algObs->points.clear();
     for (std::size_t j = 0; j < n; ++j) {
-        O[j] = start.ObsScale * observations(ws, b + static_cast<std::int64_t>(j));
+        const double seen = observations(ws, b + static_cast<std::int64_t>(j));
+        O[j] = start.ObsScale * seen;
+        // A year without a survey is a gap in the line, not a year in which nothing was seen.
+        const double x = firstYear + static_cast<double>(j);
         if (algObs)
-            algObs->points.push_back({firstYear + static_cast<double>(j), O[j]});
+            algObs->points.push_back(seen > 0 ? ChartPoint(x, O[j]) : ChartPoint::Gap(x));
     }
 
     c.fit = ComputeFitResults(c.series, O, n);
@@ -93,10 +96,10 @@ void ComputeDensitySpread(Workspace& ws)
     const TStatistics* first = record(ws, b);
     if (!estimates || !first)
         return;
-    for (int j = 0; j < ws.hunt.SeasonIndex; ++j) {
-        const TStatistics* y = record(ws, b + j);
-        estimates->points.push_back({static_cast<double>(first->year + j), y ? y->Ravikdens : 0.0});
-    }
+    // Only the start years that have an estimate (those of a start-year sweep) get a point.
+    for (int j = 0; j < ws.hunt.SeasonIndex; ++j)
+        if (const TStatistics* y = record(ws, b + j); y && y->Ravikdens > 0)
+            estimates->points.push_back({static_cast<double>(first->year + j), y->Ravikdens});
     ++ws.view.chart(ChartId::Chart5).revision;
 }
 

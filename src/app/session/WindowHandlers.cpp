@@ -1,5 +1,6 @@
 #include "app/session/WindowHandlers.h"
 
+#include "app/estimation/Estimation.h"
 #include "app/estimation/LikelihoodHandlers.h"
 #include "app/model/BarEditors.h"
 #include "app/model/Initiate.h"
@@ -16,6 +17,14 @@ namespace {
 
 const char* const ErrorMessagePrefix = "Något blev fel! Kontakta mig gärna så jag kan förbättra programmet. ";
 
+
+// While the estimation, the base estimation or the start-year sweep works on the area the resets
+// ("Återställ" of the page "Jaga" and "Återställ Ravik") are not offered: they would pull the
+// state from under it. A sweep that stopped with nothing left running offers them again.
+bool estimationWorking(const Workspace& ws)
+{
+    return ws.calibrationRunning() || ws.baseEstimationRunning() || (ws.area.TrimmingMode && EstimationChainBusy(ws));
+}
 
 bool isSubmenu(const Workspace& ws, MenuId id)
 {
@@ -114,6 +123,8 @@ bool MenuItemAvailable(const Workspace& ws, MenuId id)
         return false;
     if ((id == MenuId::mnu_fortsattklassisk || id == MenuId::mnu_fortsattsannolikhet) && !EstimateChoiceAvailable(ws))
         return false;
+    if (id == MenuId::mnu_aterstall && estimationWorking(ws))
+        return false;
     return isSubmenu(ws, id) || hasMenuAction(ws, id);
 }
 
@@ -148,6 +159,8 @@ void MenuClick(Workspace& ws, MenuId id)
 bool ButtonAvailable(const Workspace& ws, WidgetId id)
 {
     if (!ws.view.widget(id).enabled)
+        return false;
+    if (id == WidgetId::btn_rensa && estimationWorking(ws))
         return false;
     return hasButtonAction(ws, id);
 }

@@ -17,14 +17,16 @@ enum class Key { Right, Left, F1, F2, F5, F8, F9, F11, R, Other };
 /// A click on a menu item. Checkable radio items check themselves and uncheck their group.
 /// Items of subsystems that are not there do nothing.
 void MenuClick(Workspace& ws, MenuId id);
-/// Whether a menu item can be chosen: it is enabled and it has an action.
+/// Whether a menu item can be chosen: it is enabled and it has an action ("Återställ Ravik" not
+/// while the estimation, the base estimation or the start-year sweep runs).
 bool MenuItemAvailable(const Workspace& ws, MenuId id);
 /// The check mark of a menu item.
 bool MenuItemChecked(const Workspace& ws, MenuId id);
 
 /// A click on a button of the window. Buttons of subsystems that are not there do nothing.
 void ButtonClick(Workspace& ws, WidgetId id);
-/// Whether a button can be pressed: it is enabled and it has an action.
+/// Whether a button can be pressed: it is enabled and it has an action ("Återställ" of the page
+/// "Jaga" not while the estimation, the base estimation or the start-year sweep runs).
 bool ButtonAvailable(const Workspace& ws, WidgetId id);
 
 /// A click on the up (+1) or down (−1) half of a spin button.

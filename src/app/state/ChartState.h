@@ -35,6 +35,7 @@ constexpr Rgb Maroon{128, 0, 0};
 constexpr Rgb DarkOrchid{120, 70, 160};
 constexpr Rgb Orchid{186, 110, 220};
 constexpr Rgb Plum{245, 200, 255};
+constexpr Rgb DodgerBlue{30, 144, 255};
 } // namespace colours
 
 /// The charts of the main window, by their names.
@@ -70,7 +71,17 @@ struct ChartPoint
     double y = 0;
     /// The name of a labelled bar ("Vinterstam"); bars with names stand in named categories.
     std::string label;
+    /// No value at x (a year without an observation): a line breaks here, and nothing is drawn.
+    bool gap = false;
     bool operator==(const ChartPoint&) const = default;
+
+    /// The gap at x.
+    static ChartPoint Gap(double px)
+    {
+        ChartPoint p(px, 0);
+        p.gap = true;
+        return p;
+    }
 };
 
 struct ChartSeries

@@ -235,7 +235,7 @@ void SetUpYearCharts(MainWindowState& v)
                     line("Vinterstam", colours::Gold),
                     line("Avskjutning", colours::Aqua),
                     line("ÄlgObs", colours::Maroon, 2),
-                    line("Ravik", colours::Gold),
+                    line("Ravik", colours::DodgerBlue),
                     line("Älgbonitet", colours::Red),
                     line("Foderprod. ungskog", colours::Lime),
                     line("Annan dödlighet", colours::Gold),

@@ -277,10 +277,15 @@ TEST(Estimation, TheStartYearSweepThenTheEstimationWithItsBars)
     ASSERT_TRUE(s.runChain());
     EXPECT_GE(ws.calibration.estimation.Evaluations, 31);
     EXPECT_FALSE(s.report().empty());
+    // One bar for each start year the sweep estimated (2013 to 2019), none for the years after.
     const std::vector<EstimateBar> bars = EstimateBars(ws);
-    ASSERT_EQ(bars.size(), 11u) << "one per replayed year";
-    EXPECT_EQ(bars[0].x, 2013);
-    EXPECT_DOUBLE_EQ(bars[0].y, ws.area.AreaYears[2].Ravikdens);
+    ASSERT_EQ(bars.size(), 7u) << "one per start year with an estimate";
+    for (std::size_t k = 0; k < bars.size(); ++k) {
+        const TStatistics& y = ws.area.AreaYears[k + 2];
+        EXPECT_EQ(bars[k].x, y.year);
+        EXPECT_DOUBLE_EQ(bars[k].y, y.Ravikdens);
+        EXPECT_DOUBLE_EQ(bars[k].relativeHalfHeight, y.Stddens / y.Ravikdens);
+    }
 }
 
 } // namespace
@@ -359,7 +364,7 @@ TEST(Estimation, TheFitOfAReplayScalesTheObservations)
         } else {
             EXPECT_DOUBLE_EQ(ws.area.StartAverages.ObsScale, 0.123) << "no observations: the scale stays";
             for (const ChartPoint& p : obs->points)
-                EXPECT_EQ(p.y, 0);
+                EXPECT_TRUE(p.gap) << "a year without a survey is a gap, not 0";
         }
         EXPECT_FALSE(c.LSqrrootVisible);
         EXPECT_DOUBLE_EQ(c.Modelfit, c.fit.Modelfit);
