@@ -47,6 +47,11 @@ void finishEstimation(Workspace& ws)
         y->CC = static_cast<std::int32_t>(Round(e.BestCapacityPosition));
         y->StartDens = RoundReal(e.BestDensityPosition / 10);
         y->R2 = e.BestFit;
+        // The rest of the calibration as the server keeps it for the start year (trend and
+        // spread), so that choosing this start year again, or reopening a saved area, replays
+        // with the estimate's trend rather than one stored before.
+        y->CCSlope = e.BestCapacityTrend;
+        y->Error = e.DensitySpread;
     }
     RestoreSoundPopulation(ws);
     btn_rensaClick(ws, ResetSender::Spin_algbonitet);

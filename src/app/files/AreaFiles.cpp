@@ -11,10 +11,14 @@
 #include "core/Rounding.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace ravik {
 
 namespace {
+
+// The place of the start-year list's selected entry among the saved control positions.
+constexpr std::size_t SavedStartYearEntry = 19;
 
 const FileDialogRequest SaveDialog{"Spara området till fil", "", "OMR-file|*.omr", "omr", true};
 const FileDialogRequest OpenDialog{"Hämta statistik för ett område", "", "OMR file|*.omr", "omr", false};
@@ -25,6 +29,9 @@ void showAreaName(Workspace& ws)
     const AreaHeaderRecord& h = ws.area.AreaHeader;
     ws.area.HuntingAreaHa = h.AreaHuntingHa;
     ws.model.HuntingAreaKha = static_cast<std::int32_t>(Round(h.AreaHuntingHa / 1000.0));
+    // The land area the food index and the yearly young-forest share divide by, as the import
+    // sets it: the model state block does not carry it.
+    ws.model.LandAreaHa = h.LandAreaHa;
     ws.view.label(LabelId::LOmrade) = "Område: " + h.AreaName + ", " + h.CountyName;
     ws.area.CurrentArea.S_Lan = h.CountyName;
     ws.area.CurrentArea.S_Afo = h.AreaName;
@@ -108,6 +115,9 @@ bool SaveAreaFileOf(Workspace& ws, const std::string& path)
         TStatistics& start = ws.area.AreaYears[static_cast<std::size_t>(b)];
         start.StartDens = ws.controls[ControlId::Trk_density] / 10.0;
         start.CC = ws.controls[ControlId::Trk_barkraftovrig];
+        // The trend in force goes with them: opening the file puts this record's calibration
+        // back into the controls and takes the trend from here.
+        start.CCSlope = ws.calibration.CapacityTrend;
     }
     return SaveAreaFile(path, AreaFileStateOf(ws), ws.host);
 }
@@ -130,6 +140,8 @@ bool OpenAreaFile(Workspace& ws, const std::string& path)
     // Read whole or not at all: a bad file leaves the session as it was, AreaLoaded included.
     if (!ReadAreaFile(path, AreaFileStateOf(ws), ws.host))
         return false;
+    // The start year the area was saved with; the refresh below selects the first entry.
+    const std::int32_t savedStartYear = ws.savedPositions[SavedStartYearEntry];
     ws.model.AreaLoaded = true;
     MainWindowState& v = ws.view;
     v.menuItem(MenuId::mnu_sparaomrade).enabled = true;
@@ -150,7 +162,9 @@ bool OpenAreaFile(Workspace& ws, const std::string& path)
 
     trk_ungskogChange(ws);
 
-    ws.controls.set(ControlId::Combo_Startyear, 0);
+    // The replay starts from the start year whose record carries the saved calibration.
+    const bool known = savedStartYear >= 0 && static_cast<std::size_t>(savedStartYear) < ws.area.StartYears.size();
+    ws.controls.set(ControlId::Combo_Startyear, known ? savedStartYear : 0);
     ws.area.AreaFromFile = true;
     Combo_StartyearChange(ws, StartYearSender::OpenAreaFile);
     ws.area.AreaFromFile = false;
