@@ -7,6 +7,7 @@
 #include "app/session/WindowHandlers.h"
 #include "app/view/YearCharts.h"
 #include "app/state/Workspace.h"
+#include "app/estimation/Estimation.h"
 #include "ui/ChartView.h"
 #include "ui/ProgressPanelView.h"
 #include "ui/DarkTheme.h"
@@ -223,6 +224,9 @@ MainWindow::MainWindow(ravik::Workspace& ws, QWidget* parent)
 {
     m_driver = new TimerDriver(
         ws.timers, [this](const std::function<void()>& call) { return dispatch(call, true); }, this);
+    // An estimation and the runs and replays that lead to it go as fast as the processor allows,
+    // as on the command line; the window redraws their progress a few times a second.
+    m_driver->setFastForward([this] { return ravik::EstimationChainBusy(m_ws); });
 
     m_client = new ClientArea([this] { clientResized(); });
     m_client->setMinimumSize(ravik::MinimumClientWidth, ravik::MinimumClientHeight);

@@ -119,6 +119,7 @@ void btn_nykalibClick(Workspace& ws)
     CalibrationState& c = ws.calibration;
     EstimationState& e = c.estimation;
     c.EstimationStart = static_cast<double>(ws.timers.now()) / 1000;
+    ws.estimationRuntime.startedAtMs = ws.clock.milliseconds();
     LikelihoodClassicStarts(ws);
     ws.estimationRuntime.active = true;
     ws.estimationRuntime.lastReplay = false;

@@ -64,7 +64,9 @@ ProgressPanelContent ProgressPanelItems(const Workspace& ws, int W, int H)
     p.barBottom = H / 2;
     p.barFill = static_cast<int>(
         Round(static_cast<double>(e.MaxStable) / std::max(1, e.IterationLimit) * (static_cast<double>(W) / 3)));
-    const auto seconds = static_cast<std::int64_t>(static_cast<double>(ws.timers.now()) / 1000 - c.EstimationStart);
+    const std::uint64_t started = ws.estimationRuntime.startedAtMs;
+    const std::uint64_t nowMs = ws.clock.milliseconds();
+    const auto seconds = static_cast<std::int64_t>(nowMs > started ? (nowMs - started) / 1000 : 0);
     p.texts.push_back(courier("Tid: " + I(seconds / 5 * 5) + " s", 50, 25));
     const int y0 = 2 * (H / 3);
     // The latest replay's fit, as the cells below: the estimation's nudges reset the hunt between

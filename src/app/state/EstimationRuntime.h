@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/TimerService.h"
@@ -28,6 +29,9 @@ struct EstimationRuntime
     bool active = false;
     /// The finish or "Avbryt" has scheduled the estimation's last replay.
     bool lastReplay = false;
+    /// The wall clock when "Skatta älgstam" was pressed: the progress panel shows the real time
+    /// the estimation has taken (the window may run its timers faster than real time).
+    std::uint64_t startedAtMs = 0;
 };
 
 } // namespace ravik
