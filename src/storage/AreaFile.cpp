@@ -1,6 +1,7 @@
 #include "storage/AreaFile.h"
 
 #include "storage/BinaryFile.h"
+#include "storage/StoredRanges.h"
 #include "storage/YearRecordBlock.h"
 
 #include <filesystem>
@@ -123,6 +124,9 @@ bool parseAreaFile(const std::vector<std::uint8_t>& bytes, const AreaFileState& 
     for (TStatistics& y : years)
         readYearRecord(r, y);
     if (!r.ok())
+        return false;
+    // A value the model cannot hold refuses the whole file, before any of it is taken.
+    if (!areaFileOutOfRange({model, hunt, targets, calibration, header, saved, years}).empty())
         return false;
 
     s.model = std::move(model);

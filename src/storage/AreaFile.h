@@ -40,8 +40,9 @@ std::vector<std::uint8_t> composeAreaFile(const AreaFileState& state);
 
 /// Reads a whole area file into `state`, all or nothing: the state changes only when every
 /// block was there, the series' byte size is 8 × n, the records' byte size is 208 × m, and the
-/// records agree with the header (m = YearsWithHarvest + 1, at least one year). Returns false
-/// and leaves the state as it was otherwise. Bytes after the records are not read.
+/// records agree with the header (m = YearsWithHarvest + 1, at least one year) and every value
+/// lies in its range (`areaFileOutOfRange`). Returns false and leaves the state as it was
+/// otherwise. Bytes after the records are not read.
 bool parseAreaFile(const std::vector<std::uint8_t>& bytes, const AreaFileState& state);
 
 /// `SaveAreaFile`: writes the file, replacing an old one only once the whole new file is
@@ -49,8 +50,8 @@ bool parseAreaFile(const std::vector<std::uint8_t>& bytes, const AreaFileState& 
 /// positions and the start year's calibration first.
 bool SaveAreaFile(const std::string& path, const AreaFileState& state, Host& host);
 
-/// `ReadAreaFile`: a missing file gives false silently; a file that cannot be read whole tells
-/// the user, gives false and leaves the live state as it was.
+/// `ReadAreaFile`: a missing file gives false silently; a file that cannot be read whole or holds
+/// a value out of range tells the user, gives false and leaves the live state as it was.
 bool ReadAreaFile(const std::string& path, const AreaFileState& state, Host& host);
 
 } // namespace ravik

@@ -17,7 +17,8 @@ namespace ravik {
 bool SaveScenarioFile(const std::string& path, const YearDataState& state, Host& host);
 
 /// Reads the record at position 0 into the live state, all or nothing. A missing file gives
-/// false silently; a file too short for the record tells the user and gives false.
+/// false silently; a file too short for the record or with a value out of range tells the user
+/// and gives false.
 bool LoadScenarioFile(const std::string& path, const YearDataState& state, Host& host);
 
 } // namespace ravik

@@ -10,6 +10,7 @@
 #include "core/ByteWriter.h"
 #include "hunt/HuntState.h"
 #include "hunt/TargetSet.h"
+#include "model/Controls.h"
 #include "model/ModelState.h"
 
 namespace ravik {
@@ -45,9 +46,19 @@ constexpr std::size_t TargetsCellLength = 10;
 /// trk_tjurdodlighet, Trk_kalvdodlighetsommar, Trk_Kalvdodlighetvinter, trk_kododlighet,
 /// Trk_Slaktviktko, trk_taggar, trk_kviga, trk_sexratio, Trk_barkraftovrig,
 /// Trk_ungskogskonstant, trk_korisk, trk_harvest, trk_reprod, the selected index of
-/// Combo_Startyear, Trk_vargmortalitet, Trk_bjornmortalitet.
+/// Combo_Startyear, Trk_vargmortalitet, Trk_bjornmortalitet (`SavedControlOrder`).
 constexpr std::size_t SavedControlCount = 22;
 using SavedControlArray = std::array<std::int32_t, SavedControlCount>;
+constexpr std::array<ControlId, SavedControlCount> SavedControlOrder = {
+    ControlId::Trk_density,          ControlId::trk_ungskog,          ControlId::trk_impediment,
+    ControlId::Trk_Kalvskytte,       ControlId::Trk_tjurandel,        ControlId::trk_slaktvikttjur,
+    ControlId::trk_tjurdodlighet,    ControlId::Trk_kalvdodlighetsommar, ControlId::Trk_Kalvdodlighetvinter,
+    ControlId::trk_kododlighet,      ControlId::Trk_Slaktviktko,      ControlId::trk_taggar,
+    ControlId::trk_kviga,            ControlId::trk_sexratio,         ControlId::Trk_barkraftovrig,
+    ControlId::Trk_ungskogskonstant, ControlId::trk_korisk,           ControlId::trk_harvest,
+    ControlId::trk_reprod,           ControlId::Combo_Startyear,      ControlId::Trk_vargmortalitet,
+    ControlId::Trk_bjornmortalitet,
+};
 
 /// Population by sex and age, the deaths of the latest step, the fecundity table and the
 /// calves-at-foot counts.

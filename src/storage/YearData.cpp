@@ -1,6 +1,7 @@
 #include "storage/YearData.h"
 
 #include "storage/BinaryFile.h"
+#include "storage/StoredRanges.h"
 
 #include <filesystem>
 
@@ -47,6 +48,9 @@ bool parseYearData(const std::vector<std::uint8_t>& bytes, std::size_t offset, c
     readSavedControlPositions(r, saved);
     readHuntingAreaKha(r, model);
     if (!r.ok() || r.position() - offset != YearDataSize)
+        return false;
+    // A value the model cannot hold refuses the whole record, before any of it is taken.
+    if (!yearDataOutOfRange({model, hunt, targets, calibration, header, saved}).empty())
         return false;
 
     s.model = std::move(model);

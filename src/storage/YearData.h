@@ -33,7 +33,8 @@ struct YearDataState
 std::vector<std::uint8_t> composeYearData(const YearDataState& state);
 
 /// Reads a record from `bytes` at `offset` into `state`, all or nothing: the state changes only
-/// when the whole record was there. Returns false otherwise.
+/// when the whole record was there and every value lies in its range (`yearDataOutOfRange`).
+/// Returns false otherwise.
 bool parseYearData(const std::vector<std::uint8_t>& bytes, std::size_t offset, const YearDataState& state);
 
 /// Writes the record at byte `position` of `path`, keeping the rest of an existing file. The
@@ -42,8 +43,8 @@ bool parseYearData(const std::vector<std::uint8_t>& bytes, std::size_t offset, c
 bool SaveYearData(const std::string& path, std::uint64_t position, const YearDataState& state, Host& host);
 
 /// Reads the record at byte `position` of `path` into the live state. A missing file gives false
-/// silently; a file too short for the record tells the user, returns false and leaves the live
-/// state as it was.
+/// silently; a file too short for the record or with a value out of range tells the user,
+/// returns false and leaves the live state as it was.
 bool LoadYearData(const std::string& path, std::uint64_t position, const YearDataState& state, Host& host);
 
 } // namespace ravik

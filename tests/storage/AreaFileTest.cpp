@@ -1,13 +1,17 @@
 #include "storage/AreaFile.h"
 
 #include "storage/FileBytes.h"
+#include "storage/SavedPositions.h"
 #include "support/LiveState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <random>
+#include <tuple>
 
 using namespace ravik;
 using ravik::test::TempDir;
@@ -45,8 +49,7 @@ struct Area : ravik::test::LiveState
         header.CountyName = "Dalarna";
         header.AreaName = "Älvdalen";
         header.AreaCapacityTrend = 1.25;
-        for (std::size_t i = 0; i < saved.size(); ++i)
-            saved[i] = static_cast<std::int32_t>(3 * i + 1);
+        saved = ravik::test::savedPositionsInRange();
         years.resize(static_cast<std::size_t>(withHarvest) + 1);
         for (std::size_t i = 1; i < years.size(); ++i) {
             years[i].year = 2011 + static_cast<std::int32_t>(i);
@@ -159,6 +162,57 @@ TEST(AreaFile, BrokenFilesAreRefusedAndChangeNothing)
             x = static_cast<std::uint8_t>(random());
         cases.push_back({"random bytes " + std::to_string(size), b});
     }
+    // Files of the right size whose values the model cannot hold. Random bytes over each block
+    // of numbers (the targets grid holds only texts, any of which it can keep):
+    const std::tuple<const char*, std::size_t, std::size_t> blocks[] = {
+        {"header", 0, 128},          {"land use", 128, 200},       {"control positions", 200, 288},
+        {"population", 288, 2896},   {"harvest by age", 2896, 3600}, {"goals and targets", 3600, 3648},
+        {"fecundity", 3648, 3752},   {"summer", 3756, 3916},       {"winter", 3940, 4076},
+        {"harvest", 4084, 4188},     {"chances", 4188, 4220},      {"predator rates and kills", 5261, 5277},
+        {"wolves and bears", series, records}, {"year records", records + 8, good.size()}};
+    for (const auto& [block, begin, end] : blocks) {
+        std::vector<std::uint8_t> b = good;
+        for (std::size_t i = begin; i < end; ++i)
+            b[i] = static_cast<std::uint8_t>(random());
+        cases.push_back({std::string("random bytes in the ") + block, b});
+    }
+    // and single values: NaN and the infinities, negative amounts, huge counts and ages, values
+    // off their scale.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const std::pair<const char*, std::function<void(Area&)>> values[] = {
+        {"NaN winter females", [&](Area& a) { a.model.WinterFemales[3] = nan; }},
+        {"infinite summer total", [&](Area& a) { a.model.SummerTotal = inf; }},
+        {"minus infinity as a goal", [&](Area& a) { a.targets.GoalBrowsing = -std::numeric_limits<float>::infinity(); }},
+        {"NaN fecundity factor", [&](Area& a) { a.model.FecundityFactor = nan; }},
+        {"infinite wolves", [&](Area& a) { a.model.Rov.Vargrevir[1] = inf; }},
+        {"NaN observations of a year", [&](Area& a) { a.years[2].obs = nan; }},
+        {"negative winter calves", [&](Area& a) { a.model.WinterMales[0] = -1; }},
+        {"negative cows without a calf", [&](Area& a) { a.hunt.CowsNoCalf[5] = -3; }},
+        {"negative harvest", [&](Area& a) { a.model.HarvestCows = -0.5; }},
+        {"negative harvest of a year", [&](Area& a) { a.years[1].totalt = -1; }},
+        {"negative wolf kills", [&](Area& a) { a.model.Rov.Vargdodade = -1; }},
+        {"negative opportunities", [&](Area& a) { a.hunt.ChanceNo = -1; }},
+        {"a class of 2,08E+259", [&](Area& a) { a.model.WinterFemales[2] = 2.08e259; }},
+        {"a class larger than a season counts", [&](Area& a) { a.model.SummerFemales[4] = 3e9; }},
+        {"a mean age past the oldest", [&](Area& a) {
+             a.model.WinterCows = 300;
+             a.model.WinterCowMeanAge = 25;
+         }},
+        {"a year of no calendar", [&](Area& a) { a.years[3].year = 99999; }},
+        {"wolves past any kill count", [&](Area& a) { a.model.Rov.Vargrevir[0] = 1e12; }},
+        {"fecundity past the bar editor", [&](Area& a) { a.model.Fecundity[5] = 10; }},
+        {"calf share above 100 %", [&](Area& a) { a.model.CalfShareTarget = 101; }},
+        {"a share above one", [&](Area& a) { a.model.FemaleCalfShare = 1.5; }},
+        {"a control position off its control", [&](Area& a) { a.saved[0] = 0; }},
+        {"a kill rate off its control", [&](Area& a) { a.model.Rov.Vargmortalitet = 500; }},
+        {"no such county", [&](Area& a) { a.header.CountyCode = 27; }},
+    };
+    for (const auto& [name, change] : values) {
+        Area a(3, 4);
+        change(a);
+        cases.push_back({name, a.bytes()});
+    }
+    ASSERT_TRUE(parseAreaFile(good, Area(2, 3).state())) << "the file the cases are made from is sound";
 
     for (const auto& [name, bytes] : cases) {
         Area live(2, 3);

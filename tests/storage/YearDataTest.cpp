@@ -1,6 +1,7 @@
 #include "storage/YearData.h"
 
 #include "storage/BinaryFile.h"
+#include "storage/SavedPositions.h"
 #include "support/LiveState.h"
 #include "support/TempDir.h"
 
@@ -41,8 +42,7 @@ struct Live : ravik::test::LiveState
         targets.TargetsGrid[3][5] = "4,5";
         calibration.FitSimulatedSum = 42.0;
         header.AreaName = "Älvdalen";
-        for (std::size_t i = 0; i < saved.size(); ++i)
-            saved[i] = static_cast<std::int32_t>(10 + i);
+        saved = ravik::test::savedPositionsInRange();
     }
 };
 
@@ -62,7 +62,7 @@ TEST(YearData, RecordIsExactSizeAndRoundTripsBitForBit)
     EXPECT_EQ(composeYearData(other.state()), bytes);
     EXPECT_EQ(other.model.HuntingAreaKha, 37);
     EXPECT_EQ(other.header.AreaName, "Älvdalen");
-    EXPECT_EQ(other.saved[21], 31);
+    EXPECT_EQ(other.saved, live.saved);
 }
 
 TEST(YearData, SeasonSlotsKeepTheRestOfTheFile)

@@ -1,17 +1,25 @@
+#include "app/area/AreaImport.h"
 #include "app/files/AreaFiles.h"
 #include "app/files/FileMenu.h"
 #include "app/files/Scenarios.h"
+#include "app/model/PredatorChart.h"
 #include "app/seasons/SeasonDriver.h"
 #include "app/seasons/TargetHandlers.h"
 #include "app/session/WindowHandlers.h"
 #include "app/state/Workspace.h"
 #include "storage/FileBytes.h"
+#include "storage/ScenarioFile.h"
+#include "storage/StoredRanges.h"
 #include "storage/YearData.h"
 #include "support/AreaSession.h"
+#include "support/LiveState.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
+#include <random>
 
 using namespace ravik;
 using ravik::test::AreaSession;
@@ -145,25 +153,113 @@ TEST(AreaFiles, AnAreaSavedAndOpenedAgainContinuesIdentically)
 
 TEST(AreaFiles, ABrokenAreaFileChangesNothing)
 {
+    // A file too short for its sizes, and a saved area of the right size whose population
+    // block holds random bytes (numbers no population has).
+    AreaSession area;
+    area.choose();
+    area.runTimers();
+    const std::string saved = area.t.dir.folder() + "sparad.omr";
+    ASSERT_TRUE(SaveAreaFileOf(area.ws(), saved));
+    std::vector<std::uint8_t> randomPopulation = ravik::test::readBytes(saved);
+    std::mt19937 random(3);
+    for (std::size_t i = 288; i < 2896; ++i)
+        randomPopulation[i] = static_cast<std::uint8_t>(random());
+
     PlainSession s;
     Workspace& ws = s.ws();
     const std::string path = s.t.dir.folder() + "trasig.omr";
-    ravik::test::writeBytes(path, std::vector<std::uint8_t>(6000, 7));
-    const AreaView before(ws);
-    const std::vector<std::string> labels(ws.view.labels.begin(), ws.view.labels.end());
+    for (const std::vector<std::uint8_t>& bytes : {std::vector<std::uint8_t>(6000, 7), randomPopulation}) {
+        ravik::test::writeBytes(path, bytes);
+        const AreaView before(ws);
+        const std::vector<std::string> labels(ws.view.labels.begin(), ws.view.labels.end());
+        s.t.host.clear();
 
-    EXPECT_FALSE(OpenAreaFile(ws, path));
-    ASSERT_EQ(s.t.host.messages().size(), 1u);
-    EXPECT_EQ(s.t.host.messages()[0].text, "Kan inte öppna fil på disk som används för att ladda in årsdata!");
-    EXPECT_EQ(AreaView(ws), before);
-    EXPECT_EQ(std::vector<std::string>(ws.view.labels.begin(), ws.view.labels.end()), labels);
-    EXPECT_FALSE(ws.model.AreaLoaded);
-    EXPECT_FALSE(ws.timers.enabled(ws.replayTimer));
-    EXPECT_FALSE(MenuItemAvailable(ws, MenuId::mnu_sparaomrade));
+        EXPECT_FALSE(OpenAreaFile(ws, path));
+        ASSERT_EQ(s.t.host.messages().size(), 1u);
+        EXPECT_EQ(s.t.host.messages()[0].text, "Kan inte öppna fil på disk som används för att ladda in årsdata!");
+        EXPECT_EQ(AreaView(ws), before);
+        EXPECT_EQ(std::vector<std::string>(ws.view.labels.begin(), ws.view.labels.end()), labels);
+        EXPECT_FALSE(ws.model.AreaLoaded);
+        EXPECT_FALSE(ws.timers.enabled(ws.replayTimer));
+        EXPECT_FALSE(MenuItemAvailable(ws, MenuId::mnu_sparaomrade));
+    }
+    // The session hunts on as before.
+    SpeedButton1Click(ws);
+    EXPECT_GT(ws.model.HarvestTotal, 0);
 
     s.t.host.clear();
     EXPECT_FALSE(OpenAreaFile(ws, s.t.dir.folder() + "saknas.omr"));
     EXPECT_TRUE(s.t.host.messages().empty());
+}
+
+// Every value a session reaches lies in the readers' ranges: the files saved after an import and
+// its replay, after seasons hunted with the targets pushed far, with many wolves, on the
+// smallest hunting area, after a step back and after a reset all read back.
+TEST(AreaFiles, FilesSavedThroughARealSessionReadBack)
+{
+    AreaSession s;
+    Workspace& ws = s.ws();
+    s.choose();
+    s.runTimers();
+    ASSERT_TRUE(ws.model.HuntMode);
+    const std::string area = s.t.dir.folder() + "område.omr", scenario = s.t.dir.folder() + "plan.scn";
+    const auto readBack = [&](const std::string& when) {
+        s.t.host.clear();
+        ravik::test::LiveState live;
+        std::vector<TStatistics> years;
+        if (ws.model.AreaLoaded) {
+            ASSERT_TRUE(SaveAreaFileOf(ws, area)) << when;
+            EXPECT_TRUE(ReadAreaFile(area, live.areaState(years), s.t.host))
+                << when << ": " << areaFileOutOfRange(AreaFileStateOf(ws));
+            EXPECT_EQ(composeAreaFile(live.areaState(years)), ravik::test::readBytes(area)) << when;
+        }
+        ASSERT_TRUE(SaveScenarioOf(ws, scenario)) << when;
+        EXPECT_TRUE(LoadScenarioFile(scenario, live.state(), s.t.host))
+            << when << ": " << yearDataOutOfRange(YearDataStateOf(ws));
+        EXPECT_TRUE(s.t.host.messages().empty()) << when;
+    };
+    readBack("after the import and its replay");
+    for (int i = 0; i < 3; ++i)
+        SpeedButton1Click(ws);
+    readBack("after three seasons more");
+
+    // A bull share raised past one, a larger quota, no calves.
+    for (int i = 0; i < 150; ++i)
+        SpinButton2Click(ws, SpinDirection::Up);
+    for (int i = 0; i < 40; ++i)
+        SpinButton1Click(ws, SpinDirection::Up);
+    for (int i = 0; i < 100; ++i)
+        SpinButton3Click(ws, SpinDirection::Down);
+    ASSERT_GT(ws.targets.BullShareTarget, 1);
+    readBack("with the targets pushed far");
+    SpeedButton1Click(ws);
+    readBack("after a season with the targets pushed far");
+
+    // Wolves drawn high over the whole predator chart.
+    ws.view.chart(ChartId::Chart10).enabled = true;
+    const double first = ws.view.chart(ChartId::Chart10).bottom.min;
+    PredatorChartMouseDown(ws, MouseButton::Left, first, 400, 0);
+    for (int year = 1; year < 20; ++year)
+        PredatorChartMouseMove(ws, first + year, 400, 0);
+    PredatorChartMouseUp(ws, MouseButton::Left);
+    ASSERT_EQ(ws.model.Rov.Vargrevir.back(), 400);
+    SpeedButton1Click(ws);
+    readBack("after a season with many wolves");
+
+    s.t.host.queueText("2000");
+    btn_jaktarealClick(ws);
+    SpeedButton1Click(ws);
+    ASSERT_EQ(ws.model.HuntingAreaKha, 2);
+    readBack("after a season on 2000 ha");
+    const int season = ws.hunt.SeasonIndex;
+    SpeedButton2Click(ws);
+    ASSERT_EQ(ws.hunt.SeasonIndex, season - 1);
+    readBack("after a step back");
+
+    s.t.host.queueAnswer(Answer::Ok);
+    btn_rensaClick(ws);
+    s.runTimers();
+    readBack("after a reset and a model run");
 }
 
 TEST(AreaFiles, CancellingTheDialogsBehavesAsTheMenuSays)
@@ -235,17 +331,27 @@ TEST(Scenarios, AFailedLoadTellsAndChangesNothing)
 {
     PlainSession s;
     Workspace& ws = s.ws();
+    // A short file, and a saved scenario whose winter population holds a NaN.
     const std::string shortFile = s.t.dir.folder() + "kort.scn";
     ravik::test::writeBytes(shortFile, std::vector<std::uint8_t>(100, 3));
-    const AreaView before(ws);
-    ws.paths.Currentscn = "/någonstans/";
-    EXPECT_FALSE(LoadScenario(ws, shortFile));
-    ASSERT_EQ(s.t.host.messages().size(), 2u);
-    EXPECT_EQ(s.t.host.messages()[0].text, "Kan inte öppna fil på disk som används för att ladda in årsdata!");
-    EXPECT_EQ(s.t.host.messages()[1].text, "Kunde inte läsa in scenario.");
-    EXPECT_EQ(AreaView(ws), before);
-    EXPECT_EQ(ws.paths.Currentscn, "/någonstans/");
-    EXPECT_FALSE(ws.ScenarioLoaded);
+    const std::string nanFile = s.t.dir.folder() + "nan.scn";
+    ASSERT_TRUE(SaveScenarioOf(ws, nanFile));
+    std::vector<std::uint8_t> bytes = ravik::test::readBytes(nanFile);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::memcpy(&bytes[8 * 5], &nan, sizeof nan); // WinterFemales[5]
+    ravik::test::writeBytes(nanFile, bytes);
+    for (const std::string& file : {shortFile, nanFile}) {
+        const AreaView before(ws);
+        ws.paths.Currentscn = "/någonstans/";
+        s.t.host.clear();
+        EXPECT_FALSE(LoadScenario(ws, file));
+        ASSERT_EQ(s.t.host.messages().size(), 2u);
+        EXPECT_EQ(s.t.host.messages()[0].text, "Kan inte öppna fil på disk som används för att ladda in årsdata!");
+        EXPECT_EQ(s.t.host.messages()[1].text, "Kunde inte läsa in scenario.");
+        EXPECT_EQ(AreaView(ws), before);
+        EXPECT_EQ(ws.paths.Currentscn, "/någonstans/");
+        EXPECT_FALSE(ws.ScenarioLoaded);
+    }
 
     s.t.host.clear();
     EXPECT_FALSE(LoadScenario(ws, s.t.dir.folder() + "saknas.scn"));
