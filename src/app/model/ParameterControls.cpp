@@ -7,6 +7,7 @@
 #include "core/Rounding.h"
 #include "model/Rates.h"
 #include "storage/DataFile.h"
+#include "storage/StateBlocks.h"
 
 #include <algorithm>
 
@@ -15,17 +16,7 @@ namespace ravik {
 namespace {
 
 // The controls in the order of the saved positions (the order area files store them in).
-constexpr ControlId SavedOrder[] = {
-    ControlId::Trk_density,          ControlId::trk_ungskog,          ControlId::trk_impediment,
-    ControlId::Trk_Kalvskytte,       ControlId::Trk_tjurandel,        ControlId::trk_slaktvikttjur,
-    ControlId::trk_tjurdodlighet,    ControlId::Trk_kalvdodlighetsommar, ControlId::Trk_Kalvdodlighetvinter,
-    ControlId::trk_kododlighet,      ControlId::Trk_Slaktviktko,      ControlId::trk_taggar,
-    ControlId::trk_kviga,            ControlId::trk_sexratio,         ControlId::Trk_barkraftovrig,
-    ControlId::Trk_ungskogskonstant, ControlId::trk_korisk,           ControlId::trk_harvest,
-    ControlId::trk_reprod,           ControlId::Combo_Startyear,      ControlId::Trk_vargmortalitet,
-    ControlId::Trk_bjornmortalitet,
-};
-static_assert(std::size(SavedOrder) == std::tuple_size_v<SavedControlPositions>);
+constexpr const auto& SavedOrder = SavedControlOrder;
 
 // The order in which they are restored: as saved, but the cow-sparing up-down comes right
 // after the cow mortality.
