@@ -2,6 +2,7 @@
 // whatever the bytes, it takes a whole record or nothing, never crashes, and what it accepts
 // holds only values in range, is written back the same way and can be stepped by the model
 // without undefined behaviour.
+#include "FuzzLiveState.h"
 #include "model/Processpop.h"
 #include "storage/StoredRanges.h"
 #include "storage/YearData.h"
@@ -11,30 +12,7 @@
 #include <memory>
 #include <vector>
 
-// The reader never looks at the initial texts of the targets grid (see tests/CMakeLists.txt).
-ravik::TargetsGridTexts ravik::initialTargetsGrid()
-{
-    ravik::TargetsGridTexts grid;
-    return grid;
-}
-
-namespace {
-
-// The live state of a session. Made on the heap: clang 14 crashes on a HuntState declared as a
-// local variable.
-struct Live
-{
-    std::unique_ptr<ravik::ModelState> model = std::make_unique<ravik::ModelState>();
-    std::unique_ptr<ravik::HuntState> hunt = std::make_unique<ravik::HuntState>();
-    std::unique_ptr<ravik::TargetSet> targets = std::make_unique<ravik::TargetSet>();
-    std::unique_ptr<ravik::CalibrationState> calibration = std::make_unique<ravik::CalibrationState>();
-    std::unique_ptr<ravik::AreaHeaderRecord> header = std::make_unique<ravik::AreaHeaderRecord>();
-    ravik::SavedControlArray saved{};
-
-    ravik::YearDataState state() { return {*model, *hunt, *targets, *calibration, *header, saved}; }
-};
-
-} // namespace
+using ravik::fuzz::Live;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
