@@ -224,6 +224,14 @@ MainWindow::MainWindow(ravik::Workspace& ws, QWidget* parent)
 {
     m_driver = new TimerDriver(
         ws.timers, [this](const std::function<void()>& call) { return dispatch(call, true); }, this);
+    m_pendingRender = new QTimer(this);
+    m_pendingRender->setSingleShot(true);
+    connect(m_pendingRender, &QTimer::timeout, this, [this] {
+        if (m_depth == 0) {
+            render();
+            m_sinceRender.start();
+        }
+    });
     // An estimation and the runs and replays that lead to it go as fast as the processor allows,
     // as on the command line; the window redraws their progress a few times a second.
     m_driver->setFastForward([this] { return ravik::EstimationChainBusy(m_ws); });
@@ -300,7 +308,18 @@ bool MainWindow::dispatch(const std::function<void()>& call, bool fromTimer)
     }
     --m_depth;
     if (m_depth == 0) {
-        render();
+        // While the timers fire back to back, the slices between redraws only turn the event
+        // loop; the first slice after the fast-forward ends always redraws.
+        const bool skipRender = fromTimer && m_driver->fastForward() && m_sinceRender.isValid() &&
+                                m_sinceRender.elapsed() < TimerDriver::RedrawMs;
+        if (skipRender) {
+            if (!m_pendingRender->isActive())
+                m_pendingRender->start(static_cast<int>(TimerDriver::RedrawMs - m_sinceRender.elapsed()));
+        } else {
+            m_pendingRender->stop();
+            render();
+            m_sinceRender.start();
+        }
         m_driver->schedule();
     }
     return true;

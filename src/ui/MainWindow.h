@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -100,6 +102,10 @@ private:
     ravik::Workspace& m_ws;
     TimerDriver* m_driver = nullptr;
     int m_depth = 0;
+    /// Since the last redraw; a fast-forward slice redraws only when `TimerDriver::RedrawMs` passed.
+    QElapsedTimer m_sinceRender;
+    /// Brings a skipped redraw when no further slice does.
+    QTimer* m_pendingRender = nullptr;
     bool m_started = false;
     bool m_built = false; // every widget exists: render() may run
     int m_fontPixels = 0;

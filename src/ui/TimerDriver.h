@@ -19,10 +19,10 @@ namespace ravik::ui {
 /// While the fast-forward condition holds (an estimation and the replays and runs that lead to
 /// it), the service's clock does not wait for a due timer but jumps to it: the timers fire back
 /// to back, in the order of their due times as on the command line's virtual clock, in slices of
-/// at most a tenth of a second of real time. After each slice the window redraws and handles the
-/// events that came in (a click on "Avbryt", say), so the progress shows at most ten times a
-/// second and the window never freezes. The jumps are kept as an offset to real time, so the
-/// service's clock never runs backwards.
+/// at most `SliceMs` of real time. After each slice the window handles the events that came in (a
+/// click on "Avbryt", say), so it never stays busy for a tenth of a second; it redraws at most
+/// every `RedrawMs` meanwhile (`MainWindow::dispatch`), since a redraw costs a third of a slice.
+/// The jumps are kept as an offset to real time, so the service's clock never runs backwards.
 class TimerDriver : public QObject
 {
     Q_OBJECT
@@ -39,15 +39,19 @@ public:
     void schedule();
     /// The condition under which the timers fire back to back (none: always real time).
     void setFastForward(std::function<bool()> condition);
+    /// Whether the timers fire back to back now.
+    bool fastForward() const;
 
-    /// The longest stretch of real time the timers fire back to back before the window redraws.
-    static constexpr std::int64_t SliceMs = 100;
+    /// The longest stretch of real time the timers fire back to back before events are handled:
+    /// with the redraw that may follow, the window stays under a tenth of a second busy.
+    static constexpr std::int64_t SliceMs = 40;
+    /// The shortest time between two redraws while the timers fire back to back.
+    static constexpr std::int64_t RedrawMs = 100;
 
 private:
     void fire();
     /// Real elapsed time plus the time the clock has jumped ahead.
     std::int64_t now() const;
-    bool fastForward() const;
 
     ravik::TimerService& m_timers;
     std::function<bool(const std::function<void()>&)> m_dispatch;

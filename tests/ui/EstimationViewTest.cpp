@@ -76,7 +76,8 @@ TEST_F(WindowFixture, ChoosingAnAreaEstimatesWithoutFreezingAndAvbrytStops)
 
     auto* panel = window->findChild<ProgressPanelView*>();
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(panel->isVisible()) << "the progress panel covers the charts";
+    // The window redraws a few times a second while the estimation runs, not after every step.
+    ASSERT_TRUE(waitFor([&] { return panel->isVisible(); }, 1000)) << "the progress panel covers the charts";
     const EstimationState best = ws.calibration.estimation;
     const int uploadsBefore = uploads;
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 80, 45));
