@@ -29,7 +29,7 @@ struct InfoWindowContent
 
 /// An open or save file dialog: its title, the folder it opens in (empty: the platform's
 /// default folder), the filter as "description|pattern" pairs separated by "|" (for example
-/// "OMR-file|*.omr"), the extension added to a name without one, and for a save dialog whether
+/// "Områdesfil|*.omr"), the extension added to a name without one, and for a save dialog whether
 /// it asks before an existing file is overwritten.
 struct FileDialogRequest
 {

@@ -93,7 +93,7 @@ std::optional<std::string> QtHost::enterText(const std::string& caption, const s
 
 namespace {
 
-// "OMR-file|*.omr" (description and pattern pairs) as a Qt name filter: "OMR-file (*.omr)".
+// "Områdesfil|*.omr" (description and pattern pairs) as a Qt name filter: "Områdesfil (*.omr)".
 QStringList nameFilters(const std::string& filter)
 {
     const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));

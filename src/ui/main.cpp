@@ -10,11 +10,10 @@
 #include "ui/MainWindow.h"
 #include "ui/QtHost.h"
 #include "ui/RavikApplication.h"
+#include "ui/SwedishTranslations.h"
 
-#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QLocale>
-#include <QTranslator>
 
 #include <chrono>
 
@@ -29,9 +28,7 @@ int main(int argc, char** argv)
     ravik::ui::applyDarkTheme(app);
 
     // The toolkit's own dialogs in Swedish.
-    QTranslator translator;
-    if (translator.load(QStringLiteral("qt_sv"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&translator);
+    ravik::ui::InstallSwedishTranslations(app);
 
     // The bundled data server, when the address is this machine's and nothing answers there; it
     // is stopped when the window has closed (the object's end), or by the system if we crash.

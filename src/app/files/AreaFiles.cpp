@@ -20,8 +20,8 @@ namespace {
 // The place of the start-year list's selected entry among the saved control positions.
 constexpr std::size_t SavedStartYearEntry = 19;
 
-const FileDialogRequest SaveDialog{"Spara området till fil", "", "OMR-file|*.omr", "omr", true};
-const FileDialogRequest OpenDialog{"Hämta statistik för ett område", "", "OMR file|*.omr", "omr", false};
+const FileDialogRequest SaveDialog{"Spara området till fil", "", "Områdesfil|*.omr", "omr", true};
+const FileDialogRequest OpenDialog{"Hämta statistik för ett område", "", "Områdesfil|*.omr", "omr", false};
 
 // Steps 1 and 2: the hunting area and the area's name.
 void showAreaName(Workspace& ws)

@@ -9,7 +9,7 @@ namespace ravik {
 
 namespace {
 
-const FileDialogRequest ExportDialog{"Spara demografisk data till disk", "", "CSV file|*.csv", "csv", false};
+const FileDialogRequest ExportDialog{"Spara demografisk data till disk", "", "CSV-fil|*.csv", "csv", false};
 
 void setMenuAction(Workspace& ws, MenuId id, void (*handler)(Workspace&))
 {

@@ -16,8 +16,8 @@ namespace ravik {
 
 namespace {
 
-const FileDialogRequest SaveDialog{"Spara scenario till disk", "", "Scenario file|*.scn", "scn", true};
-const FileDialogRequest LoadDialog{"Ladda scenario till disk", "", "Scenario file|*.scn", "scn", false};
+const FileDialogRequest SaveDialog{"Spara scenario till disk", "", "Scenariofil|*.scn", "scn", true};
+const FileDialogRequest LoadDialog{"Ladda scenario till disk", "", "Scenariofil|*.scn", "scn", false};
 
 // Steps 4 to 7: the age pyramids on symmetric axes of at least ±5, the fecundity window's
 // charts.

@@ -12,7 +12,7 @@ constexpr const char* HelpText =
     "för älgförvaltningsgrupper, jaktlag, studenter och forskare som vill förstå hur en älgstam svarar "
     "på jakt, foder, dödlighet och rovdjur.\n"
     "\n"
-    "F1:Hjälp F2:Stor text  F5:Start  F8: Avancerat  F9:Statistics  \n"
+    "F1:Hjälp F2:Stor text  F5:Start  F8: Avancerat  F9:Statistik  \n"
     "\n"
     "SYFTE\n"
     "Syftet med Ravik är att ge ett gemensamt underlag för beslut om älgstammen. Programmet visar vad en "

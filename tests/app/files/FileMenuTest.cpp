@@ -87,7 +87,7 @@ TEST(AreaFiles, AnAreaSavedAndOpenedAgainContinuesIdentically)
     EXPECT_TRUE(original.t.host.fileDialogs()[0].save);
     EXPECT_EQ(save.title, "Spara området till fil");
     EXPECT_EQ(save.folder, original.t.dir.folder()) << "the area folder starts as the output folder";
-    EXPECT_EQ(save.filter, "OMR-file|*.omr");
+    EXPECT_EQ(save.filter, "Områdesfil|*.omr");
     EXPECT_EQ(save.defaultExt, "omr");
     EXPECT_TRUE(save.askOverwrite);
     EXPECT_EQ(a.paths.Currentomr, folder);
@@ -108,7 +108,7 @@ TEST(AreaFiles, AnAreaSavedAndOpenedAgainContinuesIdentically)
     const FileDialogRequest& open = reopened.t.host.fileDialogs().at(0).request;
     EXPECT_EQ(open.title, "Hämta statistik för ett område");
     EXPECT_EQ(open.folder, folder);
-    EXPECT_EQ(open.filter, "OMR file|*.omr");
+    EXPECT_EQ(open.filter, "Områdesfil|*.omr");
     EXPECT_TRUE(reopened.t.host.messages().empty());
     EXPECT_TRUE(b.model.AreaLoaded);
     EXPECT_TRUE(MenuItemAvailable(b, MenuId::mnu_sparaomrade));
@@ -289,7 +289,7 @@ TEST(Scenarios, AScenarioLoadedAndRunContinuesAsTheOriginal)
     MenuClick(a, MenuId::mnu_sparascenario);
     const FileDialogRequest& save = original.t.host.fileDialogs().at(0).request;
     EXPECT_EQ(save.title, "Spara scenario till disk");
-    EXPECT_EQ(save.filter, "Scenario file|*.scn");
+    EXPECT_EQ(save.filter, "Scenariofil|*.scn");
     EXPECT_EQ(save.defaultExt, "scn");
     EXPECT_TRUE(save.askOverwrite);
     EXPECT_EQ(std::filesystem::file_size(path), YearDataSize);
@@ -374,7 +374,7 @@ TEST(FileMenu, TheExportOpensInTheOutputFolderAndOverwritesWithoutAsking)
     EXPECT_TRUE(dialog.save);
     EXPECT_EQ(dialog.request.title, "Spara demografisk data till disk");
     EXPECT_EQ(dialog.request.folder, ws.paths.MyDocs);
-    EXPECT_EQ(dialog.request.filter, "CSV file|*.csv");
+    EXPECT_EQ(dialog.request.filter, "CSV-fil|*.csv");
     EXPECT_FALSE(dialog.request.askOverwrite);
     const std::vector<std::uint8_t> bytes = ravik::test::readBytes(path);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 21);

@@ -2,9 +2,9 @@
 
 #include "storage/FolderSetup.h"
 #include "ui/DarkTheme.h"
+#include "ui/SwedishTranslations.h"
 
 #include <QDir>
-#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QWidget>
@@ -35,8 +35,7 @@ ScreenshotApplication::ScreenshotApplication(int& argc, char** argv) : app(offsc
 
 void ScreenshotApplication::translateDialogs()
 {
-    if (m_translator.load(QStringLiteral("qt_sv"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&m_translator);
+    InstallSwedishTranslations(app);
 }
 
 bool ScreenshotApplication::save(QWidget& w, const QString& name, int settleMs) const

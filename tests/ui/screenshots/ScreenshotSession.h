@@ -14,7 +14,6 @@
 #include "ui/RavikApplication.h"
 
 #include <QString>
-#include <QTranslator>
 
 class QWidget;
 
@@ -39,7 +38,6 @@ public:
     ravik::test::TempDir work;
 
 private:
-    QTranslator m_translator;
     QString m_folder;
 };
 
