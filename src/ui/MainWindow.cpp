@@ -99,6 +99,16 @@ ravik::Key keyOf(const QKeyEvent* e)
     }
 }
 
+// A menu item's caption, with its key in the menu's shortcut column (text after a tab is shown
+// there without making the key a shortcut of the toolkit's: the core handles the key).
+QString menuText(const ravik::MenuItemState& item)
+{
+    QString text = QString::fromStdString(item.caption);
+    if (!item.keyHint.empty())
+        text += QLatin1Char('\t') + QString::fromStdString(item.keyHint);
+    return text;
+}
+
 void renderCaption(QWidget* window, const ravik::MainWindowState& v)
 {
     const QString caption = QString::fromStdString(v.caption);
@@ -174,6 +184,8 @@ void MainWindow::startUp()
         return;
     m_started = true;
     dispatch([this] { ravik::FormShow(m_ws, m_environment, m_version); });
+    if (m_afterStartUp)
+        m_afterStartUp();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -350,7 +362,7 @@ void MainWindow::renderMenus()
             continue;
         const auto id = static_cast<MenuId>(i);
         const ravik::MenuItemState& item = v.menu[static_cast<std::size_t>(i)];
-        const QString caption = QString::fromStdString(item.caption);
+        const QString caption = menuText(item);
         if (a->text() != caption)
             a->setText(caption);
         a->setEnabled(ravik::MenuItemAvailable(m_ws, id));
@@ -442,7 +454,7 @@ void MainWindow::buildMenus()
 {
     const ravik::MainWindowState& v = m_ws.view;
     QMenuBar* bar = menuBar();
-    auto caption = [&](MenuId id) { return QString::fromStdString(v.menuItem(id).caption); };
+    auto caption = [&](MenuId id) { return menuText(v.menuItem(id)); };
     QMenu* current = nullptr;
     std::map<int, QActionGroup*> groups;
     for (int i = 0; i < ravik::MenuCount; ++i) {

@@ -47,6 +47,8 @@ public:
     void setStartup(ravik::FolderEnvironment environment, std::string version);
     /// Runs the start-up now (the first show does it by itself).
     void startUp();
+    /// Runs once the start-up has run (the kept settings are applied there).
+    void setAfterStartUp(std::function<void()> call) { m_afterStartUp = std::move(call); }
     bool started() const { return m_started; }
 
     /// Runs a core call at the event boundary: brings the timers' clock to now, catches what
@@ -107,6 +109,7 @@ private:
     /// Brings a skipped redraw when no further slice does.
     QTimer* m_pendingRender = nullptr;
     bool m_started = false;
+    std::function<void()> m_afterStartUp;
     bool m_built = false; // every widget exists: render() may run
     int m_fontPixels = 0;
     ravik::FolderEnvironment m_environment;

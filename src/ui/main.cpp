@@ -11,8 +11,10 @@
 #include "ui/QtHost.h"
 #include "ui/RavikApplication.h"
 #include "ui/SwedishTranslations.h"
+#include "ui/WindowSettings.h"
 
 #include <QMenuBar>
+#include <QSettings>
 #include <QLocale>
 
 #include <chrono>
@@ -24,6 +26,7 @@
 int main(int argc, char** argv)
 {
     ravik::ui::RavikApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("Ravik"));
     app.setApplicationName(QStringLiteral("Ravik"));
     ravik::ui::applyDarkTheme(app);
 
@@ -56,9 +59,21 @@ int main(int argc, char** argv)
     areas.install();
     host.setWindow(&window);
     host.setGuard([&window](const std::function<void()>& call) { window.dispatch(call); });
+    host.setBeforeModal([&window] { window.render(); });
     app.setFailureHandler([&window](const std::string& message) { window.unhandledFailure(message); });
     window.setStartup(ravik::currentFolderEnvironment(), RAVIK_VERSION);
-    window.resize(1105, 779 + window.menuBar()->sizeHint().height());
+
+    // The choices and the window's place of the last session, from the user's configuration
+    // folder; the first time, a size that fits the screen beside the window manager's frame.
+    QSettings settings;
+    const ravik::ui::KeptSettings kept = ravik::ui::ReadKeptSettings(settings);
+    if (kept.geometry.isEmpty() || !window.restoreGeometry(kept.geometry))
+        window.resize(ravik::ui::DefaultWindowSize(window));
+    window.setAfterStartUp([&] {
+        ravik::ui::ApplyKeptChoices(ws, kept, [&window](const std::function<void()>& call) { window.dispatch(call); });
+    });
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    ravik::ui::WriteKeptSettings(settings, ravik::ui::CurrentSettings(ws, window));
+    return status;
 }

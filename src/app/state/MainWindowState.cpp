@@ -177,6 +177,9 @@ void setUpMenus(MainWindowState& v)
     for (MenuId id : {MenuId::mnu_arkiv, MenuId::mnu_funktioner, MenuId::mnu_omrade, MenuId::mnu_visa,
                       MenuId::mnu_hjalpmeny})
         v.menuItem(id).submenu = true;
+    v.menuItem(MenuId::mnu_avancerat).keyHint = "F8";
+    v.menuItem(MenuId::mnu_stortext).keyHint = "F2";
+    v.menuItem(MenuId::mnu_hjalp).keyHint = "F1";
 }
 
 void setUpPages(MainWindowState& v)

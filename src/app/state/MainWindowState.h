@@ -191,6 +191,9 @@ struct MenuItemState
     /// A menu of the menu bar rather than an item: the items after it, up to the next menu, are
     /// its entries.
     bool submenu = false;
+    /// The key that does the same as the item ("F2"), shown beside its caption; the key itself
+    /// reaches the core as any key press.
+    std::string keyHint;
     bool operator==(const MenuItemState&) const = default;
 };
 
@@ -216,6 +219,7 @@ struct WindowLayout
     int secondPagesWidth = 552; // the second page control, lower left
     int pageHeight = 363;       // a page of the second page control, below its tabs
     int goalsGridHeight = 199;  // the goals table, at the top of the page "Mål och Regler"
+    int sizeFont = 13;          // the text height the window's size gives (without "Stor text")
     bool operator==(const WindowLayout&) const = default;
 };
 

@@ -40,6 +40,17 @@ void mnu_avanceratClick(Workspace& ws)
         SelectSecondPage(ws, SecondPage::Omrade);
 }
 
+namespace {
+
+// The window's text height: the one its size gives, and with "Stor text" two pixels above
+// that, never under the large text's own 15 (a maximised window's text already exceeds 15).
+int windowFontHeight(const MainWindowState& v)
+{
+    return v.LargeText ? std::max(15, v.layout.sizeFont + 2) : v.layout.sizeFont;
+}
+
+} // namespace
+
 void mnu_stortextClick(Workspace& ws)
 {
     MainWindowState& v = ws.view;
@@ -48,6 +59,7 @@ void mnu_stortextClick(Workspace& ws)
         v.fonts = WindowFonts{15, 17, 16, 17, 14};
     else
         v.fonts = WindowFonts{13, 13, 13, 13, 13};
+    v.fonts.window = windowFontHeight(v);
 }
 
 void CheckMenuView(Workspace& ws, MenuId id)
@@ -98,7 +110,8 @@ void FormResize(Workspace& ws, int width, int height, int tabBarHeight)
 
     // The text grows and shrinks with the window.
     const int firstRow = spreadEvenly(l.goalsGridHeight, GoalsGridRows).front();
-    v.fonts.window = std::max(MinimumFontHeight, firstRow / 2 + 1);
+    l.sizeFont = std::max(MinimumFontHeight, firstRow / 2 + 1);
+    v.fonts.window = windowFontHeight(v);
     v.chart(ChartId::Chart1).footPixelSize = v.fonts.window;
 }
 

@@ -155,10 +155,17 @@ TEST(Window, LargeTextAndResizing)
     // of 24, a font of 13.
     MenuClick(t.ws, MenuId::mnu_stortext);
     FormResize(t.ws, 1105, 779, 26);
-    EXPECT_EQ(v.layout, (WindowLayout{1105, 779, 552, 276, 389, 552, 363, 199}));
-    EXPECT_EQ(v.fonts.window, 13) << "the size-derived height replaces the large text";
+    EXPECT_EQ(v.layout, (WindowLayout{1105, 779, 552, 276, 389, 552, 363, 199, 13}));
+    EXPECT_EQ(v.fonts.window, 15) << "the large text stays above the size-derived height";
     EXPECT_EQ(v.fonts.chart5Axis, 17) << "the year charts keep theirs";
-    EXPECT_EQ(v.chart(ChartId::Chart1).footPixelSize, 13);
+    EXPECT_EQ(v.chart(ChartId::Chart1).footPixelSize, 15);
+
+    // A maximised window's text is larger than 15: the large text is larger still, and without it
+    // the text is the size's again.
+    FormResize(t.ws, 1920, 1160, 26);
+    EXPECT_EQ(v.fonts.window, 22);
+    MenuClick(t.ws, MenuId::mnu_stortext);
+    EXPECT_EQ(v.fonts.window, 20);
 
     // The left diagram panel never gets narrower than 533 pixels; the text shrinks with the
     // window but stays readable; it grows with it.
