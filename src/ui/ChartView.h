@@ -39,6 +39,9 @@ public:
     void setFontSizes(int axisPixels, int legendPixels);
     /// The decimal separator of the axis labels.
     void setDecimalSeparator(char separator);
+    /// Room to the right of the plot, in pixels, for what an overlay writes there (the fit
+    /// figures), so that it hides no data.
+    void setRightReserve(int pixels);
 
     /// The pixel position in the view of the centre of the bar at `position` of `series`, for
     /// tests and tools.
@@ -91,6 +94,7 @@ private:
     QValueAxis* m_bottom = nullptr;
     QValueAxis* m_left = nullptr;
     QCategoryAxis* m_magnitudes = nullptr; // labels only, over m_bottom's ticks
+    int m_rightReserve = 0;
     QAbstractBarSeries* m_series = nullptr;
     QPieSeries* m_pie = nullptr;
     std::vector<QBarSet*> m_sets;

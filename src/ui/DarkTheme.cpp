@@ -13,7 +13,7 @@ void applyDarkTheme(QApplication& app)
     const QColor window(45, 45, 48);
     const QColor base(30, 30, 32);
     const QColor text(225, 225, 225);
-    const QColor disabledText(145, 145, 145);
+    const QColor disabledText = DisabledText;
     const QColor highlight(42, 110, 170);
     p.setColor(QPalette::Window, window);
     p.setColor(QPalette::WindowText, text);

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QApplication;
 
 namespace ravik::ui {
+
+/// Text that cannot be used now (disabled labels, grid titles): 4,5:1 or more against every
+/// background of the theme, the title cells' included, as WCAG AA asks of text.
+inline const QColor DisabledText(165, 165, 165);
+/// The arrows of buttons that cannot be pressed now: dimmer than text, still 3:1 or more.
+inline const QColor DisabledArrow(140, 140, 144);
 
 /// The program's dark look: the Fusion style with a dark palette.
 void applyDarkTheme(QApplication& app);

@@ -54,7 +54,11 @@ PageWidgets::PageWidgets(const ravik::Controls& controls, Dispatch dispatch)
 
 QLabel* PageWidgets::makeLabel(LabelId id)
 {
-    auto* l = new QLabel;
+    return addLabel(id, new QLabel);
+}
+
+QLabel* PageWidgets::addLabel(LabelId id, QLabel* l)
+{
     l->setObjectName(qtext(ravik::labelName(id)));
     m_labels[static_cast<std::size_t>(id)] = l;
     return l;

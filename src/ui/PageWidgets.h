@@ -38,6 +38,8 @@ public:
     const Dispatch& dispatch() const { return m_dispatch; }
 
     QLabel* makeLabel(ravik::LabelId id);
+    /// Registers a label of a kind of its own (made by the page) for the core's label `id`.
+    QLabel* addLabel(ravik::LabelId id, QLabel* label);
     QLabel* makeStatic(ravik::WidgetId id);
     QSlider* makeSlider(ravik::ControlId id);
     UpDownButtons* makeUpDown(ravik::ControlId id);

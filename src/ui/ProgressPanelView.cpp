@@ -21,8 +21,23 @@ namespace {
 constexpr int RepaintMs = 100;
 const QColor Silver(192, 192, 192);
 const QColor Gold(255, 215, 0);
-// Pixels between the fit text and the likelihood band's centre: half the band and a gap.
-constexpr int BandClearance = 12;
+// The width of the fit figures (their text starts 120 pixels from the right edge), kept free to
+// the right of the population chart's plot while they are shown.
+constexpr int FitTextWidth = 124;
+
+// The fit figures keep the method's own short names; this legend tells what each one is.
+const char* const FitLegend =
+    "Passningen mellan den återspelade historiken och områdets data:\n"
+    "R2: den sammanvägda passningen (1 är fullständig)\n"
+    "Obs, ObsSlope: passning till och lutning för älgobs (sedda älgar per timme)\n"
+    "ObsAVG: medelnivån för älgobs (visas inte)\n"
+    "SlopeDiff: skillnaden mellan modellens och älgobs lutning\n"
+    "Reprod, ReprSlope, ReprAVG, ReprDiff: passning, lutning, medel och\n"
+    "    skillnad för kalvar per ko\n"
+    "Tjurandel, TjurAVG: passning och medel för andelen tjurar\n"
+    "CC: bärkraften (älgar), CCSlope: bärkraftens förändring per år\n"
+    "Density: vinterstammen per 1000 ha\n"
+    "Counter: varv i följd utan bättre passning (vid en gräns slutar skattningen)";
 
 QFont fontOf(const ravik::PanelText& t)
 {
@@ -109,6 +124,12 @@ FitOverlayView::FitOverlayView(ravik::Workspace& ws, ChartView* chart) : QWidget
     auto* repaint = new QTimer(this);
     repaint->setInterval(RepaintMs);
     connect(repaint, &QTimer::timeout, this, [this] {
+        // The figures stand beside the plot, in room the chart keeps free for them while shown.
+        const bool shown = !ravik::FitOverlayItems(m_ws, width()).empty();
+        m_chart->setRightReserve(shown ? FitTextWidth : 0);
+        const QString legend = shown ? QString::fromUtf8(FitLegend) : QString();
+        if (m_chart->toolTip() != legend)
+            m_chart->setToolTip(legend);
         if (isVisible())
             update();
     });
@@ -147,13 +168,9 @@ void FitOverlayView::paintEvent(QPaintEvent*)
             p.drawLine(QPointF(bottom.x() - cap / 2, bottom.y()), QPointF(bottom.x() + cap / 2, bottom.y()));
         }
     }
-    // The fit text keeps to the left of the likelihood band, so that both can be read.
-    int textWidth = width();
-    if (const auto band = ravik::ShownDensityBand(m_ws))
-        textWidth = std::min(textWidth, m_chart->valuePosition(band->first, band->second).x() - BandClearance);
     p.setPen(Qt::white);
-    for (const ravik::PanelText& t : ravik::FitOverlayItems(m_ws, textWidth))
-        drawText(p, t, textWidth);
+    for (const ravik::PanelText& t : ravik::FitOverlayItems(m_ws, width()))
+        drawText(p, t, width());
 }
 
 } // namespace ravik::ui

@@ -45,8 +45,15 @@ const ButtonText& buttonFor(ravik::Answer a)
 
 } // namespace
 
+void QtHost::beforeModal() const
+{
+    if (m_beforeModal)
+        m_beforeModal();
+}
+
 void QtHost::showMessage(const std::string& text, const std::string& caption)
 {
+    beforeModal();
     QMessageBox box(QMessageBox::Information, q(caption), q(text), QMessageBox::Ok, m_window);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
@@ -57,6 +64,7 @@ ravik::Answer QtHost::ask(const std::string& text, const std::string& caption,
 {
     if (buttons.empty())
         return ravik::Answer::Ok;
+    beforeModal();
     const bool warning =
         std::find(buttons.begin(), buttons.end(), ravik::Answer::Abort) != buttons.end();
     QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, q(caption), q(text),
@@ -80,6 +88,7 @@ ravik::Answer QtHost::ask(const std::string& text, const std::string& caption,
 std::optional<std::string> QtHost::enterText(const std::string& caption, const std::string& prompt,
                                              const std::string& initial)
 {
+    beforeModal();
     QInputDialog dialog(m_window);
     dialog.setWindowTitle(q(caption));
     dialog.setLabelText(q(prompt));
@@ -125,6 +134,7 @@ QFileDialog* QtHost::makeFileDialog(QWidget* parent, const ravik::FileDialogRequ
 
 std::optional<std::string> QtHost::chooseFile(const ravik::FileDialogRequest& request, bool save)
 {
+    beforeModal();
     std::unique_ptr<QFileDialog> dialog(makeFileDialog(m_window, request, save));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
@@ -169,6 +179,7 @@ bool QtHost::showInfoWindow(const ravik::InfoWindowContent& content,
         else
             checkBoxClicked(checked);
     };
+    beforeModal();
     InfoDialog dialog(content, guarded, m_window);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -18,6 +18,9 @@ public:
     /// window's check box goes through it.
     void setWindow(QWidget* window) { m_window = window; }
     void setGuard(std::function<void(const std::function<void()>&)> guard) { m_guard = std::move(guard); }
+    /// Runs before every message window, question and dialog: the window draws the state the
+    /// core has reached, so a message never stands over the previous area's labels and charts.
+    void setBeforeModal(std::function<void()> render) { m_beforeModal = std::move(render); }
 
     void showMessage(const std::string& text, const std::string& caption) override;
     ravik::Answer ask(const std::string& text, const std::string& caption,
@@ -36,10 +39,12 @@ public:
     static QFileDialog* makeFileDialog(QWidget* parent, const ravik::FileDialogRequest& request, bool save);
 
 private:
+    void beforeModal() const;
     std::optional<std::string> chooseFile(const ravik::FileDialogRequest& request, bool save);
 
     QWidget* m_window = nullptr;
     std::function<void(const std::function<void()>&)> m_guard;
+    std::function<void()> m_beforeModal;
     int m_busy = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/UpDownButtons.h"
 
+#include "ui/DarkTheme.h"
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,7 +17,7 @@ QIcon arrow(bool up)
 {
     QIcon icon;
     for (auto [mode, colour] : {std::pair{QIcon::Normal, QColor(225, 225, 225)},
-                                std::pair{QIcon::Disabled, QColor(110, 110, 114)}}) {
+                                std::pair{QIcon::Disabled, DisabledArrow}}) {
         QPixmap image(10, 6);
         image.fill(Qt::transparent);
         QPainter p(&image);

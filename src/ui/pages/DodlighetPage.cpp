@@ -7,7 +7,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 namespace ravik::ui {
 
@@ -17,15 +22,48 @@ using ravik::WidgetId;
 
 namespace {
 
+/// A label whose text holds one value per column, the values parted by a run of spaces
+/// ("3%     3%"): each value is drawn under the left edge of its column's widget, so the winter
+/// value stands under "Vinter" at every text size. Another text is drawn as a plain label.
+class ColumnValuesLabel : public QLabel
+{
+public:
+    explicit ColumnValuesLabel(std::vector<const QWidget*> columns) : m_columns(std::move(columns)) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        static const QRegularExpression Gap(QStringLiteral("\\s{2,}"));
+        const QStringList values = text().split(Gap, Qt::SkipEmptyParts);
+        if (values.size() != static_cast<qsizetype>(m_columns.size()) ||
+            std::find(m_columns.begin(), m_columns.end(), nullptr) != m_columns.end()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            const int x = m_columns[i]->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+            p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                       values[static_cast<qsizetype>(i)]);
+        }
+    }
+
+private:
+    std::vector<const QWidget*> m_columns;
+};
+
 QGroupBox* calvesGroup(PageWidgets& widgets)
 {
     QGroupBox* calves = widgets.makeGroup(WidgetId::GroupKalvdodlighet);
     auto* layout = new QGridLayout(calves);
-    layout->addWidget(widgets.captionOf(ControlId::Trk_kalvdodlighetsommar), 0, 0);
+    QLabel* summer = widgets.captionOf(ControlId::Trk_kalvdodlighetsommar);
+    QLabel* winter = widgets.captionOf(ControlId::Trk_Kalvdodlighetvinter);
+    layout->addWidget(summer, 0, 0);
     layout->addWidget(widgets.makeUpDown(ControlId::Trk_kalvdodlighetsommar), 1, 0);
-    layout->addWidget(widgets.captionOf(ControlId::Trk_Kalvdodlighetvinter), 0, 1);
+    layout->addWidget(winter, 0, 1);
     layout->addWidget(widgets.makeUpDown(ControlId::Trk_Kalvdodlighetvinter), 1, 1);
-    layout->addWidget(widgets.makeLabel(LabelId::LKalvdodlighet), 2, 0, 1, 2);
+    layout->addWidget(widgets.addLabel(LabelId::LKalvdodlighet, new ColumnValuesLabel({summer, winter})), 2, 0, 1, 2);
     return calves;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/pages/JagaPage.h"
 
+#include "ui/DarkTheme.h"
 #include "app/seasons/SeasonStatistics.h"
 #include "app/seasons/TargetHandlers.h"
 #include "app/state/Workspace.h"
@@ -31,7 +32,7 @@ QIcon seasonArrow(bool forward)
 {
     QIcon icon;
     for (auto [mode, colour] : {std::pair{QIcon::Normal, QColor(235, 235, 235)},
-                                std::pair{QIcon::Disabled, QColor(115, 115, 118)}}) {
+                                std::pair{QIcon::Disabled, DisabledArrow}}) {
         QPixmap image(18, 18);
         image.fill(Qt::transparent);
         QPainter p(&image);
