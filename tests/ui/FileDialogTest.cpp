@@ -58,3 +58,27 @@ TEST(FileDialog, TheToolkitsMissingTextsAreSwedish)
     EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Name"), QStringLiteral("Namn")) << "the catalogue";
     EXPECT_EQ(QCoreApplication::translate("NoSuchContext", "Computer"), QStringLiteral("Computer"));
 }
+
+// The window draws the core's present state before any message window or dialog appears.
+TEST(FileDialog, EveryModalWindowFollowsARender)
+{
+    ui::QtHost host;
+    int renders = 0;
+    host.setBeforeModal([&] { ++renders; });
+    const auto closeNext = [&renders](int expected) {
+        QTimer::singleShot(50, [&renders, expected] {
+            EXPECT_EQ(renders, expected) << "rendered before it showed";
+            if (QWidget* w = QApplication::activeModalWidget())
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+        });
+    };
+    closeNext(1);
+    host.showMessage("Ett område har lästs in.", "Ravik");
+    closeNext(2);
+    host.ask("Fortsätta?", "Ravik", {Answer::Yes, Answer::No});
+    closeNext(3);
+    test::TempDir dir;
+    host.chooseOpenFile({"Ladda scenario till disk", dir.folder(), "Scenariofil|*.scn", "scn", false});
+    EXPECT_EQ(renders, 3);
+}
