@@ -93,6 +93,7 @@ std::string outlookJson(const OutlookResult& result, const OutlookSettings& sett
         JsonObject j(true);
         j.raw("options", outlookOptionsJson(alt.choice));
         j.number("stopped_futures", alt.stoppedFutures);
+        j.raw("p_goal", alt.pGoal ? jsonNumber(*alt.pGoal) : "null");
         std::string years = "[";
         for (std::size_t y = 0; y < alt.seasons.size(); ++y)
             years += (y ? ",\n      " : "\n      ") + seasonJson(alt.seasons[y]);

@@ -5,6 +5,7 @@
 #include "core/Host.h"
 #include "core/PrivateFolder.h"
 #include "outlook/OutlookSummary.h"
+#include "outlook/PlanGoal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,6 +232,13 @@ std::optional<OutlookResult> RunOutlook(const OutlookStart& start, const std::ve
         alternative.choice = alternatives[a];
         alternative.stoppedFutures = futures->stopped[a];
         alternative.seasons = SummariseFutures(futures->futures[a], result.threshold, settings.goalInterval);
+        if (settings.goalInterval && !futures->futures[a].empty()) {
+            const PlanGoal goal{settings.goalInterval->first, settings.goalInterval->second, {}, {}, {}};
+            int met = 0;
+            for (const auto& future : futures->futures[a])
+                met += MeetsGoal(future, goal) ? 1 : 0;
+            alternative.pGoal = static_cast<double>(met) / static_cast<double>(futures->futures[a].size());
+        }
         result.alternatives.push_back(std::move(alternative));
     }
     return result;

@@ -67,6 +67,9 @@ struct OutlookAlternativeResult
     /// Futures the season driver stopped early (a failure or a shot-out population); their
     /// remaining seasons count as empty.
     int stoppedFutures = 0;
+    /// With a goal interval: the share of futures whose winter density after the last season
+    /// lies within it, the planner's measure of a plan (MeetsGoal).
+    std::optional<double> pGoal;
 };
 
 struct OutlookSettings
