@@ -6,6 +6,7 @@
 #include "commands/HuntCommand.h"
 #include "commands/OpenAreaCommand.h"
 #include "commands/OutlookCommand.h"
+#include "commands/PlanCommand.h"
 #include "commands/RunCommand.h"
 #include "commands/SeasonsCommand.h"
 #include "seed/GenerateSeedCommand.h"
@@ -39,7 +40,9 @@ const char* const Usage =
     "       ravik-cli export --out FIL [--set KONTROLL=POSITION]...\n"
     "  export  skriver populationens åldersstruktur som \"Spara demografisk data\".\n"
     "       ravik-cli outlook [--area LÄN/PLATS] [--runs R] [--years K] [--alternative \"quota=2.5,...\"]... [--json]\n"
-    "  outlook jämför jaktalternativ över många möjliga framtider; ravik-cli outlook --help.\n";
+    "  outlook jämför jaktalternativ över många möjliga framtider; ravik-cli outlook --help.\n"
+    "       ravik-cli plan --goal LÅG-HÖG [--area LÄN/PLATS] [--years K] [--level P] [--json]\n"
+    "  plan föreslår den avskjutning som når förvaltningsmålet; ravik-cli plan --help.\n";
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -63,6 +66,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return runExport(args, out, err);
     if (args[0] == "outlook")
         return runOutlook(args, out, err);
+    if (args[0] == "plan")
+        return runPlan(args, out, err);
     if (args[0] != "run") {
         err << "Okänt kommando: " << args[0] << "\n" << Usage;
         return ExitUsage;

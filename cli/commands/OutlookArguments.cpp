@@ -32,6 +32,8 @@ const char* const Usage =
     "                 Utan --alternative: målet från den senast modellerade avskjutningen (med\n"
     "                 --area: områdets senaste avskjutning).\n"
     "  --set          flyttar en kontroll före framtiderna, som för ravik-cli hunt (inte med --area).\n"
+    "  --goal LÅG-HÖG målet för vinterstammen (älgar per 1000 ha): p_goal är andelen framtider\n"
+    "                 som efter den sista säsongen ligger inom målet, som ravik-cli plan mäter det.\n"
     "  --threshold    vintertäthet (älg per 1000 ha) som risken mäts mot; som standard halva\n"
     "                 starttätheten.\n"
     "  --threads      antal trådar (som standard en per kärna); resultatet är detsamma.\n"
@@ -128,6 +130,17 @@ bool takeValue(const std::string& a, const std::string& value, OutlookArgs& o, b
         o.alternatives.push_back(choice);
         return true;
     }
+    if (a == "--goal") {
+        const std::size_t dash = value.find('-', 1);
+        double low = 0, high = 0;
+        if (dash == std::string::npos || !parseReal(value.substr(0, dash), low)
+            || !parseReal(value.substr(dash + 1), high) || low < 0 || low > high || high > 1000) {
+            err << "Målet ska skrivas LÅG-HÖG med 0 <= LÅG <= HÖG, t.ex. 8-10: " << value << "\n";
+            return false;
+        }
+        o.settings.goalInterval = std::pair{low, high};
+        return true;
+    }
     if (a == "--threshold") {
         double d = 0;
         if (!parseReal(value, d) || d < 0 || d > 1000) {
@@ -172,7 +185,7 @@ std::optional<OutlookArgs> parseOutlookArgs(const std::vector<std::string>& args
             o.json = true;
             continue;
         }
-        static const char* const WithValue[] = {"--runs", "--years", "--seed",   "--threshold",  "--alternative", "--threads",
+        static const char* const WithValue[] = {"--runs", "--years", "--seed",   "--threshold",  "--goal", "--alternative", "--threads",
                                                 "--set",  "--area",  "--server", "--start-year", "--method"};
         if (std::find(std::begin(WithValue), std::end(WithValue), a) == std::end(WithValue)) {
             err << "Okänt argument: " << a << "\n" << Usage;

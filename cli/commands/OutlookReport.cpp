@@ -24,7 +24,9 @@ std::string optionalNumber(const auto& value)
     return value ? jsonNumber(static_cast<double>(*value)) : "null";
 }
 
-std::string optionsJson(const HuntChoice& choice)
+} // namespace
+
+std::string outlookOptionsJson(const HuntChoice& choice)
 {
     static const char* const RuleNames[] = {"", "single", "twin", "cow", "antler"};
     JsonObject o(true);
@@ -42,19 +44,25 @@ std::string optionsJson(const HuntChoice& choice)
     return nested(o);
 }
 
+std::string outlookBandJson(const OutlookBand& b)
+{
+    JsonObject band(true);
+    band.number("p2.5", b.p2_5);
+    band.number("p10", b.p10);
+    band.number("p50", b.p50);
+    band.number("p90", b.p90);
+    band.number("p97.5", b.p97_5);
+    return nested(band);
+}
+
+namespace {
+
 std::string seasonJson(const OutlookSeason& season)
 {
     JsonObject o(true);
     o.number("year", season.year);
     for (std::size_t q = 0; q < OutlookQuantityCount; ++q) {
-        const OutlookBand& b = season.bands[q];
-        JsonObject band(true);
-        band.number("p2.5", b.p2_5);
-        band.number("p10", b.p10);
-        band.number("p50", b.p50);
-        band.number("p90", b.p90);
-        band.number("p97.5", b.p97_5);
-        o.raw(OutlookQuantityName(static_cast<OutlookQuantity>(q)), nested(band));
+        o.raw(OutlookQuantityName(static_cast<OutlookQuantity>(q)), outlookBandJson(season.bands[q]));
     }
     o.number("p_below_threshold", season.pBelowThreshold);
     o.raw("p_within_goal", season.pWithinGoal ? jsonNumber(*season.pWithinGoal) : "null");
@@ -83,8 +91,9 @@ std::string outlookJson(const OutlookResult& result, const OutlookSettings& sett
     for (std::size_t a = 0; a < result.alternatives.size(); ++a) {
         const OutlookAlternativeResult& alt = result.alternatives[a];
         JsonObject j(true);
-        j.raw("options", optionsJson(alt.choice));
+        j.raw("options", outlookOptionsJson(alt.choice));
         j.number("stopped_futures", alt.stoppedFutures);
+        j.raw("p_goal", alt.pGoal ? jsonNumber(*alt.pGoal) : "null");
         std::string years = "[";
         for (std::size_t y = 0; y < alt.seasons.size(); ++y)
             years += (y ? ",\n      " : "\n      ") + seasonJson(alt.seasons[y]);

@@ -14,6 +14,13 @@ namespace ravik::cli {
 // What `ravik-cli outlook` prints: per alternative and season the quantile bands of the
 // futures, the risk of falling below the threshold, and where the futures started.
 
+/// An alternative's hunt options as a nested JSON object: "quota", "calves", "bulls",
+/// "kvotering" and "rules".
+std::string outlookOptionsJson(const HuntChoice& choice);
+
+/// One quantity's quantiles as a nested JSON object: "p2.5", "p10", "p50", "p90", "p97.5".
+std::string outlookBandJson(const OutlookBand& band);
+
 /// The area's estimate the futures start from, as a nested JSON object: its name, start year,
 /// method, winter density and ±.
 std::string outlookStartJson(const Workspace& ws, double spread, bool likelihood);

@@ -5,6 +5,7 @@
 #include "core/Host.h"
 #include "core/PrivateFolder.h"
 #include "outlook/OutlookSummary.h"
+#include "outlook/PlanGoal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,9 +156,9 @@ std::uint64_t OutlookFutureSeed(std::uint64_t runSeed, int index)
     return splitmix64(runSeed ^ splitmix64(static_cast<std::uint64_t>(index))) & 0x7FFFFFFFFFFFFFFFull;
 }
 
-std::optional<OutlookResult> RunOutlook(const OutlookStart& start, const std::vector<HuntChoice>& alternatives,
-                                        const OutlookSettings& settings, const std::atomic<bool>* cancel,
-                                        const OutlookProgress& progress)
+std::optional<OutlookFutures> RunOutlookFutures(const OutlookStart& start, const std::vector<HuntChoice>& alternatives,
+                                                const OutlookSettings& settings, const std::atomic<bool>* cancel,
+                                                const OutlookProgress& progress)
 {
     const int runs = std::max(1, settings.runs);
     const int total = runs * static_cast<int>(alternatives.size());
@@ -190,7 +191,7 @@ std::optional<OutlookResult> RunOutlook(const OutlookStart& start, const std::ve
         work();
     }
 
-    OutlookResult result;
+    OutlookFutures result;
     if (cancel && cancel->load()) {
         result.cancelled = true;
         return result;
@@ -198,17 +199,46 @@ std::optional<OutlookResult> RunOutlook(const OutlookStart& start, const std::ve
     if (std::any_of(futures.begin(), futures.end(), [](const FutureRun& f) { return !f.started; }))
         return std::nullopt;
     result.startDensity = futures.empty() ? 0 : futures.front().startDensity;
+    for (std::size_t a = 0; a < alternatives.size(); ++a) {
+        std::vector<std::vector<FutureSeason>> seasons;
+        int stopped = 0;
+        for (int f = 0; f < runs; ++f) {
+            FutureRun& run = futures[a * static_cast<std::size_t>(runs) + static_cast<std::size_t>(f)];
+            stopped += run.stopped ? 1 : 0;
+            seasons.push_back(std::move(run.seasons));
+        }
+        result.futures.push_back(std::move(seasons));
+        result.stopped.push_back(stopped);
+    }
+    return result;
+}
+
+std::optional<OutlookResult> RunOutlook(const OutlookStart& start, const std::vector<HuntChoice>& alternatives,
+                                        const OutlookSettings& settings, const std::atomic<bool>* cancel,
+                                        const OutlookProgress& progress)
+{
+    const std::optional<OutlookFutures> futures = RunOutlookFutures(start, alternatives, settings, cancel, progress);
+    if (!futures)
+        return std::nullopt;
+    OutlookResult result;
+    if (futures->cancelled) {
+        result.cancelled = true;
+        return result;
+    }
+    result.startDensity = futures->startDensity;
     result.threshold = settings.threshold ? *settings.threshold : result.startDensity / 2;
     for (std::size_t a = 0; a < alternatives.size(); ++a) {
         OutlookAlternativeResult alternative;
         alternative.choice = alternatives[a];
-        std::vector<std::vector<FutureSeason>> seasons;
-        for (int f = 0; f < runs; ++f) {
-            FutureRun& run = futures[a * static_cast<std::size_t>(runs) + static_cast<std::size_t>(f)];
-            alternative.stoppedFutures += run.stopped ? 1 : 0;
-            seasons.push_back(std::move(run.seasons));
+        alternative.stoppedFutures = futures->stopped[a];
+        alternative.seasons = SummariseFutures(futures->futures[a], result.threshold, settings.goalInterval);
+        if (settings.goalInterval && !futures->futures[a].empty()) {
+            const PlanGoal goal{settings.goalInterval->first, settings.goalInterval->second, {}, {}, {}};
+            int met = 0;
+            for (const auto& future : futures->futures[a])
+                met += MeetsGoal(future, goal) ? 1 : 0;
+            alternative.pGoal = static_cast<double>(met) / static_cast<double>(futures->futures[a].size());
         }
-        alternative.seasons = SummariseFutures(seasons, result.threshold, settings.goalInterval);
         result.alternatives.push_back(std::move(alternative));
     }
     return result;

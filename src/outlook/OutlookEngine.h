@@ -53,6 +53,13 @@ struct OutlookSeason
     double expectedMeatKg = 0;
 };
 
+/// What one future records after each of its seasons.
+struct FutureSeason
+{
+    std::array<double, OutlookQuantityCount> values{};
+    double meatKg = 0;
+};
+
 struct OutlookAlternativeResult
 {
     HuntChoice choice;
@@ -60,6 +67,9 @@ struct OutlookAlternativeResult
     /// Futures the season driver stopped early (a failure or a shot-out population); their
     /// remaining seasons count as empty.
     int stoppedFutures = 0;
+    /// With a goal interval: the share of futures whose winter density after the last season
+    /// lies within it, the planner's measure of a plan (MeetsGoal).
+    std::optional<double> pGoal;
 };
 
 struct OutlookSettings
@@ -103,6 +113,28 @@ using OutlookProgress = std::function<void(int done, int total)>;
 /// repeats a single run of seasons; a mixed value for the others, so that futures never share a
 /// sequence however the per-season seeds step on.
 std::uint64_t OutlookFutureSeed(std::uint64_t runSeed, int index);
+
+/// Every future of a run, before the summary: what the planner measures its goals on.
+struct OutlookFutures
+{
+    /// futures[alternative][future][season]; a stopped future's later seasons are empty (zero).
+    std::vector<std::vector<std::vector<FutureSeason>>> futures;
+    /// Per alternative, the futures the season driver stopped early.
+    std::vector<int> stopped;
+    double startDensity = 0; // winter density of the start state
+    bool cancelled = false;
+};
+
+/// Runs settings.runs futures of settings.years seasons for every alternative, in parallel, and
+/// returns them as they are. Future i of every alternative takes the same seed, so alternatives
+/// meet the same start densities and hunts (common random numbers). The result depends on the
+/// seed only, never on the number of threads. Setting `cancel` stops the workers after their
+/// current future; the result is then marked cancelled and holds no futures. Returns nothing
+/// when the start fails.
+std::optional<OutlookFutures> RunOutlookFutures(const OutlookStart& start, const std::vector<HuntChoice>& alternatives,
+                                                const OutlookSettings& settings,
+                                                const std::atomic<bool>* cancel = nullptr,
+                                                const OutlookProgress& progress = {});
 
 /// Runs settings.runs futures of settings.years seasons for every alternative, in parallel, and
 /// summarises them. The result depends on the seed only, never on the number of threads.

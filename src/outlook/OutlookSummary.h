@@ -9,13 +9,6 @@
 
 namespace ravik {
 
-/// What one future records after each of its seasons.
-struct FutureSeason
-{
-    std::array<double, OutlookQuantityCount> values{};
-    double meatKg = 0;
-};
-
 /// The value below which a share `p` (0..1) of `sorted` lies, interpolated linearly between
 /// neighbouring order statistics; 0 for no values.
 double Quantile(const std::vector<double>& sorted, double p);

@@ -44,6 +44,7 @@ OutlookPage OutlookPageFrom(const Workspace& ws)
     page.alternatives[0].used = true;
     page.estimateSpread = OutlookEstimateSpread(ws);
     page.useSpread = page.estimateSpread.has_value();
+    page.plan.fields = PlanFieldsFrom(ws);
     return page;
 }
 
@@ -67,7 +68,7 @@ std::string OutlookSpreadText(const OutlookPage& page)
 
 std::optional<OutlookRequest> OutlookBegin(OutlookPage& page)
 {
-    if (page.running)
+    if (page.running || page.plan.running)
         return std::nullopt;
     OutlookRequest request;
     auto fail = [&page](const std::string& message) {

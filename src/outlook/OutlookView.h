@@ -11,6 +11,7 @@
 #include "core/Host.h"
 #include "outlook/OutlookEngine.h"
 #include "outlook/OutlookFields.h"
+#include "outlook/PlanView.h"
 
 namespace ravik {
 
@@ -60,9 +61,11 @@ struct OutlookPage
     std::optional<std::pair<double, double>> goalUsed;
     std::vector<OutlookFan> fans;
     std::vector<OutlookRiskRow> risks;
+    /// The planner: the group "Mål" and its answer.
+    PlanPanel plan;
 
-    bool canStart() const { return !running; }
-    bool canCancel() const { return running; }
+    bool canStart() const { return !running && !plan.running; }
+    bool canCancel() const { return running || plan.running; }
 };
 
 /// What a run needs: the alternatives' choices (with the alternative each belongs to) and the

@@ -496,7 +496,7 @@ void MainWindow::openOutlook()
 {
     if (!m_outlook) {
         m_outlook = new OutlookWindow(m_ws, this);
-        m_outlook->resize(1000, 760);
+        m_outlook->resize(1280, 690);
     } else if (!m_outlook->isVisible() || (!m_outlook->page().running && m_outlook->outdated())) {
         // Each opening takes the area, its estimate and the page "Jaga" as they are now.
         m_outlook->refresh();

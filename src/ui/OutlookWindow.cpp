@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +50,7 @@ OutlookWindow::OutlookWindow(const ravik::Workspace& ws, QWidget* owner)
     auto* alternatives = new QHBoxLayout;
     for (std::size_t a = 0; a < m_alternatives.size(); ++a)
         alternatives->addWidget(alternativeBox(a));
+    alternatives->addWidget(m_plan.goalBox());
     layout->addLayout(alternatives);
     layout->addLayout(settingsRows());
 
@@ -60,21 +62,30 @@ OutlookWindow::OutlookWindow(const ravik::Workspace& ws, QWidget* owner)
     progressRow->addWidget(m_status, 2);
     layout->addLayout(progressRow);
 
+    // The outlook's fans and risks on one page, the planner's answer on the other: both fit a
+    // window of 1366 × 768 screens.
+    auto* fans = new QWidget;
+    auto* fansLayout = new QVBoxLayout(fans);
+    fansLayout->setContentsMargins(0, 0, 0, 0);
     m_chart = NewOutlookChart();
     auto* view = new QChartView(m_chart);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(280);
-    layout->addWidget(view, 1);
-
+    view->setMinimumHeight(180);
+    fansLayout->addWidget(view, 1);
     m_table = new QTableWidget(0, 0);
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->setMaximumHeight(150);
-    layout->addWidget(m_table);
+    m_table->setMaximumHeight(120);
+    fansLayout->addWidget(m_table);
+    m_tabs = new QTabWidget;
+    m_tabs->addTab(fans, "Prognos");
+    m_tabs->addTab(m_plan.answerPage(), "Avskjutningsförslag");
+    layout->addWidget(m_tabs, 1);
 
     connect(m_start, &QPushButton::clicked, this, &OutlookWindow::start);
     connect(m_cancel, &QPushButton::clicked, this, &OutlookWindow::cancel);
+    connect(m_plan.proposeButton(), &QPushButton::clicked, this, &OutlookWindow::propose);
     // A closed window computes nothing: its next opening starts from the workspace afresh.
     connect(this, &ToolWindow::closedByUser, this, &OutlookWindow::cancel);
     showFields();
@@ -141,16 +152,7 @@ QLayout* OutlookWindow::settingsRows()
 
     auto* uncertainty = new QHBoxLayout;
     m_spread = new QCheckBox;
-    m_goalLow = field({});
-    m_goalHigh = field({});
-    m_goalLow->setPlaceholderText("lägst");
-    m_goalHigh->setPlaceholderText("högst");
     uncertainty->addWidget(m_spread);
-    uncertainty->addSpacing(24);
-    uncertainty->addWidget(new QLabel("Mål för vinterstammen (älgar per 1000 ha)"));
-    uncertainty->addWidget(m_goalLow);
-    uncertainty->addWidget(new QLabel("till"));
-    uncertainty->addWidget(m_goalHigh);
     uncertainty->addStretch();
     rows->addLayout(uncertainty);
     return rows;
@@ -178,6 +180,9 @@ void OutlookWindow::refresh()
     ravik::OutlookPage page = ravik::OutlookPageFrom(m_ws);
     page.runs = m_page.runs;
     page.years = m_page.years;
+    page.goalLow = m_page.goalLow;
+    page.goalHigh = m_page.goalHigh;
+    page.plan.fields = m_page.plan.fields;
     m_page = std::move(page);
     showFields();
     render();
@@ -211,8 +216,7 @@ void OutlookWindow::showFields()
     m_spread->setText(qs(ravik::OutlookSpreadText(m_page)));
     m_spread->setChecked(m_page.useSpread);
     m_spread->setEnabled(m_page.estimateSpread.has_value());
-    m_goalLow->setText(qs(m_page.goalLow));
-    m_goalHigh->setText(qs(m_page.goalHigh));
+    m_plan.showFields(m_page.plan.fields, m_page.goalLow, m_page.goalHigh);
     renderRuleFields();
 }
 
@@ -232,8 +236,7 @@ void OutlookWindow::readFields()
                                   w.ruleFrom->text().toStdString(), w.ruleTo->text().toStdString()};
     }
     m_page.useSpread = m_spread->isChecked();
-    m_page.goalLow = m_goalLow->text().toStdString();
-    m_page.goalHigh = m_goalHigh->text().toStdString();
+    m_plan.readFields(m_page.plan.fields, m_page.goalLow, m_page.goalHigh);
     m_page.runs = m_runs->text().toStdString();
     m_page.years = m_years->text().toStdString();
     m_page.threshold = m_threshold->text().toStdString();
@@ -256,16 +259,8 @@ void OutlookWindow::start()
         render();
         return;
     }
-    join();
-    // The copy is taken here, on the UI thread; the workers start from it while the main window
-    // goes on.
-    m_snapshot = std::make_unique<ravik::OutlookSnapshot>(m_ws);
-    m_cancelFlag = std::make_shared<std::atomic<bool>>(false);
-    // The destructor cancels and joins the thread, and Qt drops the calls still queued for a
-    // window that is gone, so the thread may hand `this` to the UI thread. A call of a run that
-    // was stopped for a refresh finds a newer run number and does nothing.
+    const unsigned run = beginRun();
     const ravik::OutlookStart begin = m_snapshot->start();
-    const unsigned run = ++m_run;
     m_worker = std::thread([this, begin, run, request = *request, cancel = m_cancelFlag] {
         const ravik::OutlookProgress progress = [this, run](int done, int total) {
             QMetaObject::invokeMethod(
@@ -293,12 +288,91 @@ void OutlookWindow::start()
     render();
 }
 
+unsigned OutlookWindow::beginRun()
+{
+    join();
+    // The copy is taken here, on the UI thread; the workers start from it while the main window
+    // goes on. The destructor cancels and joins the thread, and Qt drops the calls still queued
+    // for a window that is gone, so the thread may hand `this` to the UI thread. A call of a run
+    // that was stopped for a refresh finds a newer run number and does nothing.
+    m_snapshot = std::make_unique<ravik::OutlookSnapshot>(m_ws);
+    m_cancelFlag = std::make_shared<std::atomic<bool>>(false);
+    return ++m_run;
+}
+
 void OutlookWindow::cancel()
 {
+    if (m_cancelFlag && m_page.plan.running) {
+        m_page.plan.status = "Avbryter …";
+        m_cancelFlag->store(true);
+        render();
+        return;
+    }
     if (m_cancelFlag && ravik::OutlookCancel(m_page)) {
         m_cancelFlag->store(true);
         render();
     }
+}
+
+void OutlookWindow::propose()
+{
+    if (!m_page.plan.running && !m_page.running && outdated()) {
+        refresh();
+        m_page.plan.status = "Området, skattningen eller säsongen har ändrats sedan fönstret fylldes i. "
+                             "Fälten är hämtade på nytt; tryck Föreslå avskjutning igen.";
+        render();
+        return;
+    }
+    readFields();
+    std::optional<ravik::PlanRequest> request = ravik::PlanBegin(m_page);
+    if (!request) {
+        render();
+        return;
+    }
+    request->settings.base = ravik::PlanBaseFrom(m_ws);
+    if (m_page.useSpread && m_page.estimateSpread)
+        request->settings.densitySpread = *m_page.estimateSpread;
+    const unsigned run = beginRun();
+    const ravik::OutlookStart begin = m_snapshot->start();
+    m_tabs->setCurrentIndex(1);
+    m_worker = std::thread([this, begin, run, request = *request, cancel = m_cancelFlag] {
+        const ravik::PlanProgress progress = [this, run](double share) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, run, share] {
+                    if (run != m_run)
+                        return;
+                    ravik::PlanProgressUpdate(m_page, share);
+                    render();
+                },
+                Qt::QueuedConnection);
+        };
+        const std::optional<ravik::PlanResult> result =
+            ravik::RunPlan(begin, request.settings, cancel.get(), progress);
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, request, result] {
+                if (run == m_run)
+                    planFinished(request, result);
+            },
+            Qt::QueuedConnection);
+    });
+    render();
+}
+
+void OutlookWindow::planFinished(const ravik::PlanRequest& request, const std::optional<ravik::PlanResult>& result)
+{
+    join();
+    m_snapshot.reset();
+    const bool answered = ravik::PlanFinish(m_page, request, result);
+    m_plan.render(m_page.plan);
+    if (!answered) {
+        render();
+        return;
+    }
+    // The answer's alternatives go into the fields, and their outlook runs as "Beräkna" would.
+    showFields();
+    start();
 }
 
 void OutlookWindow::finished(const ravik::OutlookRequest& request, const std::optional<ravik::OutlookResult>& result)
@@ -325,15 +399,25 @@ void OutlookWindow::render()
 {
     m_start->setEnabled(m_page.canStart());
     m_cancel->setEnabled(m_page.canCancel());
+    m_plan.proposeButton()->setEnabled(m_page.canStart());
+    if (m_page.plan.running) {
+        m_progress->setRange(0, 1000);
+        m_progress->setValue(static_cast<int>(1000 * m_page.plan.share));
+        m_status->setText(qs(m_page.plan.status));
+        m_progress->setTextVisible(true);
+        return;
+    }
     m_progress->setRange(0, std::max(1, m_page.total));
     m_progress->setValue(m_page.running ? m_page.done : (m_page.total > 0 && !m_page.fans.empty() ? m_page.total : 0));
-    m_status->setText(qs(m_page.status));
+    m_status->setText(qs(m_page.running || m_page.plan.status.empty() || !m_page.status.empty() ? m_page.status
+                                                                                               : m_page.plan.status));
     m_progress->setTextVisible(m_page.running || m_page.total > 0);
 }
 
 void OutlookWindow::renderResults()
 {
     RenderOutlookFans(*m_chart, m_page);
+    m_plan.render(m_page.plan);
 
     const std::vector<std::string> headers = ravik::OutlookRiskHeaders(m_page);
     m_table->setColumnCount(static_cast<int>(headers.size()));

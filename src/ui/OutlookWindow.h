@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "outlook/OutlookView.h"
+#include "ui/PlanPanelView.h"
 #include "ui/ToolWindow.h"
 
 class QCheckBox;
@@ -17,13 +18,14 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTabWidget;
 
 namespace ravik::ui {
 
 /// The window "Prognos med osäkerhet": a thin view over the core's OutlookPage. "Beräkna" runs
 /// the outlook on a thread of its own from a copy of the workspace; progress and the result come
-/// back to the UI thread, so the window never freezes. "Avbryt" stops the run, and so does
-/// closing the window. Its fields come from the workspace when it is made and at every refresh:
+/// back to the UI thread, so the window never freezes. "Föreslå avskjutning" runs the planner the
+/// same way. "Avbryt" stops either, and so does closing the window. Its fields come from the workspace when it is made and at every refresh:
 /// the area, its finished estimate and the page "Jaga" as they are then.
 class OutlookWindow : public ToolWindow
 {
@@ -49,8 +51,10 @@ public:
     QLineEdit* runsField() const { return m_runs; }
     QLineEdit* yearsField() const { return m_years; }
     QCheckBox* spreadBox() const { return m_spread; }
-    QLineEdit* goalLowField() const { return m_goalLow; }
-    QLineEdit* goalHighField() const { return m_goalHigh; }
+    QLineEdit* goalLowField() const { return m_plan.goalLowField(); }
+    QLineEdit* goalHighField() const { return m_plan.goalHighField(); }
+    const PlanPanelView& plan() const { return m_plan; }
+    QTabWidget* resultTabs() const { return m_tabs; }
     struct AlternativeWidgets
     {
         QCheckBox* used = nullptr;
@@ -67,6 +71,9 @@ public:
 
     void start();
     void cancel();
+    /// "Föreslå avskjutning": the planner on a thread of its own; its answer fills alternatives 1
+    /// and 2, whose outlook then runs.
+    void propose();
 
 private:
     QWidget* alternativeBox(std::size_t a);
@@ -76,6 +83,9 @@ private:
     void showFields();
     void renderRuleFields();
     void finished(const ravik::OutlookRequest& request, const std::optional<ravik::OutlookResult>& result);
+    void planFinished(const ravik::PlanRequest& request, const std::optional<ravik::PlanResult>& result);
+    /// Takes the snapshot and a fresh stop flag, and returns the new run's number.
+    unsigned beginRun();
     void render();
     void renderResults();
     /// Stops the run in progress, if any, and waits for its thread.
@@ -90,8 +100,8 @@ private:
     QLineEdit* m_years = nullptr;
     QLineEdit* m_threshold = nullptr;
     QCheckBox* m_spread = nullptr;
-    QLineEdit* m_goalLow = nullptr;
-    QLineEdit* m_goalHigh = nullptr;
+    PlanPanelView m_plan;
+    QTabWidget* m_tabs = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_cancel = nullptr;
     QProgressBar* m_progress = nullptr;

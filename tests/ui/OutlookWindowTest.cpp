@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -268,4 +270,52 @@ TEST_F(OutlookWindowTest, AvbrytStopsARun)
     EXPECT_TRUE(w->chart()->series().isEmpty());
     EXPECT_EQ(w->progressBar()->value(), 0);
     EXPECT_TRUE(w->startButton()->isEnabled());
+}
+
+TEST_F(OutlookWindowTest, ProposeFillsTheFirstTwoAlternativesAndAvbrytEndsItAtOnce)
+{
+    if (std::getenv("RAVIK_OUTLOOK_SHOTS"))
+        ravik::ui::applyDarkTheme(*qApp);
+    OutlookWindow* w = open();
+    ASSERT_TRUE(w);
+    // The window fits a 1366 × 768 screen with a panel and a title bar.
+    EXPECT_LE(w->height(), 700);
+    EXPECT_LE(w->minimumSizeHint().height(), 700);
+    EXPECT_EQ(w->plan().goalBox()->title(), "Mål");
+
+    // A goal that cannot be read: a message, no search.
+    w->goalLowField()->setText("12");
+    w->goalHighField()->setText("10");
+    w->plan().proposeButton()->click();
+    EXPECT_FALSE(w->page().plan.running);
+    EXPECT_NE(w->page().plan.status.find("lägsta vintertäthet"), std::string::npos);
+
+    // A long search stopped with "Avbryt": it ends within half a second, the window answering
+    // all along.
+    w->goalLowField()->setText("4");
+    w->goalHighField()->setText("9");
+    w->plan().proposeButton()->click();
+    ASSERT_TRUE(w->page().plan.running);
+    EXPECT_FALSE(w->startButton()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return w->page().plan.share > 0; }, 30000)) << "progress reaches the window";
+    QElapsedTimer stop;
+    stop.start();
+    w->cancelButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !w->page().plan.running; }, 5000));
+    EXPECT_LT(stop.elapsed(), 500);
+    EXPECT_EQ(w->page().plan.status, "Sökningen avbröts.");
+
+    // A small search to its end: alternatives 1 and 2, the sentence, the curve, the harvest and
+    // their outlook.
+    w->plan().yearsField()->setText("1");
+    w->runsField()->setText("100");
+    w->plan().proposeButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !w->page().plan.running && !w->page().running; }, 120000));
+    EXPECT_NE(w->plan().sentenceLabel()->text().indexOf("målet 4–9"), -1) << w->plan().sentenceLabel()->text().toStdString();
+    EXPECT_TRUE(w->alternative(0).used->isChecked());
+    EXPECT_FALSE(w->alternative(0).quota->text().isEmpty());
+    EXPECT_EQ(w->plan().harvestTable()->rowCount(), 1);
+    EXPECT_FALSE(w->plan().curveChart()->series().isEmpty());
+    EXPECT_GE(w->riskTable()->rowCount(), 1);
+    shoot(w, "outlook-plan");
 }
