@@ -14,6 +14,8 @@
 #include <QLegend>
 #include <QLocale>
 #include <QValueAxis>
+#include <QHBoxLayout>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace ravik::ui {
@@ -30,6 +32,19 @@ QString joined(const std::vector<std::string>& lines)
 }
 
 } // namespace
+
+void ChartView::setRightReserve(int pixels)
+{
+    if (pixels == m_rightReserve)
+        return;
+    m_rightReserve = pixels;
+    // The strip beside the plot takes the chart's own background.
+    QPalette p = palette();
+    p.setColor(QPalette::Window, m_chart->backgroundBrush().color());
+    setPalette(p);
+    m_reserve->changeSize(pixels, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    layout()->invalidate();
+}
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent)
 {
@@ -77,11 +92,19 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_view, 1);
+    // The plot's row: the chart and the room kept beside it for an overlay's text.
+    auto* plotRow = new QHBoxLayout;
+    plotRow->setContentsMargins(0, 0, 0, 0);
+    plotRow->setSpacing(0);
+    plotRow->addWidget(m_view, 1);
+    m_reserve = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    plotRow->addItem(m_reserve);
+    layout->addLayout(plotRow, 1);
     layout->addWidget(m_legend);
     layout->addWidget(m_subFoot);
     layout->addWidget(m_foot);
 
+    setAutoFillBackground(true);
     connect(m_chart, &QChart::plotAreaChanged, this, [this] {
         applyAxes();
         placeValueMarks();

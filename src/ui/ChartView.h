@@ -12,6 +12,7 @@ class QCategoryAxis;
 class QBarSet;
 class QGraphicsSimpleTextItem;
 class QLabel;
+class QSpacerItem;
 class QValueAxis;
 class QAbstractBarSeries;
 class QPieSeries;
@@ -95,6 +96,7 @@ private:
     QValueAxis* m_left = nullptr;
     QCategoryAxis* m_magnitudes = nullptr; // labels only, over m_bottom's ticks
     int m_rightReserve = 0;
+    QSpacerItem* m_reserve = nullptr; // beside the plot, m_rightReserve wide
     QAbstractBarSeries* m_series = nullptr;
     QPieSeries* m_pie = nullptr;
     std::vector<QBarSet*> m_sets;

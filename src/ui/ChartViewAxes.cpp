@@ -83,17 +83,6 @@ void ChartView::applyAxes()
     m_applyingAxes = false;
 }
 
-void ChartView::setRightReserve(int pixels)
-{
-    if (pixels == m_rightReserve)
-        return;
-    const int change = pixels - m_rightReserve;
-    m_rightReserve = pixels;
-    QMargins m = m_chart->margins();
-    m.setRight(m.right() + change);
-    m_chart->setMargins(m);
-}
-
 void ChartView::applyMagnitudeLabels(const ravik::ChartAxis& s)
 {
     const bool on = s.magnitudes && m_bottom->isVisible() && s.max > s.min;
@@ -101,7 +90,7 @@ void ChartView::applyMagnitudeLabels(const ravik::ChartAxis& s)
     if (!on) {
         if (m_magnitudes)
             m_magnitudes->setVisible(false);
-        m_chart->setMargins(QMargins(2, 2, 2 + m_rightReserve, 2));
+        m_chart->setMargins(QMargins(2, 2, 2, 2));
         return;
     }
     if (!m_magnitudes) {
@@ -144,8 +133,8 @@ void ChartView::applyMagnitudeLabels(const ravik::ChartAxis& s)
     // keeps for its own.
     const QFontMetrics metrics(m_magnitudes->labelsFont());
     const int half = metrics.horizontalAdvance(locale.toString(std::abs(s.max), 'f', s.decimals)) / 2 + 2;
-    if (m_chart->margins().right() != half + m_rightReserve)
-        m_chart->setMargins(QMargins(2, 2, half + m_rightReserve, 2));
+    if (m_chart->margins().right() != half)
+        m_chart->setMargins(QMargins(2, 2, half, 2));
 }
 
 } // namespace ravik::ui
