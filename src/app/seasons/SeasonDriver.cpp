@@ -55,11 +55,26 @@ std::string seasonFile(const Workspace& ws)
     return ws.paths.Appdata + SeasonStoreName;
 }
 
+// Whether the coming press replays a year of the area's history.
+bool pressReplaysHistory(const Workspace& ws)
+{
+    return ws.model.AreaLoaded && ticked(ws, ControlId::chk_stats)
+           && yearsWithHarvest(ws) >= seasonRecordIndex(ws.area.StartYearIndex, ws.hunt.SeasonIndex + 1);
+}
+
 void seedForPress(Workspace& ws)
 {
-    // A fixed seed (ravik-cli, tests) still gives every press its own sequence.
-    ws.random.seed(ws.fixedSeed ? ws.seedValue + static_cast<std::uint64_t>(ws.hunt.SeasonIndex)
-                                : ws.clock.milliseconds());
+    // A fixed seed (ravik-cli, tests) still gives every press its own sequence. Without one, a
+    // replay of the area's history draws from a seed of the area's own, so that the estimate's
+    // last replay and the same area opened from its file in another session replay alike; the
+    // seasons after the history draw from the clock.
+    const AreaHeaderRecord& area = ws.area.AreaHeader;
+    const std::uint64_t areaSeed = 0x5EED0000u + static_cast<std::uint64_t>(area.CountyCode) * 1000u
+                                   + static_cast<std::uint64_t>(area.AreaNumber);
+    const std::uint64_t base = ws.fixedSeed             ? ws.seedValue
+                               : pressReplaysHistory(ws) ? areaSeed
+                                                         : ws.clock.milliseconds();
+    ws.random.seed(base + static_cast<std::uint64_t>(ws.hunt.SeasonIndex));
 }
 
 // The predators of the season: the wolf territories and bears the predator chart shows for it.
