@@ -34,7 +34,7 @@ QString qs(const std::string& s)
 QLineEdit* field(const std::string& text)
 {
     auto* e = new QLineEdit(qs(text));
-    e->setMaximumWidth(90);
+    e->setMaximumWidth(64);
     return e;
 }
 
@@ -54,14 +54,6 @@ OutlookWindow::OutlookWindow(const ravik::Workspace& ws, QWidget* owner)
     layout->addLayout(alternatives);
     layout->addLayout(settingsRows());
 
-    auto* progressRow = new QHBoxLayout;
-    m_progress = new QProgressBar;
-    m_status = new QLabel;
-    m_status->setWordWrap(true);
-    progressRow->addWidget(m_progress, 1);
-    progressRow->addWidget(m_status, 2);
-    layout->addLayout(progressRow);
-
     // The outlook's fans and risks on one page, the planner's answer on the other: both fit a
     // window of 1366 × 768 screens.
     auto* fans = new QWidget;
@@ -70,13 +62,13 @@ OutlookWindow::OutlookWindow(const ravik::Workspace& ws, QWidget* owner)
     m_chart = NewOutlookChart();
     auto* view = new QChartView(m_chart);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(180);
+    view->setMinimumHeight(230);
     fansLayout->addWidget(view, 1);
     m_table = new QTableWidget(0, 0);
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->setMaximumHeight(120);
+    m_table->setMaximumHeight(92);
     fansLayout->addWidget(m_table);
     m_tabs = new QTabWidget;
     m_tabs->addTab(fans, "Prognos");
@@ -117,11 +109,15 @@ QWidget* OutlookWindow::alternativeBox(std::size_t a)
     interval->addWidget(new QLabel("till"));
     interval->addWidget(w.ruleTo);
     interval->addStretch();
-    form->addRow(w.used);
+    // "Kvotering" beside the title: the fans keep their height on a 768 pixels high screen.
+    auto* title = new QHBoxLayout;
+    title->addWidget(w.used);
+    title->addStretch();
+    title->addWidget(w.kvotering);
+    form->addRow(title);
     form->addRow("Tilldelning per 1000 ha", w.quota);
     form->addRow("Andel kalv (%)", w.calves);
     form->addRow("Andel tjur (%)", w.bulls);
-    form->addRow(w.kvotering);
     form->addRow(new QLabel("Avstå att skjuta"));
     form->addRow(w.rule);
     form->addRow(w.ruleUnit, interval);
@@ -150,10 +146,15 @@ QLayout* OutlookWindow::settingsRows()
     settings->addWidget(m_cancel);
     rows->addLayout(settings);
 
+    // The starting spread, and the progress of a computation beside it.
     auto* uncertainty = new QHBoxLayout;
     m_spread = new QCheckBox;
+    m_progress = new QProgressBar;
+    m_status = new QLabel;
+    m_status->setWordWrap(true);
     uncertainty->addWidget(m_spread);
-    uncertainty->addStretch();
+    uncertainty->addWidget(m_progress, 1);
+    uncertainty->addWidget(m_status, 2);
     rows->addLayout(uncertainty);
     return rows;
 }

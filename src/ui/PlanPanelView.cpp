@@ -28,9 +28,11 @@ QString qs(const std::string& s)
     return QString::fromStdString(s);
 }
 
+// A short number field, never narrower than a value such as "0,75" or "30,0".
 QLineEdit* small(int width = 54)
 {
     auto* e = new QLineEdit;
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("30,0")) + 16);
     e->setMaximumWidth(width);
     return e;
 }
