@@ -126,7 +126,8 @@ QWidget* targetsColumn(PageWidgets& widgets)
     targets->setColumnStretch(0, 1);
     auto* column = new QWidget;
     column->setLayout(targets);
-    column->setMaximumWidth(125);
+    // As wide as its captions at the present text size, and no wider: the grid takes the rest.
+    column->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return column;
 }
 
