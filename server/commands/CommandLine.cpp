@@ -10,7 +10,7 @@ namespace {
 const char* const Usage =
     "Användning: ravik-dataserver [--port N] [--listen ADRESS] [--db DATABAS] [--seed-data MAPP] [--threads N]\n"
     "                             [--max-connections N] [--max-connections-per-address N] [--head-timeout S]\n"
-    "                             [--uploads-per-minute N]\n"
+    "                             [--uploads-per-minute N] [--verify-threads N]\n"
     "                             [--trust-forwarded-for 0|1]\n"
     "       ravik-dataserver --db DATABAS --import FIL [--import FIL]...\n"
     "       ravik-dataserver --db DATABAS --copy-to DATABAS\n"
@@ -28,6 +28,8 @@ const char* const Usage =
     "  --head-timeout         sekunder en klient har för varje förfrågans huvud (standard 10)\n"
     "  --uploads-per-minute   uppladdningar per minut och klientadress och per installation\n"
     "                         (standard 30; 0 utan gräns)\n"
+    "  --verify-threads       trådar som återspelar uppladdade kalibreringar innan de lämnas ut\n"
+    "                         (standard 2; 0: en annan server på samma databas prövar dem)\n"
     "  --trust-forwarded-for  1: klientadressen är den sista i X-Forwarded-For (bakom en lastbalanserare)\n"
     "  --import               läser in en fil med områden eller årsstatistik i databasen (ersätter rader\n"
     "                         med samma nyckel) och avslutar; allt eller inget per körning\n"
@@ -59,6 +61,7 @@ bool readNumberOption(const std::string& name, const std::string& value, DataSer
          "Ogiltigt antal anslutningar: "},
         {"--head-timeout", &options.headTimeoutSeconds, 1, 3600, "Ogiltig tid: "},
         {"--uploads-per-minute", &options.uploadsPerMinute, 0, 1000000, "Ogiltigt antal uppladdningar: "},
+        {"--verify-threads", &options.verifyThreads, 0, 64, "Ogiltigt antal trådar: "},
     };
     for (const auto& n : numbers) {
         if (name != n.name)

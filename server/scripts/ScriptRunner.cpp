@@ -19,6 +19,7 @@ ScriptReply ScriptRunner::run(const std::string& script, const QueryParams& para
         try {
             std::mutex* lock = m_oneWriterAtATime ? &m_writeLock : nullptr;
             ScriptContext context{*lease, m_currentYear(), lock, m_gate, clientAddress};
+            context.verification = m_verification;
             return AnswerScript(script, params, context);
         } catch (...) {
             lease.discard();

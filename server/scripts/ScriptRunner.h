@@ -23,6 +23,10 @@ public:
 
     /// Answers `script` (the file name after /produktion/) for a client at `clientAddress`.
     ScriptReply run(const std::string& script, const QueryParams& params, const std::string& clientAddress);
+    /// Where stored uploads go for the server's replay; set before serving.
+    void setVerification(VerificationQueue* verification) { m_verification = verification; }
+    /// The lock every write holds, or none when writers may go side by side.
+    std::mutex* writeLock() { return m_oneWriterAtATime ? &m_writeLock : nullptr; }
 
 private:
     StorePool& m_pool;
@@ -31,6 +35,7 @@ private:
     bool m_oneWriterAtATime;
     std::function<void(const std::string&)> m_log;
     std::mutex m_writeLock;
+    VerificationQueue* m_verification = nullptr;
 };
 
 } // namespace ravik::server

@@ -11,6 +11,8 @@
 
 namespace ravik::server {
 
+class VerificationQueue;
+
 /// The constant the program sends with every request.
 constexpr std::string_view ClientKey = "tkwjooqio";
 /// The answer to an accepted upload.
@@ -33,7 +35,9 @@ struct ScriptReply
 
 /// What answering needs besides the request: a database connection, the calendar year (the
 /// statistics end with the last complete year), the lock that lets one upload write at a time,
-/// the limits of uploads with the client's address, and how many calibrations to keep per key.
+/// the limits of uploads with the client's address, how many calibrations to keep per key, and
+/// whether the area statistics carry the stored calibration (the server's own replays read them
+/// without).
 struct ScriptContext
 {
     AreaStore& store;
@@ -42,6 +46,9 @@ struct ScriptContext
     UploadGate* uploadGate = nullptr;
     std::string clientAddress = {};
     int keep = KeptCalibrations;
+    bool withCalibration = true;
+    /// Where a stored upload goes for the server's replay (none: it stays pending).
+    VerificationQueue* verification = nullptr;
 };
 
 /// Answers one request for `script`, the file name after /produktion/: the area names of a

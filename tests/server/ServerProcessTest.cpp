@@ -1,6 +1,8 @@
 #include "store/AreaStore.h"
 #include "store/CsvImport.h"
 #include "ServerTestSupport.h"
+
+#include "core/NumberFormat.h"
 #include "areadata/ServerClient.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +109,7 @@ std::set<std::string> storedUploads(const std::string& db)
     std::set<std::string> stored;
     AreaStore store(db, false);
     const std::unique_ptr<SqlStatement> s = store.database().prepare(
-        "SELECT i.identity_b FROM calibrations c JOIN installations i ON c.installation = i.id "
-        "WHERE i.identity_a = 'krasch'");
+        "SELECT identity_b FROM audit WHERE identity_a = 'krasch'");
     while (s->step())
         stored.insert(s->text(0));
     return stored;
@@ -131,13 +132,14 @@ TEST_P(ServerProcessBackends, KillingTheServerDuringUploadsLosesNoAcknowledgedUp
     // The database opens again and the server serves from it.
     test::ServerProcess again(serverArgs(db));
     ASSERT_TRUE(again.waitUntilListening());
-    // Any acknowledged upload is handed out for its mortality settings.
+    // It answers, and an upload left pending is never handed out before its replay.
     const std::string& one = *acknowledged.begin();
     const int c = std::stoi(one.substr(1)), n = std::stoi(one.substr(one.find('-') + 1));
-    EXPECT_EQ(ServerClient(again.base())
-                  .ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=" + std::to_string(n % 201)
-                                                    + "&f=" + std::to_string(c) + "&g=" + std::to_string(n / 201 % 7)),
-              "R2;0,500;7,200;230;1,500;0,400");
+    const std::string answer = ServerClient(again.base())
+                                   .ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=" + std::to_string(n % 201)
+                                                                     + "&f=" + std::to_string(c)
+                                                                     + "&g=" + std::to_string(n / 201 % 7));
+    EXPECT_TRUE(answer == "Ingen kalibrering" || answer.rfind("R2;", 0) == 0) << answer;
 }
 
 TEST_P(ServerProcessBackends, SigtermDuringUploadsStopsWithinTwoSecondsKeepingEveryAcknowledgedUpload)
@@ -255,10 +257,26 @@ TEST(ServerProcess, TwoServersOnOnePostgresDatabaseShareUploadsAndKeepTheBoundsO
     for (std::thread& t : clients)
         t.join();
     EXPECT_EQ(acknowledged.load(), 200);
-    const std::int64_t kept = AreaStore(db, false).uploadCount();
-    EXPECT_GE(kept, 5);
-    EXPECT_LE(kept, 10);
-    for (const test::ServerProcess* server : {&first, &second})
-        EXPECT_EQ(ServerClient(server->base()).ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"),
-                  "R2;0,697;7,200;230;1,500;0,400");
+    EXPECT_EQ(AreaStore(db, false).uploadCount(), 200);
+    ASSERT_TRUE(test::WaitUntilVerified(db));
+    AreaStore store(db, false);
+    const std::unique_ptr<SqlStatement> rows = store.database().prepare("SELECT count(*) FROM calibrations");
+    ASSERT_TRUE(rows->step());
+    EXPECT_LE(rows->integer(0), 10);
+    // The uploads differ only in the fit they claim: both servers hand out the one calibration
+    // with the fit of their own replay, whatever was claimed.
+    const std::string served =
+        ServerClient(first.base()).ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2");
+    EXPECT_EQ(ServerClient(second.base()).ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"),
+              served);
+    const std::unique_ptr<SqlStatement> fits =
+        store.database().prepare("SELECT DISTINCT server_fit FROM audit WHERE server_fit IS NOT NULL");
+    std::vector<double> serverFits;
+    while (fits->step())
+        serverFits.push_back(fits->real(0));
+    ASSERT_EQ(serverFits.size(), 1u);
+    if (serverFits[0] > 0)
+        EXPECT_EQ(served.substr(0, 8), "R2;" + ravik::ServerReal(serverFits[0]));
+    else
+        EXPECT_EQ(served, "Ingen kalibrering");
 }
