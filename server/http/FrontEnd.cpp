@@ -6,6 +6,7 @@
 #include "http/Response.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -92,11 +93,22 @@ void HttpFrontEnd::onConnection(void* cls, MHD_Connection* connection, void** so
     }
 }
 
-// Called with the raw request target as soon as the request line has arrived.
+// Called with the raw request target as soon as the request line has arrived, before the library
+// splits its query. The front end reads the query from its own copy of the target; the library's
+// copy loses its '&'s, so that it finds one argument only: it keeps each argument in the
+// connection's bounded memory, and a query of a few hundred would exhaust it and leave the request
+// unanswered until the head timeout. The front end refuses too many parameters itself (400).
 void* HttpFrontEnd::onRequestLine(void*, const char* uri, MHD_Connection* connection)
 {
-    if (Connection* c = connectionOf(connection))
+    Connection* c = connectionOf(connection);
+    if (c)
         c->target = uri ? uri : "";
+    if (uri && c) {
+        char* query = std::strchr(const_cast<char*>(uri), '?');
+        for (char* p = query; p && *p; ++p)
+            if (*p == '&')
+                *p = '_';
+    }
     return nullptr;
 }
 
@@ -115,8 +127,8 @@ void HttpFrontEnd::onCompleted(void* cls, MHD_Connection* connection, void** req
 // the library close the connection instead of keeping it alive. A request that is refused
 // for its head alone is answered at once, and its connection closed. An upload suspends
 // its connection; the call after it resumes queues the answer.
-MHD_Result HttpFrontEnd::onRequest(void* cls, MHD_Connection* connection, const char*, const char* method, const char*,
-                                   const char*, size_t* uploadSize, void** requestContext)
+MHD_Result HttpFrontEnd::onRequest(void* cls, MHD_Connection* connection, const char*, const char* method,
+                                   const char* version, const char*, size_t* uploadSize, void** requestContext)
 {
     auto* self = static_cast<HttpFrontEnd*>(cls);
     Connection* c = connectionOf(connection);
@@ -125,7 +137,7 @@ MHD_Result HttpFrontEnd::onRequest(void* cls, MHD_Connection* connection, const 
         *requestContext = new Request;
         if (c)
             self->m_connections.answering(*c);
-        return RefuseHead(connection, verb, c ? c->target : std::string(), self->m_options);
+        return RefuseHead(connection, verb, version ? version : "", c ? c->target : std::string(), self->m_options);
     }
     if (*uploadSize != 0) {
         *uploadSize = 0;
@@ -146,6 +158,9 @@ MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view met
     const std::string_view rawPath = target.substr(0, question);
     const std::string_view rawQuery = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
     constexpr std::string_view Folder = "/produktion/";
+    // An encoded slash or dot in the path could name another file behind a proxy that decodes it.
+    if (HasEncodedSlashOrDot(rawPath))
+        return Respond(connection, 400, "Sökvägen får inte ha kodade snedstreck eller punkter.\n");
     const std::optional<std::string> path = PercentDecode(rawPath, false);
     if (!path)
         return Respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
@@ -157,6 +172,8 @@ MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view met
     std::optional<QueryParams> params = DecodeQuery(rawQuery);
     if (!params)
         return Respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
+    if (params->size() > MaxQueryParameters)
+        return Respond(connection, 400, "Förfrågan har för många parametrar.\n");
     if (script == "hr2sql.php")
         return queueUpload(connection, request, std::move(*params));
     const ScriptReply reply = m_scripts.run(script, *params, ClientAddress(connection, m_options.trustForwardedFor));
