@@ -51,12 +51,15 @@ TEST(Attacks, PoisonedUploadsNeverChangeWhatIsHandedOutForAnAreaWithALegitimateC
         EXPECT_EQ(client.ServerGet("raviksql_R2.php", r2), legitimate);
         EXPECT_EQ(client.ServerGet("raviksql.php", stats), statsBefore);
 
-        // Every poisoned upload is on record as refused, with the reason.
+        // Every poisoned upload is on record as refused, or as dropped from the bounded store
+        // before its replay (the flood outran the verifiers), with the reason.
         AreaStore store(db, false);
         const std::vector<AuditRow> refused = store.uploads().auditWithVerdict(Verdict::Refused, 100);
-        EXPECT_EQ(refused.size(), 18u);
-        for (const AuditRow& r : refused)
-            EXPECT_FALSE(r.reason.empty());
+        const std::vector<AuditRow> dropped = store.uploads().auditWithVerdict(Verdict::Dropped, 100);
+        EXPECT_EQ(refused.size() + dropped.size(), 18u);
+        for (const std::vector<AuditRow>* rows : {&refused, &dropped})
+            for (const AuditRow& r : *rows)
+                EXPECT_FALSE(r.reason.empty());
         // The legitimate one is served again after it is uploaded anew.
         ASSERT_EQ(client.ServerGet("hr2sql.php", uploadQuery("program", "0,606", "254", "17,500", "-3,200")),
                   "Registrerat");
