@@ -4,8 +4,10 @@
 #include "http/PercentDecoding.h"
 #include "http/RequestHead.h"
 #include "http/Response.h"
+#include "verify/VerificationQueue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -22,6 +24,9 @@ struct HttpFrontEnd::Request
 };
 
 namespace {
+
+// How long the answer to an upload waits for its verdict (see queueUpload).
+constexpr std::chrono::seconds VerdictWait{20};
 
 Connection* connectionOf(MHD_Connection* connection)
 {
@@ -68,11 +73,16 @@ bool HttpFrontEnd::start(int listenFd)
 void HttpFrontEnd::cutOverdueHeads()
 {
     m_connections.cutOverdueHeads(std::chrono::seconds(m_options.headTimeoutSeconds));
+    if (VerificationQueue* verification = m_scripts.verification())
+        verification->expireWaiters();
 }
 
 void HttpFrontEnd::stop()
 {
     m_uploads.stop();
+    // Uploads waiting for their verdict are answered now: they are stored, and stay pending.
+    if (VerificationQueue* verification = m_scripts.verification())
+        verification->releaseWaiters();
     MHD_stop_daemon(m_daemon);
     m_daemon = nullptr;
 }
@@ -180,13 +190,22 @@ MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view met
     return Respond(connection, reply.status, reply.body);
 }
 
+// The answer to an upload this server replays waits (the connection still suspended) for its
+// verdict, at most VerdictWait: a program that reads after its upload was answered then finds it
+// served when it was verified. An upload whose replay takes longer is answered as it stands
+// (stored, pending) and served once verified; the limit stays well below the program's 30 s.
 MHD_Result HttpFrontEnd::queueUpload(MHD_Connection* connection, Request& request, QueryParams params)
 {
+    VerificationQueue* verification = m_scripts.verification();
     UploadJob job{std::move(params), ClientAddress(connection, m_options.trustForwardedFor),
-                  [connection, &request](const ScriptReply& reply) {
+                  [connection, &request, verification](const ScriptReply& reply) {
                       request.reply = reply;
                       request.ready = true;
-                      MHD_resume_connection(connection);
+                      if (reply.awaitsVerdictOf && verification)
+                          verification->whenSettled(reply.awaitsVerdictOf, VerdictWait,
+                                                    [connection] { MHD_resume_connection(connection); });
+                      else
+                          MHD_resume_connection(connection);
                   }};
     if (!m_uploads.submit(std::move(job), [connection] { MHD_suspend_connection(connection); }))
         return Respond(connection, 503, "Dataservern stängs; försök igen.\n", true);

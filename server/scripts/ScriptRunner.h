@@ -25,6 +25,7 @@ public:
     ScriptReply run(const std::string& script, const QueryParams& params, const std::string& clientAddress);
     /// Where stored uploads go for the server's replay; set before serving.
     void setVerification(VerificationQueue* verification) { m_verification = verification; }
+    VerificationQueue* verification() const { return m_verification; }
     /// The lock every write holds, or none when writers may go side by side.
     std::mutex* writeLock() { return m_oneWriterAtATime ? &m_writeLock : nullptr; }
 

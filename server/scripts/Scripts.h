@@ -3,6 +3,7 @@
 #include "store/AreaStore.h"
 #include "uploads/UploadGate.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ struct ScriptReply
 {
     int status = 200;
     std::string body;
+    /// The upload queued for the server's replay (0: none): its answer waits for the verdict.
+    std::int64_t awaitsVerdictOf = 0;
 };
 
 /// What answering needs besides the request: a database connection, the calendar year (the

@@ -83,13 +83,15 @@ ScriptReply upload(const Query& q, const ScriptContext& c)
         ledger.record(u, c.clientAddress, Verdict::Banned, why);
         refuse(why, 403);
     }
-    // Stored as pending and acknowledged once committed; it is served only after the server's
-    // own replay has verified it.
+    // Stored as pending; it is served only after the server's own replay has verified it. The
+    // acknowledgement waits for that verdict when this server replays it (see the front end).
     const std::int64_t id = ledger.add(u, c.clientAddress, c.keep);
     if (write)
         write.unlock();
-    if (c.verification && u.values.fit > 0)
+    if (c.verification && u.values.fit > 0) {
         c.verification->submit(id);
+        return {200, std::string(UploadAccepted), id};
+    }
     return {200, std::string(UploadAccepted)};
 }
 

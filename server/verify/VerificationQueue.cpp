@@ -59,7 +59,7 @@ void VerificationQueue::start(int threads)
 void VerificationQueue::submit(std::int64_t id)
 {
     std::lock_guard lock(m_lock);
-    if (m_stopping || m_ids.size() >= MaxQueued)
+    if (m_stopping || m_ids.size() >= MaxQueued || !m_open.insert(id).second)
         return;
     m_ids.push_back(id);
     m_changed.notify_all();
@@ -76,6 +76,51 @@ void VerificationQueue::stop()
     for (std::thread& t : m_threads)
         t.join();
     m_threads.clear();
+}
+
+template <typename Due> std::vector<std::function<void()>> VerificationQueue::takeWaiters(Due due)
+{
+    std::vector<std::function<void()>> out;
+    const auto gone = std::stable_partition(m_waiters.begin(), m_waiters.end(), [&](const Waiter& w) { return !due(w); });
+    for (auto it = gone; it != m_waiters.end(); ++it)
+        out.push_back(std::move(it->settled));
+    m_waiters.erase(gone, m_waiters.end());
+    return out;
+}
+
+void VerificationQueue::whenSettled(std::int64_t id, std::chrono::milliseconds limit, std::function<void()> settled)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (m_open.count(id)) {
+            m_waiters.push_back({id, std::chrono::steady_clock::now() + limit, std::move(settled)});
+            return;
+        }
+    }
+    settled();
+}
+
+void VerificationQueue::expireWaiters()
+{
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard lock(m_lock);
+        const auto now = std::chrono::steady_clock::now();
+        due = takeWaiters([now](const Waiter& w) { return w.deadline <= now; });
+    }
+    for (auto& f : due)
+        f();
+}
+
+void VerificationQueue::releaseWaiters()
+{
+    std::vector<std::function<void()>> all;
+    {
+        std::lock_guard lock(m_lock);
+        all = takeWaiters([](const Waiter&) { return true; });
+    }
+    for (auto& f : all)
+        f();
 }
 
 std::size_t VerificationQueue::length() const
@@ -102,11 +147,18 @@ bool VerificationQueue::take(std::int64_t& id)
     return true;
 }
 
-void VerificationQueue::done()
+void VerificationQueue::done(std::int64_t id)
 {
-    std::lock_guard lock(m_lock);
-    --m_busy;
-    m_changed.notify_all();
+    std::vector<std::function<void()>> settled;
+    {
+        std::lock_guard lock(m_lock);
+        --m_busy;
+        m_open.erase(id);
+        settled = takeWaiters([id](const Waiter& w) { return w.id == id; });
+        m_changed.notify_all();
+    }
+    for (auto& f : settled)
+        f();
 }
 
 void VerificationQueue::work()
@@ -127,7 +179,7 @@ void VerificationQueue::work()
                     position ? verifier->fit(p->key, *position, p->values) : ReplayedFit{false, 0, "Området finns inte."};
                 m_figures.cpuMicroseconds += static_cast<std::int64_t>((threadCpuSeconds() - cpu) * 1e6);
                 if (m_cancel) {
-                    done(); // a replay cut short by the stop is no verdict: the upload stays pending
+                    done(id); // a replay cut short by the stop is no verdict: the upload stays pending
                     return;
                 }
                 const Judgement j = Judge(p->values.fit, fit);
@@ -145,7 +197,7 @@ void VerificationQueue::work()
             if (m_log)
                 m_log(std::string("Uppladdning ") + std::to_string(id) + " kunde inte prövas: " + e.what());
         }
-        done();
+        done(id);
     }
 }
 

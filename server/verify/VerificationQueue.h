@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace ravik::server {
@@ -47,6 +48,16 @@ public:
     void submit(std::int64_t id);
     /// Stops the verifiers after the replay each is doing.
     void stop();
+    /// Runs `settled` once upload `id` has its verdict written, or when its replay failed, or
+    /// `limit` from now (see expireWaiters), or when the waiters are released, whichever comes
+    /// first; at once when `id` is neither queued nor being replayed. It runs on another thread,
+    /// never under the queue's lock. The answer to an upload waits for it, so that a program that
+    /// reads after its upload was answered finds it served once verified.
+    void whenSettled(std::int64_t id, std::chrono::milliseconds limit, std::function<void()> settled);
+    /// Runs the waiters whose limit has passed (called every fraction of a second).
+    void expireWaiters();
+    /// Runs every waiter now (before the server stops: their uploads stay pending).
+    void releaseWaiters();
     /// Uploads queued or being replayed.
     std::size_t length() const;
     /// Waits until nothing is queued or being replayed; false when `limit` passed first.
@@ -56,7 +67,16 @@ public:
 private:
     void work();
     bool take(std::int64_t& id);
-    void done();
+    void done(std::int64_t id);
+    /// Takes the waiters that `due` picks out of the list; called under m_lock.
+    template <typename Due> std::vector<std::function<void()>> takeWaiters(Due due);
+
+    struct Waiter
+    {
+        std::int64_t id;
+        std::chrono::steady_clock::time_point deadline;
+        std::function<void()> settled;
+    };
 
     std::string m_location;
     std::function<int()> m_currentYear;
@@ -66,6 +86,8 @@ private:
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
     std::deque<std::int64_t> m_ids;
+    std::unordered_set<std::int64_t> m_open; ///< queued or being replayed
+    std::vector<Waiter> m_waiters;
     std::size_t m_busy = 0;
     bool m_stopping = false;
     std::atomic<bool> m_cancel{false}; ///< set with m_stopping, read by the replays

@@ -35,8 +35,9 @@ TEST_P(AdminBackends, AnOfficialPinsRevokesAndBansAndEveryUploadIsOnRecord)
     ASSERT_EQ(client.ServerGet("hr2sql.php", uploadQuery("aaaa", "0,606", "17,500")), "Registrerat"); // id 1
     ASSERT_EQ(client.ServerGet("hr2sql.php", uploadQuery("bbbb", "0,500", "17,000")), "Registrerat"); // id 2
     ASSERT_EQ(client.ServerGet("hr2sql.php", uploadQuery("cccc", "1,000", "3,000")), "Registrerat");  // id 3
-    ASSERT_TRUE(WaitUntilVerified(db));
+    // Each answer came after the upload's verdict: nothing is pending any more.
     AreaStore store(db, false);
+    EXPECT_TRUE(store.uploads().pendingIds(10).empty());
     const std::vector<AuditRow> rows = store.uploads().auditOfArea(14, 1, 10);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].verdict, "refused");

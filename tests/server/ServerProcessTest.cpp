@@ -56,12 +56,17 @@ namespace {
 /// Eight clients upload (each upload with mortality settings of its own, so none is crowded
 /// out) until the server, sent `sig` once 100 are acknowledged, is gone. Returns the identities
 /// of the acknowledged uploads; `exitStatus` and `stopTime` tell how the server ended.
+/// The server verifies nothing, so the uploads stay pending.
 std::set<std::string> uploadUntilStopped(const std::string& db, int sig, int& exitStatus,
                                          std::chrono::steady_clock::duration& stopTime)
 {
     std::mutex lock;
     std::set<std::string> acknowledged;
-    test::ServerProcess server(serverArgs(db));
+    // No replays in this server: an upload is acknowledged once committed (a server that replays
+    // answers after the verdict, and each of these uploads would first need a base estimation).
+    std::vector<std::string> args = serverArgs(db);
+    args.insert(args.end(), {"--verify-threads", "0"});
+    test::ServerProcess server(args);
     if (!server.waitUntilListening())
         return {};
     std::atomic<bool> stop{false};
