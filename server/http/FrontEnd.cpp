@@ -47,9 +47,10 @@ HttpFrontEnd::HttpFrontEnd(const DataServerOptions& options, ScriptRunner& scrip
 bool HttpFrontEnd::start(int listenFd)
 {
     const DataServerOptions& o = m_options;
-    // The memory of a connection holds its request head and the head of its answer; a head
+    // The memory of a connection holds its request head, the library's records of at most
+    // MaxQueryParameters query arguments (see onRequestLine) and the head of its answer; a head
     // that does not fit is answered 431 (414 for the request line) and the connection closed.
-    const std::size_t memory = static_cast<std::size_t>(o.maxHeadBytes) + 4096;
+    const std::size_t memory = static_cast<std::size_t>(o.maxHeadBytes) + 4096 + MaxQueryParameters * 64;
     m_daemon = MHD_start_daemon(
         MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | (o.listenAddress.find(':') != std::string::npos ? MHD_USE_IPv6 : 0),
         0, nullptr, nullptr, &HttpFrontEnd::onRequest, this,
@@ -104,18 +105,32 @@ void HttpFrontEnd::onConnection(void* cls, MHD_Connection* connection, void** so
 }
 
 // Called with the raw request target as soon as the request line has arrived, before the library
-// splits its query. The front end reads the query from its own copy of the target; the library's
-// copy loses its '&'s, so that it finds one argument only: it keeps each argument in the
-// connection's bounded memory, and a query of a few hundred would exhaust it and leave the request
-// unanswered until the head timeout. The front end refuses too many parameters itself (400).
+// splits its query. The front end reads the query from its own copy of the target (Connection).
+//
+// The library (0.9.75, Debian 12) keeps each query argument it splits off in the connection's
+// bounded memory; a query of a few hundred arguments exhausts it, and then it cannot queue even
+// its own error answer: the request stays unanswered until the head timeout. It has no option
+// that limits the arguments or the request line short of that memory, and no hook between this
+// one and the split. A memory large enough for the worst case (a 16 KB line of "&a", 8 000
+// arguments) would cost some 400 KB per connection, which the library zeroes whenever a kept-
+// alive connection is reused. So for a query the front end refuses anyway (more than
+// MaxQueryParameters arguments: 400) its '&'s in the library's copy become '_', and the library
+// finds one argument only. The library hands over that copy as const, but it lies in the
+// connection's own read buffer, which the library itself writes into (it ends each argument with
+// a NUL) in the very next step. Any other request is left as it came.
 void* HttpFrontEnd::onRequestLine(void*, const char* uri, MHD_Connection* connection)
 {
     Connection* c = connectionOf(connection);
-    if (c)
-        c->target = uri ? uri : "";
-    if (uri && c) {
-        char* query = std::strchr(const_cast<char*>(uri), '?');
-        for (char* p = query; p && *p; ++p)
+    if (!c || !uri)
+        return nullptr;
+    c->target = uri;
+    const std::size_t question = c->target.find('?');
+    if (question != std::string::npos
+        && static_cast<std::size_t>(std::count(c->target.begin() + static_cast<std::ptrdiff_t>(question),
+                                               c->target.end(), '&'))
+               >= MaxQueryParameters) {
+        char* query = const_cast<char*>(uri) + question;
+        for (char* p = query; *p; ++p)
             if (*p == '&')
                 *p = '_';
     }

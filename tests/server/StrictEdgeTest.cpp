@@ -16,6 +16,9 @@ TEST(Attacks, AmbiguousRequestHeadsAndPathsAreRefusedWith400)
     std::string many;
     for (int i = 0; i < 300; ++i)
         many += "&x" + std::to_string(i) + "=1";
+    std::string tiny; // as many arguments as fit in the request line
+    for (int i = 0; i < 7000; ++i)
+        tiny += "&a";
     const struct
     {
         const char* what;
@@ -30,6 +33,7 @@ TEST(Attacks, AmbiguousRequestHeadsAndPathsAreRefusedWith400)
         {"encoded slash, lower case", "GET /produktion%2fraviksql.php?a=14 HTTP/1.1\r\nHost: a\r\n" + end},
         {"encoded dot", "GET /produktion/ravikAFOsql%2Ephp?a=14 HTTP/1.1\r\nHost: a\r\n" + end},
         {"300 parameters", "GET " + list + many + " HTTP/1.1\r\nHost: a\r\n" + end},
+        {"7000 parameters of two bytes", "GET " + list + tiny + " HTTP/1.1\r\nHost: a\r\n" + end},
         {"65 parameters", "GET " + list + many.substr(0, many.find("&x61=")) + " HTTP/1.1\r\nHost: a\r\n" + end},
     };
     for (const auto& r : refused) {
@@ -39,7 +43,10 @@ TEST(Attacks, AmbiguousRequestHeadsAndPathsAreRefusedWith400)
     // The same requests made properly are answered.
     for (const std::string& ok : {"GET " + list + " HTTP/1.1\r\nHost: a\r\n" + end,
                                   "GET " + list + " HTTP/1.0\r\n" + end,
-                                  "GET " + list + many.substr(0, many.find("&x60=")) + " HTTP/1.1\r\nHost: a\r\n" + end})
+                                  "GET " + list + many.substr(0, many.find("&x60=")) + " HTTP/1.1\r\nHost: a\r\n" + end,
+                                  "GET /produktion/ravikAFOsql.php?a=14&b=" + std::string(15000, 'p')
+                                      + "&c=d&d=tkwjooqio" + many.substr(0, many.find("&x60=")) + " HTTP/1.1\r\nHost: a\r\n"
+                                      + end})
         EXPECT_EQ(RawExchange(server.port(), ok).rfind("HTTP/1.1 200", 0), 0u) << ok.substr(0, 60);
 }
 
