@@ -95,7 +95,8 @@ DataServer::DataServer(DataServerOptions options) : m(std::make_unique<Impl>())
     m->options = std::move(options);
     if (!m->options.currentYear)
         m->options.currentYear = systemYear;
-    m->gate = std::make_unique<UploadGate>(m->options.uploadsPerMinute);
+    // PostgreSQL may have several servers on one database: they count uploads in it together.
+    m->gate = std::make_unique<UploadGate>(m->options.uploadsPerMinute, IsPostgresLocation(m->options.databasePath));
     // A client that goes away mid-answer must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 }

@@ -72,7 +72,7 @@ ScriptReply upload(const Query& q, const ScriptContext& c)
     const std::optional<int> lastYear = c.store.lastYear(u.key.county, u.key.area, c.currentYear - 1);
     if (!lastYear || !servedStartYear(u.key.startYear, *lastYear))
         refuse("Parametern f anger ett startår som områdets statistik inte har.");
-    if (c.uploadGate && !c.uploadGate->allow(c.clientAddress, u.identityA, u.identityB))
+    if (c.uploadGate && !c.uploadGate->allow(c.clientAddress, u.identityA, u.identityB, c.store.uploadCounts()))
         refuse("För många uppladdningar; försök igen om en stund.", 429);
     std::unique_lock<std::mutex> write;
     if (c.writeLock)

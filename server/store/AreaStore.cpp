@@ -76,6 +76,7 @@ AreaStore::AreaStore(const std::string& location, bool create) : m_db(OpenDataba
     createSchema();
     m_st = std::make_unique<Statements>(*m_db);
     m_uploads = std::make_unique<UploadLedger>(*m_db);
+    m_counts = std::make_unique<UploadCounts>(*m_db);
 }
 
 AreaStore::~AreaStore() = default;

@@ -2,6 +2,7 @@
 
 #include "store/Records.h"
 #include "store/Sql.h"
+#include "store/UploadCounts.h"
 #include "store/UploadLedger.h"
 
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     std::optional<Calibration> bestCalibration(const CalibrationKey& key, const CalibrationBounds& bounds);
     /// The uploads: the calibrations kept with the server's verdict, and the record of each.
     UploadLedger& uploads() { return *m_uploads; }
+    /// The uploads of each client and minute, for a limit that holds across servers.
+    UploadCounts& uploadCounts() { return *m_counts; }
     /// Inserts or replaces areas and years, all in one transaction: all or nothing.
     void importData(const std::vector<AreaRow>& areas, const std::vector<YearRow>& years);
     /// Number of uploads stored (each is on record, whatever became of it; for the operator and
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<SqlDatabase> m_db;
     std::unique_ptr<Statements> m_st;
     std::unique_ptr<UploadLedger> m_uploads;
+    std::unique_ptr<UploadCounts> m_counts;
 };
 
 } // namespace ravik::server

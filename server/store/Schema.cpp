@@ -100,6 +100,12 @@ CREATE TABLE IF NOT EXISTS bans (
     banned TEXT NOT NULL,
     PRIMARY KEY (kind, value)
 );
+CREATE TABLE IF NOT EXISTS upload_counts (
+    client TEXT NOT NULL,
+    minute {INT} NOT NULL,
+    uploads {INT} NOT NULL,
+    PRIMARY KEY (client, minute)
+);
 )sql";
 
 // Version 1 kept the calibrations without a verdict: they are replayed like new uploads, each with

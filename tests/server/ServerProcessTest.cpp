@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -284,4 +285,39 @@ TEST(ServerProcess, TwoServersOnOnePostgresDatabaseShareUploadsAndKeepTheBoundsO
         EXPECT_EQ(served.substr(0, 8), "R2;" + ravik::ServerReal(serverFits[0]));
     else
         EXPECT_EQ(served, "Ingen kalibrering");
+}
+
+TEST(ServerProcess, TwoServersOnOnePostgresDatabaseHoldAClientToOneUploadLimit)
+{
+    TempDir dir;
+    RAVIK_NEW_DATABASE(db, test::Backend::Postgres, dir.folder());
+    std::vector<std::string> args = serverArgs(db);
+    args.back() = "5"; // --uploads-per-minute
+    test::ServerProcess first(args);
+    ASSERT_TRUE(first.waitUntilListening());
+    test::ServerProcess second(args);
+    ASSERT_TRUE(second.waitUntilListening());
+    // Manual uploads (fit 0, answered at once) from one address, each to the other server. The
+    // limit counts calendar minutes: a run that crosses into a new one is made again.
+    const auto minute = [] { return std::time(nullptr) / 60; };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::time_t start = minute();
+        int accepted = 0, refused = 0;
+        for (int n = 0; n < 12; ++n) {
+            const ServerClient client((n % 2 ? second : first).base());
+            const std::string answer = client.ServerGet(
+                "hr2sql.php", "a=grans&b=k" + std::to_string(attempt * 100 + n)
+                                  + "&c=0,000&d=230&e=0&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2&l=0,400&m=9");
+            (answer == "Registrerat" ? accepted : refused) += 1;
+            if (answer != "Registrerat") {
+                EXPECT_EQ(answer, "HTTP/1.1 429 Too Many Requests");
+            }
+        }
+        if (minute() != start)
+            continue;
+        EXPECT_EQ(accepted, 5);
+        EXPECT_EQ(refused, 7);
+        return;
+    }
+    FAIL() << "every run crossed a minute";
 }
