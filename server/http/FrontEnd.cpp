@@ -19,6 +19,7 @@ namespace ravik::server {
 /// while its connection is suspended; its answer waits here until the connection resumes.
 struct HttpFrontEnd::Request
 {
+    std::chrono::steady_clock::time_point headed = std::chrono::steady_clock::now();
     bool ready = false;
     ScriptReply reply;
 };
@@ -141,6 +142,8 @@ void HttpFrontEnd::onCompleted(void* cls, MHD_Connection* connection, void** req
                                MHD_RequestTerminationCode)
 {
     auto* self = static_cast<HttpFrontEnd*>(cls);
+    if (const auto* request = static_cast<Request*>(*requestContext))
+        self->m_metrics.answered(std::chrono::steady_clock::now() - request->headed);
     delete static_cast<Request*>(*requestContext);
     *requestContext = nullptr;
     if (Connection* c = connectionOf(connection))
@@ -189,6 +192,8 @@ MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view met
     const std::optional<std::string> path = PercentDecode(rawPath, false);
     if (!path)
         return Respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
+    if (const std::optional<MHD_Result> done = answerOperations(connection, *path))
+        return *done;
     if (path->rfind(Folder, 0) != 0 || path->find('/', Folder.size()) != std::string::npos)
         return Respond(connection, 404, "Sidan finns inte.\n");
     const std::string script = path->substr(Folder.size());
@@ -203,6 +208,18 @@ MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view met
         return queueUpload(connection, request, std::move(*params));
     const ScriptReply reply = m_scripts.run(script, *params, ClientAddress(connection, m_options.trustForwardedFor));
     return Respond(connection, reply.status, reply.body);
+}
+
+// For the operator and the monitoring: /healthz answers 200 when the database answers (503
+// otherwise), /metrics the figures in the Prometheus text format.
+std::optional<MHD_Result> HttpFrontEnd::answerOperations(MHD_Connection* connection, std::string_view path)
+{
+    if (path == "/healthz")
+        return m_scripts.healthy() ? Respond(connection, 200, "ok\n")
+                                   : Respond(connection, 503, "Databasen svarar inte.\n");
+    if (path == "/metrics")
+        return Respond(connection, 200, m_metrics.text(m_scripts.verification()));
+    return std::nullopt;
 }
 
 // The answer to an upload this server replays waits (the connection still suspended) for its

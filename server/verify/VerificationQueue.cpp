@@ -161,6 +161,24 @@ void VerificationQueue::done(std::int64_t id)
         f();
 }
 
+bool VerificationQueue::requeue(std::int64_t id)
+{
+    std::lock_guard lock(m_lock);
+    if (m_stopping)
+        return false;
+    --m_busy;
+    m_ids.push_back(id);
+    m_changed.notify_all();
+    return true;
+}
+
+void VerificationQueue::failed(std::int64_t id, const std::exception& e)
+{
+    ++m_figures.failed;
+    if (m_log)
+        m_log(std::string("Uppladdning ") + std::to_string(id) + " kunde inte prövas: " + e.what());
+}
+
 void VerificationQueue::work()
 {
     std::unique_ptr<AreaStore> store;
@@ -189,13 +207,18 @@ void VerificationQueue::work()
                 store->uploads().settle(*p, j.verified, j.serverFit, j.reason);
                 ++(j.verified ? m_figures.verified : m_figures.refused);
             }
-        } catch (const std::exception& e) {
-            // The connection is opened anew for the next upload; this one stays pending.
-            ++m_figures.failed;
+        } catch (const DatabaseError& e) {
+            // The connection is opened anew; an upload whose connection was lost (the database
+            // restarted) is queued again, any other stays pending until the next start.
             verifier.reset();
             store.reset();
-            if (m_log)
-                m_log(std::string("Uppladdning ") + std::to_string(id) + " kunde inte prövas: " + e.what());
+            if (e.connectionLost() && requeue(id))
+                continue;
+            failed(id, e);
+        } catch (const std::exception& e) {
+            verifier.reset();
+            store.reset();
+            failed(id, e);
         }
         done(id);
     }

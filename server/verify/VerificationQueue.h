@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -68,6 +69,9 @@ private:
     void work();
     bool take(std::int64_t& id);
     void done(std::int64_t id);
+    /// Queues `id` again after its connection was lost; false when stopping.
+    bool requeue(std::int64_t id);
+    void failed(std::int64_t id, const std::exception& e);
     /// Takes the waiters that `due` picks out of the list; called under m_lock.
     template <typename Due> std::vector<std::function<void()>> takeWaiters(Due due);
 
