@@ -1,6 +1,7 @@
 // ravik-dataserver: the data server of Ravik, answering the program's requests for area names,
 // area statistics and stored calibrations and keeping the calibrations it uploads.
 
+#include "commands/AdminCommand.h"
 #include "commands/CommandLine.h"
 #include "commands/CopyCommand.h"
 #include "commands/DefaultPaths.h"
@@ -14,6 +15,8 @@
 int main(int argc, char** argv)
 {
     using namespace ravik::server;
+    if (argc > 1 && std::string(argv[1]) == "admin")
+        return RunAdmin({argv + 2, argv + argc}, DefaultDatabase());
     CommandLine commandLine;
     commandLine.server.seedDirectory = DefaultSeedDirectory();
     commandLine.server.databasePath.clear();

@@ -10,7 +10,7 @@ namespace {
 const char* const Usage =
     "Användning: ravik-dataserver [--port N] [--listen ADRESS] [--db DATABAS] [--seed-data MAPP] [--threads N]\n"
     "                             [--max-connections N] [--max-connections-per-address N] [--head-timeout S]\n"
-    "                             [--uploads-per-minute N]\n"
+    "                             [--uploads-per-minute N] [--verify-threads N]\n"
     "                             [--trust-forwarded-for 0|1]\n"
     "       ravik-dataserver --db DATABAS --import FIL [--import FIL]...\n"
     "       ravik-dataserver --db DATABAS --copy-to DATABAS\n"
@@ -23,11 +23,14 @@ const char* const Usage =
     "  --threads              trådar som betjänar anslutningarna (standard 8)\n"
     "  --max-connections      högsta antal samtidiga anslutningar (standard 10000)\n"
     "  --max-connections-per-address\n"
-    "                         högsta antal samtidiga anslutningar från en klientadress (standard 0,\n"
-    "                         ingen egen gräns; bakom en lastbalanserare har alla dess adress)\n"
+    "                         högsta antal samtidiga anslutningar från en klientadress (standard 256\n"
+    "                         när servern lyssnar på annat än loopback utan --trust-forwarded-for 1,\n"
+    "                         annars 0, ingen egen gräns; bakom en lastbalanserare har alla dess adress)\n"
     "  --head-timeout         sekunder en klient har för varje förfrågans huvud (standard 10)\n"
     "  --uploads-per-minute   uppladdningar per minut och klientadress och per installation\n"
     "                         (standard 30; 0 utan gräns)\n"
+    "  --verify-threads       trådar som återspelar uppladdade kalibreringar innan de lämnas ut\n"
+    "                         (standard 2; 0: en annan server på samma databas prövar dem)\n"
     "  --trust-forwarded-for  1: klientadressen är den sista i X-Forwarded-For (bakom en lastbalanserare)\n"
     "  --import               läser in en fil med områden eller årsstatistik i databasen (ersätter rader\n"
     "                         med samma nyckel) och avslutar; allt eller inget per körning\n"
@@ -59,6 +62,7 @@ bool readNumberOption(const std::string& name, const std::string& value, DataSer
          "Ogiltigt antal anslutningar: "},
         {"--head-timeout", &options.headTimeoutSeconds, 1, 3600, "Ogiltig tid: "},
         {"--uploads-per-minute", &options.uploadsPerMinute, 0, 1000000, "Ogiltigt antal uppladdningar: "},
+        {"--verify-threads", &options.verifyThreads, 0, 64, "Ogiltigt antal trådar: "},
     };
     for (const auto& n : numbers) {
         if (name != n.name)
@@ -102,9 +106,8 @@ std::optional<int> readOption(const std::string& name, const std::string& value,
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<int> ParseCommandLine(const std::vector<std::string>& args, CommandLine& commandLine)
+/// Reads every option with its value; the exit code when the program ends here.
+std::optional<int> readOptions(const std::vector<std::string>& args, CommandLine& commandLine)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -120,6 +123,27 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
             return exitCode;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+bool IsLoopbackAddress(const std::string& address)
+{
+    return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
+}
+
+std::optional<int> ParseCommandLine(const std::vector<std::string>& args, CommandLine& commandLine)
+{
+    // Unset until the end: its default depends on where the server listens.
+    commandLine.server.maxConnectionsPerAddress = -1;
+    const std::optional<int> exitCode = readOptions(args, commandLine);
+    DataServerOptions& o = commandLine.server;
+    // A server facing clients directly limits each address, so that one cannot take every
+    // connection; behind a proxy that sets X-Forwarded-For every client has the proxy's address.
+    if (o.maxConnectionsPerAddress < 0)
+        o.maxConnectionsPerAddress =
+            IsLoopbackAddress(o.listenAddress) || o.trustForwardedFor ? 0 : SafeConnectionsPerAddress;
+    return exitCode;
 }
 
 } // namespace ravik::server

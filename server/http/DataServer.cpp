@@ -8,6 +8,7 @@
 #include "store/SeedData.h"
 #include "store/StorePool.h"
 #include "uploads/UploadGate.h"
+#include "verify/VerificationQueue.h"
 
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ struct DataServer::Impl
     std::unique_ptr<UploadGate> gate;
     std::unique_ptr<StorePool> pool;
     std::unique_ptr<ScriptRunner> scripts;
+    std::unique_ptr<VerificationQueue> verification;
     std::unique_ptr<HttpFrontEnd> frontEnd;
     int listenFd = -1;
     int port = -1;
@@ -93,7 +95,8 @@ DataServer::DataServer(DataServerOptions options) : m(std::make_unique<Impl>())
     m->options = std::move(options);
     if (!m->options.currentYear)
         m->options.currentYear = systemYear;
-    m->gate = std::make_unique<UploadGate>(m->options.uploadsPerMinute);
+    // PostgreSQL may have several servers on one database: they count uploads in it together.
+    m->gate = std::make_unique<UploadGate>(m->options.uploadsPerMinute, IsPostgresLocation(m->options.databasePath));
     // A client that goes away mid-answer must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 }
@@ -114,6 +117,10 @@ bool DataServer::open(std::string& error)
     // database's busy wait. PostgreSQL writes them side by side.
     m->scripts = std::make_unique<ScriptRunner>(*m->pool, m->gate.get(), m->options.currentYear,
                                                 !IsPostgresLocation(m->options.databasePath), m->options.log);
+    m->verification = std::make_unique<VerificationQueue>(m->options.databasePath, m->options.currentYear,
+                                                          m->scripts->writeLock(), m->options.log);
+    if (m->options.verifyThreads > 0)
+        m->scripts->setVerification(m->verification.get());
 
     const std::string& host = m->options.listenAddress;
     m->listenFd = ListenOn(host, m->options.port, m->port);
@@ -153,8 +160,11 @@ bool DataServer::serve()
         return false;
     }
     m->listenFd = -1; // closed by the library when it stops
+    if (m->options.verifyThreads > 0)
+        m->verification->start(m->options.verifyThreads);
     m->waitForStop();
     m->frontEnd->stop();
+    m->verification->stop();
     return true;
 }
 

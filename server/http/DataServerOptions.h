@@ -19,6 +19,10 @@ struct DataServerOptions
     int threads = 8;
     /// Threads writing uploads (each waits for its transaction to be committed to disk).
     int uploadThreads = 4;
+    /// Threads replaying uploads to verify them (each with a session of the engine of its own);
+    /// 0: none in this process (uploads stay pending until a server with verifiers on the same
+    /// database takes them up at its start).
+    int verifyThreads = 2;
     /// Connections open at once, and from one client address (0: no limit of its own); more
     /// are refused at once.
     int maxConnections = 10000;

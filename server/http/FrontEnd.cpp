@@ -4,8 +4,11 @@
 #include "http/PercentDecoding.h"
 #include "http/RequestHead.h"
 #include "http/Response.h"
+#include "verify/VerificationQueue.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,11 +19,15 @@ namespace ravik::server {
 /// while its connection is suspended; its answer waits here until the connection resumes.
 struct HttpFrontEnd::Request
 {
+    std::chrono::steady_clock::time_point headed = std::chrono::steady_clock::now();
     bool ready = false;
     ScriptReply reply;
 };
 
 namespace {
+
+// How long the answer to an upload waits for its verdict (see queueUpload).
+constexpr std::chrono::seconds VerdictWait{20};
 
 Connection* connectionOf(MHD_Connection* connection)
 {
@@ -41,9 +48,10 @@ HttpFrontEnd::HttpFrontEnd(const DataServerOptions& options, ScriptRunner& scrip
 bool HttpFrontEnd::start(int listenFd)
 {
     const DataServerOptions& o = m_options;
-    // The memory of a connection holds its request head and the head of its answer; a head
+    // The memory of a connection holds its request head, the library's records of at most
+    // MaxQueryParameters query arguments (see onRequestLine) and the head of its answer; a head
     // that does not fit is answered 431 (414 for the request line) and the connection closed.
-    const std::size_t memory = static_cast<std::size_t>(o.maxHeadBytes) + 4096;
+    const std::size_t memory = static_cast<std::size_t>(o.maxHeadBytes) + 4096 + MaxQueryParameters * 64;
     m_daemon = MHD_start_daemon(
         MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | (o.listenAddress.find(':') != std::string::npos ? MHD_USE_IPv6 : 0),
         0, nullptr, nullptr, &HttpFrontEnd::onRequest, this,
@@ -67,11 +75,16 @@ bool HttpFrontEnd::start(int listenFd)
 void HttpFrontEnd::cutOverdueHeads()
 {
     m_connections.cutOverdueHeads(std::chrono::seconds(m_options.headTimeoutSeconds));
+    if (VerificationQueue* verification = m_scripts.verification())
+        verification->expireWaiters();
 }
 
 void HttpFrontEnd::stop()
 {
     m_uploads.stop();
+    // Uploads waiting for their verdict are answered now: they are stored, and stay pending.
+    if (VerificationQueue* verification = m_scripts.verification())
+        verification->releaseWaiters();
     MHD_stop_daemon(m_daemon);
     m_daemon = nullptr;
 }
@@ -92,11 +105,36 @@ void HttpFrontEnd::onConnection(void* cls, MHD_Connection* connection, void** so
     }
 }
 
-// Called with the raw request target as soon as the request line has arrived.
+// Called with the raw request target as soon as the request line has arrived, before the library
+// splits its query. The front end reads the query from its own copy of the target (Connection).
+//
+// The library (0.9.75, Debian 12) keeps each query argument it splits off in the connection's
+// bounded memory; a query of a few hundred arguments exhausts it, and then it cannot queue even
+// its own error answer: the request stays unanswered until the head timeout. It has no option
+// that limits the arguments or the request line short of that memory, and no hook between this
+// one and the split. A memory large enough for the worst case (a 16 KB line of "&a", 8 000
+// arguments) would cost some 400 KB per connection, which the library zeroes whenever a kept-
+// alive connection is reused. So for a query the front end refuses anyway (more than
+// MaxQueryParameters arguments: 400) its '&'s in the library's copy become '_', and the library
+// finds one argument only. The library hands over that copy as const, but it lies in the
+// connection's own read buffer, which the library itself writes into (it ends each argument with
+// a NUL) in the very next step. Any other request is left as it came.
 void* HttpFrontEnd::onRequestLine(void*, const char* uri, MHD_Connection* connection)
 {
-    if (Connection* c = connectionOf(connection))
-        c->target = uri ? uri : "";
+    Connection* c = connectionOf(connection);
+    if (!c || !uri)
+        return nullptr;
+    c->target = uri;
+    const std::size_t question = c->target.find('?');
+    if (question != std::string::npos
+        && static_cast<std::size_t>(std::count(c->target.begin() + static_cast<std::ptrdiff_t>(question),
+                                               c->target.end(), '&'))
+               >= MaxQueryParameters) {
+        char* query = const_cast<char*>(uri) + question;
+        for (char* p = query; *p; ++p)
+            if (*p == '&')
+                *p = '_';
+    }
     return nullptr;
 }
 
@@ -104,6 +142,8 @@ void HttpFrontEnd::onCompleted(void* cls, MHD_Connection* connection, void** req
                                MHD_RequestTerminationCode)
 {
     auto* self = static_cast<HttpFrontEnd*>(cls);
+    if (const auto* request = static_cast<Request*>(*requestContext))
+        self->m_metrics.answered(std::chrono::steady_clock::now() - request->headed);
     delete static_cast<Request*>(*requestContext);
     *requestContext = nullptr;
     if (Connection* c = connectionOf(connection))
@@ -115,8 +155,8 @@ void HttpFrontEnd::onCompleted(void* cls, MHD_Connection* connection, void** req
 // the library close the connection instead of keeping it alive. A request that is refused
 // for its head alone is answered at once, and its connection closed. An upload suspends
 // its connection; the call after it resumes queues the answer.
-MHD_Result HttpFrontEnd::onRequest(void* cls, MHD_Connection* connection, const char*, const char* method, const char*,
-                                   const char*, size_t* uploadSize, void** requestContext)
+MHD_Result HttpFrontEnd::onRequest(void* cls, MHD_Connection* connection, const char*, const char* method,
+                                   const char* version, const char*, size_t* uploadSize, void** requestContext)
 {
     auto* self = static_cast<HttpFrontEnd*>(cls);
     Connection* c = connectionOf(connection);
@@ -125,7 +165,7 @@ MHD_Result HttpFrontEnd::onRequest(void* cls, MHD_Connection* connection, const 
         *requestContext = new Request;
         if (c)
             self->m_connections.answering(*c);
-        return RefuseHead(connection, verb, c ? c->target : std::string(), self->m_options);
+        return RefuseHead(connection, verb, version ? version : "", c ? c->target : std::string(), self->m_options);
     }
     if (*uploadSize != 0) {
         *uploadSize = 0;
@@ -146,9 +186,14 @@ MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view met
     const std::string_view rawPath = target.substr(0, question);
     const std::string_view rawQuery = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
     constexpr std::string_view Folder = "/produktion/";
+    // An encoded slash or dot in the path could name another file behind a proxy that decodes it.
+    if (HasEncodedSlashOrDot(rawPath))
+        return Respond(connection, 400, "Sökvägen får inte ha kodade snedstreck eller punkter.\n");
     const std::optional<std::string> path = PercentDecode(rawPath, false);
     if (!path)
         return Respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
+    if (const std::optional<MHD_Result> done = answerOperations(connection, *path))
+        return *done;
     if (path->rfind(Folder, 0) != 0 || path->find('/', Folder.size()) != std::string::npos)
         return Respond(connection, 404, "Sidan finns inte.\n");
     const std::string script = path->substr(Folder.size());
@@ -157,19 +202,42 @@ MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view met
     std::optional<QueryParams> params = DecodeQuery(rawQuery);
     if (!params)
         return Respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
+    if (params->size() > MaxQueryParameters)
+        return Respond(connection, 400, "Förfrågan har för många parametrar.\n");
     if (script == "hr2sql.php")
         return queueUpload(connection, request, std::move(*params));
     const ScriptReply reply = m_scripts.run(script, *params, ClientAddress(connection, m_options.trustForwardedFor));
     return Respond(connection, reply.status, reply.body);
 }
 
+// For the operator and the monitoring: /healthz answers 200 when the database answers (503
+// otherwise), /metrics the figures in the Prometheus text format.
+std::optional<MHD_Result> HttpFrontEnd::answerOperations(MHD_Connection* connection, std::string_view path)
+{
+    if (path == "/healthz")
+        return m_scripts.healthy() ? Respond(connection, 200, "ok\n")
+                                   : Respond(connection, 503, "Databasen svarar inte.\n");
+    if (path == "/metrics")
+        return Respond(connection, 200, m_metrics.text(m_scripts.verification()));
+    return std::nullopt;
+}
+
+// The answer to an upload this server replays waits (the connection still suspended) for its
+// verdict, at most VerdictWait: a program that reads after its upload was answered then finds it
+// served when it was verified. An upload whose replay takes longer is answered as it stands
+// (stored, pending) and served once verified; the limit stays well below the program's 30 s.
 MHD_Result HttpFrontEnd::queueUpload(MHD_Connection* connection, Request& request, QueryParams params)
 {
+    VerificationQueue* verification = m_scripts.verification();
     UploadJob job{std::move(params), ClientAddress(connection, m_options.trustForwardedFor),
-                  [connection, &request](const ScriptReply& reply) {
+                  [connection, &request, verification](const ScriptReply& reply) {
                       request.reply = reply;
                       request.ready = true;
-                      MHD_resume_connection(connection);
+                      if (reply.awaitsVerdictOf && verification)
+                          verification->whenSettled(reply.awaitsVerdictOf, VerdictWait,
+                                                    [connection] { MHD_resume_connection(connection); });
+                      else
+                          MHD_resume_connection(connection);
                   }};
     if (!m_uploads.submit(std::move(job), [connection] { MHD_suspend_connection(connection); }))
         return Respond(connection, 503, "Dataservern stängs; försök igen.\n", true);

@@ -2,11 +2,13 @@
 
 #include "http/Connections.h"
 #include "http/DataServerOptions.h"
+#include "http/Metrics.h"
 #include "scripts/ScriptRunner.h"
 #include "uploads/UploadQueue.h"
 
 #include <microhttpd.h>
 
+#include <optional>
 #include <string_view>
 
 namespace ravik::server {
@@ -43,11 +45,14 @@ private:
 
     MHD_Result answer(MHD_Connection* connection, std::string_view method, std::string_view target, Request& request);
     MHD_Result queueUpload(MHD_Connection* connection, Request& request, QueryParams params);
+    /// /healthz and /metrics; nothing for any other path.
+    std::optional<MHD_Result> answerOperations(MHD_Connection* connection, std::string_view path);
 
     const DataServerOptions& m_options;
     ScriptRunner& m_scripts;
     ConnectionTable m_connections;
     UploadQueue m_uploads;
+    ServerMetrics m_metrics;
     MHD_Daemon* m_daemon = nullptr;
 };
 

@@ -17,6 +17,15 @@ int hexValue(char c)
 
 } // namespace
 
+bool HasEncodedSlashOrDot(std::string_view path)
+{
+    for (std::size_t i = 0; i + 2 < path.size(); ++i)
+        if (path[i] == '%' && path[i + 1] == '2'
+            && (path[i + 2] == 'f' || path[i + 2] == 'F' || path[i + 2] == 'e' || path[i + 2] == 'E'))
+            return true;
+    return false;
+}
+
 std::optional<std::string> PercentDecode(std::string_view s, bool plusIsSpace)
 {
     std::string out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,12 @@
 #include <vector>
 
 namespace ravik::server {
+
+/// The most parameters a query may have (the scripts take at most 13).
+constexpr std::size_t MaxQueryParameters = 64;
+
+/// Whether a raw path holds %2F or %2E (either case).
+bool HasEncodedSlashOrDot(std::string_view path);
 
 /// Decodes %XX escapes (two hex digits, nothing else: no %u forms) and, in a query, '+' as a
 /// space. Returns nothing for a malformed escape.

@@ -103,7 +103,7 @@ ScriptReply areaStatistics(const Query& q, const ScriptContext& c)
     }
     const CalibrationKey key{county, area->area, FirstStatisticsYear + 1, m.calf, m.bull, m.cow};
     const std::optional<Calibration> cal =
-        servedStartYear(key.startYear, lastYear) ? c.store.bestCalibration(key, HonestCalibrationBounds()) : std::nullopt;
+        c.withCalibration && servedStartYear(key.startYear, lastYear) ? c.store.bestCalibration(key, HonestCalibrationBounds()) : std::nullopt;
     if (cal) {
         body += ";R2|" + ServerReal(cal->fit) + '|' + ServerReal(cal->startDensity) + '|' + std::to_string(cal->capacity)
                 + '|' + ServerReal(cal->capacityTrend);

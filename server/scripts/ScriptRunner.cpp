@@ -14,20 +14,60 @@ ScriptRunner::ScriptRunner(StorePool& pool, UploadGate* gate, std::function<int(
 
 ScriptReply ScriptRunner::run(const std::string& script, const QueryParams& params, const std::string& clientAddress)
 {
-    try {
-        StorePool::Lease lease = m_pool.borrow();
+    // A pooled connection may have gone stale (PostgreSQL restarted meanwhile): the request is
+    // answered once more on a new connection before it is given up with 500. The lost connection
+    // cannot have committed a write that was not acknowledged to it.
+    for (int attempt = 0;; ++attempt) {
         try {
-            std::mutex* lock = m_oneWriterAtATime ? &m_writeLock : nullptr;
-            ScriptContext context{*lease, m_currentYear(), lock, m_gate, clientAddress};
-            return AnswerScript(script, params, context);
-        } catch (...) {
-            lease.discard();
-            throw;
+            StorePool::Lease lease = m_pool.borrow(attempt > 0);
+            try {
+                std::mutex* lock = m_oneWriterAtATime ? &m_writeLock : nullptr;
+                ScriptContext context{*lease, m_currentYear(), lock, m_gate, clientAddress};
+                context.verification = m_verification;
+                return AnswerScript(script, params, context);
+            } catch (...) {
+                lease.discard();
+                throw;
+            }
+        } catch (const DatabaseError& e) {
+            if (attempt == 0 && e.connectionLost()) {
+                m_pool.dropIdle();
+                continue;
+            }
+            return failed(e);
+        } catch (const std::exception& e) {
+            return failed(e);
         }
-    } catch (const std::exception& e) {
-        if (m_log)
-            m_log(std::string("Internt fel: ") + e.what());
-        return {500, "Internt fel i dataservern.\n"};
+    }
+}
+
+ScriptReply ScriptRunner::failed(const std::exception& e) const
+{
+    if (m_log)
+        m_log(std::string("Internt fel: ") + e.what());
+    return {500, "Internt fel i dataservern.\n"};
+}
+
+bool ScriptRunner::healthy()
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            StorePool::Lease lease = m_pool.borrow(attempt > 0);
+            try {
+                (*lease).database().exec("SELECT 1");
+                return true;
+            } catch (...) {
+                lease.discard();
+                throw;
+            }
+        } catch (const DatabaseError& e) {
+            if (attempt == 0 && e.connectionLost()) {
+                m_pool.dropIdle();
+                continue;
+            }
+            failed(e);
+            return false;
+        }
     }
 }
 

@@ -11,8 +11,8 @@
 namespace ravik::server {
 
 /// Answers the scripts on database connections borrowed from a pool, one connection per answer.
-/// A database failure closes the connection it happened on and gives 500; its cause goes to the
-/// log. Thread-safe.
+/// A database failure closes the connection it happened on and gives 500 (a lost connection is
+/// first retried once on a new one); its cause goes to the log. Thread-safe.
 class ScriptRunner
 {
 public:
@@ -23,14 +23,25 @@ public:
 
     /// Answers `script` (the file name after /produktion/) for a client at `clientAddress`.
     ScriptReply run(const std::string& script, const QueryParams& params, const std::string& clientAddress);
+    /// Whether the database answers (a trivial query, on a new connection when the pooled one
+    /// has gone stale).
+    bool healthy();
+    /// Where stored uploads go for the server's replay; set before serving.
+    void setVerification(VerificationQueue* verification) { m_verification = verification; }
+    VerificationQueue* verification() const { return m_verification; }
+    /// The lock every write holds, or none when writers may go side by side.
+    std::mutex* writeLock() { return m_oneWriterAtATime ? &m_writeLock : nullptr; }
 
 private:
+    ScriptReply failed(const std::exception& e) const;
+
     StorePool& m_pool;
     UploadGate* m_gate;
     std::function<int()> m_currentYear;
     bool m_oneWriterAtATime;
     std::function<void(const std::string&)> m_log;
     std::mutex m_writeLock;
+    VerificationQueue* m_verification = nullptr;
 };
 
 } // namespace ravik::server

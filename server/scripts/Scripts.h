@@ -3,6 +3,7 @@
 #include "store/AreaStore.h"
 #include "uploads/UploadGate.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace ravik::server {
+
+class VerificationQueue;
 
 /// The constant the program sends with every request.
 constexpr std::string_view ClientKey = "tkwjooqio";
@@ -29,11 +32,15 @@ struct ScriptReply
 {
     int status = 200;
     std::string body;
+    /// The upload queued for the server's replay (0: none): its answer waits for the verdict.
+    std::int64_t awaitsVerdictOf = 0;
 };
 
 /// What answering needs besides the request: a database connection, the calendar year (the
 /// statistics end with the last complete year), the lock that lets one upload write at a time,
-/// the limits of uploads with the client's address, and how many calibrations to keep per key.
+/// the limits of uploads with the client's address, how many calibrations to keep per key, and
+/// whether the area statistics carry the stored calibration (the server's own replays read them
+/// without).
 struct ScriptContext
 {
     AreaStore& store;
@@ -42,6 +49,9 @@ struct ScriptContext
     UploadGate* uploadGate = nullptr;
     std::string clientAddress = {};
     int keep = KeptCalibrations;
+    bool withCalibration = true;
+    /// Where a stored upload goes for the server's replay (none: it stays pending).
+    VerificationQueue* verification = nullptr;
 };
 
 /// Answers one request for `script`, the file name after /produktion/: the area names of a

@@ -5,6 +5,7 @@
 #include "scripts/WireNumbers.h"
 #include "text/Utf8.h"
 #include "uploads/HonestCalibration.h"
+#include "verify/VerificationQueue.h"
 
 #include <mutex>
 #include <optional>
@@ -27,7 +28,7 @@ std::string identity(const Query& q, const char* name, std::size_t maxLength)
 
 // hr2sql.php: keeps the upload with the installation that sent it, when it is a calibration the
 // program could have made: every value within the range of the control it sets, for a start
-// year the area's statistics cover.
+// year the area's statistics cover, from an installation and address that are not banned.
 ScriptReply upload(const Query& q, const ScriptContext& c)
 {
     q.key("g");
@@ -71,13 +72,25 @@ ScriptReply upload(const Query& q, const ScriptContext& c)
     const std::optional<int> lastYear = c.store.lastYear(u.key.county, u.key.area, c.currentYear - 1);
     if (!lastYear || !servedStartYear(u.key.startYear, *lastYear))
         refuse("Parametern f anger ett startår som områdets statistik inte har.");
-    if (c.uploadGate && !c.uploadGate->allow(c.clientAddress, u.identityA, u.identityB))
+    if (c.uploadGate && !c.uploadGate->allow(c.clientAddress, u.identityA, u.identityB, c.store.uploadCounts()))
         refuse("För många uppladdningar; försök igen om en stund.", 429);
-    if (c.writeLock) {
-        std::lock_guard<std::mutex> lock(*c.writeLock);
-        c.store.addUpload(u, c.keep);
-    } else {
-        c.store.addUpload(u, c.keep);
+    std::unique_lock<std::mutex> write;
+    if (c.writeLock)
+        write = std::unique_lock(*c.writeLock);
+    UploadLedger& ledger = c.store.uploads();
+    if (ledger.banned(c.clientAddress, u.identityB)) {
+        const std::string why = "Uppladdningar från den här installationen eller adressen tas inte emot.";
+        ledger.record(u, c.clientAddress, Verdict::Banned, why);
+        refuse(why, 403);
+    }
+    // Stored as pending; it is served only after the server's own replay has verified it. The
+    // acknowledgement waits for that verdict when this server replays it (see the front end).
+    const std::int64_t id = ledger.add(u, c.clientAddress, c.keep);
+    if (write)
+        write.unlock();
+    if (c.verification && u.values.fit > 0) {
+        c.verification->submit(id);
+        return {200, std::string(UploadAccepted), id};
     }
     return {200, std::string(UploadAccepted)};
 }

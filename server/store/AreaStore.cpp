@@ -12,18 +12,8 @@ namespace ravik::server {
 
 namespace {
 
-// Lock numbers of PostgreSQL's advisory locks: one for creating the schema, and one per
-// calibration key so that two servers never prune the same key's rows at once.
+// The lock number of PostgreSQL's advisory lock for creating the schema.
 constexpr std::int64_t SchemaLock = 0x5241564B00000001;
-
-std::int64_t keyLock(const CalibrationKey& k)
-{
-    return 0x5241564C00000000 + (((((static_cast<std::int64_t>(k.county) * 100 + k.area) * 10000 + k.startYear) * 201
-                                         + k.calfMortality) * 11 + k.bullMortality) * 7 + k.cowMortality);
-}
-
-const char* const CalibrationKeyMatch = "county = ?1 AND area = ?2 AND start_year = ?3 AND calf_mortality = ?4 "
-                                        "AND bull_mortality = ?5 AND cow_mortality = ?6";
 
 std::string statisticsColumnList()
 {
@@ -52,16 +42,6 @@ const char* const AreaColumns =
     "county, area, name, county_name, hunting_ha, land_ha, forest_ha, open_a_ha, open_b_ha, urban_ha, capacity, "
     "capacity_trend";
 
-std::string utcNow()
-{
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buffer;
-}
-
 } // namespace
 
 struct AreaStore::Statements
@@ -75,25 +55,7 @@ struct AreaStore::Statements
           years(db.prepare("SELECT year" + statisticsColumnList()
                            + " FROM statistics WHERE county = ?1 AND area = ?2 AND year BETWEEN ?3 AND ?4 ORDER BY year")),
           lastYear(db.prepare("SELECT max(year) FROM statistics WHERE county = ?1 AND area = ?2 AND year BETWEEN ?3 AND ?4")),
-          best(db.prepare(std::string("SELECT fit, start_density, capacity, capacity_trend, density_spread FROM calibrations "
-                                      "WHERE ")
-                          + CalibrationKeyMatch
-                          + " AND fit > 0 AND fit <= 1 AND start_density BETWEEN ?7 AND ?8 "
-                            "AND capacity BETWEEN ?9 AND ?10 AND capacity_trend BETWEEN ?11 AND ?12 "
-                            "AND density_spread >= 0 ORDER BY fit DESC, id DESC LIMIT 1")),
-          installation(db.prepare("INSERT INTO installations (identity_a, identity_b, first_upload) VALUES (?1, ?2, ?3) "
-                                  "ON CONFLICT (identity_a, identity_b) DO UPDATE SET identity_a = excluded.identity_a "
-                                  "RETURNING id")),
-          upload(db.prepare("INSERT INTO calibrations (received, installation, county, area, start_year, calf_mortality, "
-                            "bull_mortality, cow_mortality, fit, start_density, capacity, capacity_trend, density_spread, "
-                            "years) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)")),
-          prune(db.prepare(std::string("DELETE FROM calibrations WHERE ") + CalibrationKeyMatch
-                           + " AND id NOT IN (SELECT id FROM calibrations WHERE " + CalibrationKeyMatch
-                           + " ORDER BY fit DESC, id DESC LIMIT ?7) AND id NOT IN (SELECT id FROM calibrations WHERE "
-                           + CalibrationKeyMatch + " ORDER BY id DESC LIMIT ?7) RETURNING installation")),
-          orphan(db.prepare("DELETE FROM installations WHERE id = ?1 AND NOT EXISTS "
-                            "(SELECT 1 FROM calibrations WHERE installation = ?1)")),
-          uploads(db.prepare("SELECT count(*) FROM calibrations")),
+          uploads(db.prepare("SELECT count(*) FROM audit WHERE verdict <> 'banned'")),
           areaUpsert(db.prepare(std::string("INSERT INTO areas (") + AreaColumns
                                 + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
                                   "ON CONFLICT (county, area) DO UPDATE SET name = excluded.name, "
@@ -102,19 +64,19 @@ struct AreaStore::Statements
                                   "open_a_ha = excluded.open_a_ha, open_b_ha = excluded.open_b_ha, "
                                   "urban_ha = excluded.urban_ha, capacity = excluded.capacity, "
                                   "capacity_trend = excluded.capacity_trend")),
-          yearUpsert(db.prepare(statisticsUpsert())),
-          keyLock(db.dialect() == SqlDialect::Postgres ? db.prepare("SELECT pg_advisory_xact_lock(?1)") : nullptr)
+          yearUpsert(db.prepare(statisticsUpsert()))
     {
     }
 
-    std::unique_ptr<SqlStatement> list, at, one, any, years, lastYear, best, installation, upload, prune, orphan, uploads,
-        areaUpsert, yearUpsert, keyLock;
+    std::unique_ptr<SqlStatement> list, at, one, any, years, lastYear, uploads, areaUpsert, yearUpsert;
 };
 
 AreaStore::AreaStore(const std::string& location, bool create) : m_db(OpenDatabase(location, create))
 {
     createSchema();
     m_st = std::make_unique<Statements>(*m_db);
+    m_uploads = std::make_unique<UploadLedger>(*m_db);
+    m_counts = std::make_unique<UploadCounts>(*m_db);
 }
 
 AreaStore::~AreaStore() = default;
@@ -131,8 +93,16 @@ void AreaStore::createSchema()
     if (stored && *stored > SchemaVersion)
         throw DatabaseError("Databasen är skapad av en nyare version av dataservern (schema " + std::to_string(*stored)
                             + ").");
+    if (stored && *stored == 1)
+        m_db->exec(MigrationFrom1For(m_db->dialect()));
+    // The indexes are made once per version: making one (even one that exists) locks its table
+    // against writers on PostgreSQL, and every new connection passes here.
+    if (!stored || *stored < SchemaVersion)
+        m_db->exec(IndexesFor(m_db->dialect()));
     if (!stored)
         m_db->prepare("INSERT INTO schema_info (version) VALUES (?1)")->bind(1, SchemaVersion).run();
+    else if (*stored < SchemaVersion)
+        m_db->prepare("UPDATE schema_info SET version = ?1")->bind(1, SchemaVersion).run();
     t.commit();
 }
 
@@ -220,84 +190,16 @@ std::optional<int> AreaStore::lastYear(int county, int area, int upTo)
 
 std::optional<Calibration> AreaStore::bestCalibration(const CalibrationKey& k, const CalibrationBounds& b)
 {
-    SqlStatement& s = m_st->best->reset()
-                          .bind(1, k.county)
-                          .bind(2, k.area)
-                          .bind(3, k.startYear)
-                          .bind(4, k.calfMortality)
-                          .bind(5, k.bullMortality)
-                          .bind(6, k.cowMortality)
-                          .bind(7, b.minDensity)
-                          .bind(8, b.maxDensity)
-                          .bind(9, b.minCapacity)
-                          .bind(10, b.maxCapacity)
-                          .bind(11, b.minTrend)
-                          .bind(12, b.maxTrend);
-    std::optional<Calibration> best;
-    if (s.step())
-        best = Calibration{s.real(0), s.real(1), s.integer(2), s.real(3), s.real(4)};
-    s.reset();
-    return best;
+    return m_uploads->best(k, b);
 }
 
-void AreaStore::addUpload(const Upload& u, int keep)
+std::optional<int> AreaStore::positionOf(int county, int area)
 {
-    // Two servers on one PostgreSQL database may meet in a deadlock or a serialisation
-    // failure; the transaction is then rolled back whole and tried again.
-    for (int attempt = 1;; ++attempt) {
-        try {
-            storeUpload(u, keep);
-            return;
-        } catch (const DatabaseError& e) {
-            const bool retry = e.state() == "40P01" || e.state() == "40001";
-            if (!retry || attempt == 3)
-                throw;
-        }
-    }
-}
-
-void AreaStore::storeUpload(const Upload& u, int keep)
-{
-    const std::string now = utcNow();
-    Transaction t(*m_db);
-    if (m_st->keyLock)
-        m_st->keyLock->reset().bind(1, keyLock(u.key)).run();
-    SqlStatement& inst = m_st->installation->reset().bind(1, u.identityA).bind(2, u.identityB).bind(3, now);
-    if (!inst.step())
-        throw DatabaseError("installationen kunde inte registreras");
-    const std::int64_t installation = inst.integer(0);
-    inst.reset();
-    m_st->upload->reset()
-        .bind(1, now)
-        .bind(2, installation)
-        .bind(3, u.key.county)
-        .bind(4, u.key.area)
-        .bind(5, u.key.startYear)
-        .bind(6, u.key.calfMortality)
-        .bind(7, u.key.bullMortality)
-        .bind(8, u.key.cowMortality)
-        .bind(9, u.values.fit)
-        .bind(10, u.values.startDensity)
-        .bind(11, u.values.capacity)
-        .bind(12, u.values.capacityTrend)
-        .bind(13, u.values.densitySpread)
-        .bind(14, u.years)
-        .run();
-    SqlStatement& prune = m_st->prune->reset()
-                              .bind(1, u.key.county)
-                              .bind(2, u.key.area)
-                              .bind(3, u.key.startYear)
-                              .bind(4, u.key.calfMortality)
-                              .bind(5, u.key.bullMortality)
-                              .bind(6, u.key.cowMortality)
-                              .bind(7, keep);
-    std::vector<std::int64_t> installations;
-    while (prune.step())
-        installations.push_back(prune.integer(0));
-    prune.reset();
-    for (std::int64_t id : installations)
-        m_st->orphan->reset().bind(1, id).run();
-    t.commit();
+    const std::vector<AreaRow> list = areasOf(county);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].area == area)
+            return static_cast<int>(i);
+    return std::nullopt;
 }
 
 void AreaStore::importData(const std::vector<AreaRow>& areas, const std::vector<YearRow>& years)

@@ -2,6 +2,8 @@
 
 #include "store/Records.h"
 #include "store/Sql.h"
+#include "store/UploadCounts.h"
+#include "store/UploadLedger.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,16 +36,18 @@ public:
     std::vector<YearRow> years(int county, int area, int lastYear);
     /// The last stored year of an area from FirstStatisticsYear to `lastYear`.
     std::optional<int> lastYear(int county, int area, int lastYear);
-    /// The stored calibration with the best fit in (0, 1] (the latest among equals) of those
-    /// within `bounds` and with a spread of at least 0.
+    /// The position of an area in its county's list.
+    std::optional<int> positionOf(int county, int area);
+    /// The calibration served for `key` (see UploadLedger::best).
     std::optional<Calibration> bestCalibration(const CalibrationKey& key, const CalibrationBounds& bounds);
-    /// Stores an upload in its own transaction and keeps, of its key, only the `keep` best and
-    /// the `keep` latest calibrations (an installation left without any goes too); returns once
-    /// it is committed.
-    void addUpload(const Upload& upload, int keep);
+    /// The uploads: the calibrations kept with the server's verdict, and the record of each.
+    UploadLedger& uploads() { return *m_uploads; }
+    /// The uploads of each client and minute, for a limit that holds across servers.
+    UploadCounts& uploadCounts() { return *m_counts; }
     /// Inserts or replaces areas and years, all in one transaction: all or nothing.
     void importData(const std::vector<AreaRow>& areas, const std::vector<YearRow>& years);
-    /// Number of stored uploads (for the operator and the tests).
+    /// Number of uploads stored (each is on record, whatever became of it; for the operator and
+    /// the tests).
     std::int64_t uploadCount();
     /// The connection itself, for copying and inspecting the tables.
     SqlDatabase& database() { return *m_db; }
@@ -51,12 +55,13 @@ public:
 private:
     struct Statements;
     void createSchema();
-    void storeUpload(const Upload& upload, int keep);
     AreaRow readArea(SqlStatement& s) const;
     std::optional<AreaRow> single(SqlStatement& s);
 
     std::unique_ptr<SqlDatabase> m_db;
     std::unique_ptr<Statements> m_st;
+    std::unique_ptr<UploadLedger> m_uploads;
+    std::unique_ptr<UploadCounts> m_counts;
 };
 
 } // namespace ravik::server

@@ -65,7 +65,7 @@ bool CopyDatabase(const std::string& from, const std::string& to, std::string& m
             message += " " + std::to_string(copyTable(in, out, table)) + " rader ur " + table.name + ",";
         if (out.dialect() == SqlDialect::Postgres) {
             // Rows keep their numbers; new rows are numbered after them.
-            for (const char* table : {"installations", "calibrations"}) {
+            for (const char* table : {"installations", "calibrations", "audit"}) {
                 out.exec(std::string("SELECT setval(pg_get_serial_sequence('") + table + "', 'id'), "
                          + "(SELECT coalesce(max(id), 0) + 1 FROM " + table + "), false)");
             }

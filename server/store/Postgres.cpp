@@ -18,7 +18,10 @@ namespace {
         message.pop_back();
     if (result)
         PQclear(result);
-    throw DatabaseError(context + ": " + message, 0, state ? state : "");
+    // A broken connection, a connection failure (class 08) or the server shutting down (57P0x).
+    const std::string code = state ? state : "";
+    const bool lost = PQstatus(conn) == CONNECTION_BAD || code.rfind("08", 0) == 0 || code.rfind("57P0", 0) == 0;
+    throw DatabaseError(context + ": " + message, 0, code, lost);
 }
 
 /// Runs a result-checked command; throws on anything but success.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ravik::server {
 
@@ -72,6 +73,13 @@ struct CalibrationBounds
     double maxTrend = 0;
 };
 
+/// What became of an upload: waiting for the server's replay, verified and served by the
+/// server's fit, refused (its claimed fit far above the server's, or not replayable), revoked
+/// by an official, refused from a banned installation or address, a manual upload (fit 0,
+/// kept and never served), or dropped from the bounded store before its replay.
+enum class Verdict { Pending, Verified, Refused, Revoked, Banned, Manual, Dropped };
+std::string_view VerdictName(Verdict v);
+
 /// One received calibration result with the installation that sent it.
 struct Upload
 {
@@ -80,6 +88,32 @@ struct Upload
     CalibrationKey key;
     Calibration values;
     int years = 0;
+};
+
+/// A stored upload waiting for its replay: `values.fit` is the fit its sender claimed.
+struct PendingUpload
+{
+    std::int64_t id = 0;
+    CalibrationKey key;
+    Calibration values;
+};
+
+/// One upload on record.
+struct AuditRow
+{
+    std::int64_t id = 0;
+    std::string received;
+    std::string clientAddress;
+    std::string identityA;
+    std::string identityB;
+    CalibrationKey key;
+    double claimedFit = 0;
+    double startDensity = 0;
+    std::int64_t capacity = 0;
+    double capacityTrend = 0;
+    std::optional<double> serverFit;
+    std::string verdict;
+    std::string reason;
 };
 
 } // namespace ravik::server

@@ -8,10 +8,16 @@
 namespace ravik::server {
 
 /// The version of the tables this server creates and reads; a database of a newer one is refused.
-constexpr int SchemaVersion = 1;
+/// Version 2 added the server's own verdict on each calibration, the record of every upload, the
+/// pinned calibrations and the bans.
+constexpr int SchemaVersion = 2;
 
-/// The statements that create every table and index missing from a database of `dialect`.
+/// The statements that create every table missing from a database of `dialect`.
 std::string SchemaFor(SqlDialect dialect);
+/// The statements that create every index missing (after any migration).
+std::string IndexesFor(SqlDialect dialect);
+/// The statements that bring the tables of version 1 to the current version.
+std::string MigrationFrom1For(SqlDialect dialect);
 
 /// How a value of a stored table is read and written when a database is copied.
 enum class ColumnType { Integer, Real, Text };

@@ -13,17 +13,21 @@ namespace ravik::server {
 class DatabaseError : public std::runtime_error
 {
 public:
-    explicit DatabaseError(const std::string& what, int code = 0, std::string state = {})
-        : std::runtime_error(what), m_code(code), m_state(std::move(state))
+    explicit DatabaseError(const std::string& what, int code = 0, std::string state = {}, bool connectionLost = false)
+        : std::runtime_error(what), m_code(code), m_state(std::move(state)), m_connectionLost(connectionLost)
     {
     }
     int code() const { return m_code; }
     /// The five-character SQLSTATE of a PostgreSQL error (empty for SQLite).
     const std::string& state() const { return m_state; }
+    /// The connection to the database server is gone (it restarted, or the network failed): a
+    /// new connection may well succeed.
+    bool connectionLost() const { return m_connectionLost; }
 
 private:
     int m_code;
     std::string m_state;
+    bool m_connectionLost;
 };
 
 /// One prepared statement. Values are only ever bound, never pasted into SQL text. Placeholders

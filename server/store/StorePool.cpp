@@ -2,8 +2,10 @@
 
 namespace ravik::server {
 
-StorePool::Lease StorePool::borrow()
+StorePool::Lease StorePool::borrow(bool fresh)
 {
+    if (fresh)
+        return Lease(*this, std::make_unique<AreaStore>(m_location, false));
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_idle.empty()) {
@@ -13,6 +15,15 @@ StorePool::Lease StorePool::borrow()
         }
     }
     return Lease(*this, std::make_unique<AreaStore>(m_location, false));
+}
+
+void StorePool::dropIdle()
+{
+    std::vector<std::unique_ptr<AreaStore>> idle;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        idle.swap(m_idle);
+    }
 }
 
 void StorePool::giveBack(std::unique_ptr<AreaStore> s)

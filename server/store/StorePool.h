@@ -37,8 +37,11 @@ public:
         std::unique_ptr<AreaStore> m_store;
     };
 
-    /// An idle connection, or a new one when every connection is lent out. Throws DatabaseError.
-    Lease borrow();
+    /// An idle connection, or a new one when every connection is lent out or `fresh` is set.
+    /// Throws DatabaseError.
+    Lease borrow(bool fresh = false);
+    /// Closes the idle connections (after one was found lost: the others are likely lost too).
+    void dropIdle();
 
 private:
     void giveBack(std::unique_ptr<AreaStore> s);

@@ -1,17 +1,25 @@
 #include "uploads/UploadGate.h"
 
+#include "store/UploadCounts.h"
+
+#include <ctime>
 #include <string>
 
 namespace ravik::server {
 
-bool UploadGate::allow(std::string_view address, std::string_view identityA, std::string_view identityB)
+bool UploadGate::allow(std::string_view address, std::string_view identityA, std::string_view identityB,
+                       UploadCounts& counts)
 {
-    if (!m_enabled)
+    if (m_perMinute <= 0)
         return true;
-    if (!m_addresses.allow(address))
-        return false;
     // The two texts joined by a byte neither may hold (they have no control characters).
-    return m_installations.allow(std::string(identityA) + '\x1F' + std::string(identityB));
+    const std::string installation = std::string(identityA) + '\x1F' + std::string(identityB);
+    if (!m_inDatabase)
+        return m_addresses.allow(address) && m_installations.allow(installation);
+    // The servers' clocks agree on the minute (they keep time by NTP).
+    const std::int64_t minute = static_cast<std::int64_t>(std::time(nullptr)) / 60;
+    return counts.count("a\x1F" + std::string(address), minute) <= m_perMinute
+           && counts.count("i\x1F" + installation, minute) <= m_perMinute;
 }
 
 } // namespace ravik::server

@@ -6,16 +6,26 @@
 
 namespace ravik::server {
 
+class UploadCounts;
+
 /// The limits of uploads: per client address and per installation identity. A limit of 0 or
-/// less lets everything through.
+/// less lets everything through. Counted in this process (a bucket per key that refills evenly,
+/// for SQLite: one server per file), or in the database (PostgreSQL: every server of the
+/// database counts in one table, `perMinute` per calendar minute, so N servers allow what one
+/// allows).
 class UploadGate
 {
 public:
-    explicit UploadGate(int perMinute) : m_enabled(perMinute > 0), m_addresses(perMinute), m_installations(perMinute) {}
-    bool allow(std::string_view address, std::string_view identityA, std::string_view identityB);
+    explicit UploadGate(int perMinute, bool countInDatabase = false)
+        : m_perMinute(perMinute), m_inDatabase(countInDatabase), m_addresses(perMinute), m_installations(perMinute)
+    {
+    }
+    /// Takes one upload of the client; `counts` is the database connection of the request.
+    bool allow(std::string_view address, std::string_view identityA, std::string_view identityB, UploadCounts& counts);
 
 private:
-    bool m_enabled;
+    int m_perMinute;
+    bool m_inDatabase;
     RateLimiter m_addresses;
     RateLimiter m_installations;
 };

@@ -145,8 +145,9 @@ TEST(DataServer, RefusalsReachTheClientAsStatusLinesAndTheServerGoesOn)
 TEST_P(DataServerBackends, ConcurrentUploadsFromEightClientsAreAllKept)
 {
     // 400 mortality settings, each uploaded 4 times: no more than a key keeps, so all are kept.
+    // This server replays none of them (another would): they stay pending.
     RAVIK_NEW_DATABASE(database, GetParam(), dir.folder());
-    test::RunningServer server(test::SeedDataDir(), 2026, database);
+    test::RunningServer server(test::SeedDataDir(), 2026, database, 0, 0);
     std::atomic<int> acknowledged{0}, other{0};
     std::vector<std::thread> clients;
     for (int c = 0; c < 8; ++c) {
@@ -172,19 +173,14 @@ TEST_P(DataServerBackends, ConcurrentUploadsFromEightClientsAreAllKept)
     EXPECT_EQ(other.load(), 0);
     AreaStore store(server.databasePath(), false);
     EXPECT_EQ(store.uploadCount(), 1600);
-    const std::optional<Calibration> best =
-        store.bestCalibration({14, 5, 2013, 8, 1, 2}, HonestCalibrationBounds());
-    ASSERT_TRUE(best);
-    EXPECT_DOUBLE_EQ(best->fit, 0.283); // client 0, n = 183
+    EXPECT_EQ(store.uploads().pendingIds(2000).size(), 1600u);
 
-    // The program sees the best one in both answers that carry a calibration.
+    // An upload the server has not verified is never handed out, whatever fit it claims.
     const ServerClient client(server.base());
-    EXPECT_EQ(client.ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=1&g=2"),
-              "R2;0,283;7,200;230;1,500;0,400");
+    EXPECT_EQ(client.ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=1&g=2"), "Ingen kalibrering");
     const std::vector<std::string> lines =
         split(client.ServerGet("raviksql.php", "a=14&b=5&c=1&d=tkwjooqio&e=8&f=1&g=2"), ';');
-    ASSERT_EQ(lines.size(), 16u);
-    EXPECT_EQ(lines.back(), "R2|0,283|7,200|230|1,500");
+    ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(split(lines[0], '|')[15], "5");
 }
 

@@ -68,6 +68,14 @@ protected:
         return r.body;
     }
 
+    // Settles every pending upload as the server's replay does when its fit is the claimed one.
+    void verifyAsClaimed()
+    {
+        for (std::int64_t id : store->uploads().pendingIds(1000))
+            if (const std::optional<PendingUpload> p = store->uploads().pending(id))
+                store->uploads().settle(*p, true, p->values.fit, "");
+    }
+
     static std::string upload(const std::string& fit, const std::string& density, const std::string& f = "14052013",
                               const std::string& mortality = "i=8&j=2&k=2", const std::string& ident = "a=inst1&b=dator")
     {
@@ -132,6 +140,9 @@ TEST_P(Scripts, TheBestUploadIsHandedOutForItsAreaStartYearAndMortalitySettings)
     EXPECT_EQ(ok("hr2sql.php", upload("0,950", "5,000", "14052013", "i=6&j=2&k=2")), "Registrerat");
     EXPECT_EQ(ok("hr2sql.php", upload("0,990", "5,000", "14052014")), "Registrerat");
     EXPECT_EQ(store->uploadCount(), 6);
+    // Nothing is handed out before the server's replay has verified it.
+    EXPECT_EQ(ok("raviksql_R2.php", r2), "Ingen kalibrering");
+    verifyAsClaimed();
 
     EXPECT_EQ(ok("raviksql_R2.php", r2), "R2;0,812;7,200;230;1,500;0,400");
     EXPECT_EQ(ok("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=6&f=2&g=2"), "R2;0,950;5,000;230;1,500;0,400");
@@ -258,6 +269,7 @@ TEST_P(Scripts, RandomInputNeverCrashesNeverChangesTheDataAndIsAnsweredCleanly)
         }
     }
     EXPECT_GT(accepted, 0u); // the identity texts take any short text
+    verifyAsClaimed();
     EXPECT_EQ(ok("ravikAFOsql.php", "a=14&b=dummy&c=dummy&d=tkwjooqio"), "14|Län|Kullingsberg|Tiveden väst");
     EXPECT_EQ(split(ok("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2"), ';').size(), 6u);
 }
@@ -298,6 +310,7 @@ TEST_P(Scripts, APoisonedCalibrationIsRefusedAndNeverHandedOut)
     // A poisoned row already stored (by an older server, or by hand) is passed over for the best
     // honest one, in both answers that carry a calibration.
     EXPECT_EQ(ok("hr2sql.php", honest), "Registrerat");
+    verifyAsClaimed();
     store->database().exec(
         "INSERT INTO calibrations (received, installation, county, area, start_year, calf_mortality, bull_mortality, "
         "cow_mortality, fit, start_density, capacity, capacity_trend, density_spread, years) "
@@ -318,7 +331,10 @@ TEST_P(Scripts, UploadsAreLimitedPerAddressAndInstallationAndKeptWithinBounds)
         c.clientAddress = address;
         const std::string fitText = "0," + std::string(fit < 100 ? "0" : "") + std::string(fit < 10 ? "0" : "")
                                     + std::to_string(fit);
-        return AnswerScript("hr2sql.php", parse(upload(fitText, "7,200", "14052013", "i=8&j=2&k=2", identity)), c);
+        const ScriptReply r =
+            AnswerScript("hr2sql.php", parse(upload(fitText, "7,200", "14052013", "i=8&j=2&k=2", identity)), c);
+        verifyAsClaimed();
+        return r;
     };
     // An early poor upload, crowded out later with its installation; then 15 rising fits and 15
     // low ones: the best and the latest differ.

@@ -1,6 +1,8 @@
 #include "store/AreaStore.h"
 #include "store/CsvImport.h"
 #include "ServerTestSupport.h"
+
+#include "core/NumberFormat.h"
 #include "areadata/ServerClient.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -54,12 +57,17 @@ namespace {
 /// Eight clients upload (each upload with mortality settings of its own, so none is crowded
 /// out) until the server, sent `sig` once 100 are acknowledged, is gone. Returns the identities
 /// of the acknowledged uploads; `exitStatus` and `stopTime` tell how the server ended.
+/// The server verifies nothing, so the uploads stay pending.
 std::set<std::string> uploadUntilStopped(const std::string& db, int sig, int& exitStatus,
                                          std::chrono::steady_clock::duration& stopTime)
 {
     std::mutex lock;
     std::set<std::string> acknowledged;
-    test::ServerProcess server(serverArgs(db));
+    // No replays in this server: an upload is acknowledged once committed (a server that replays
+    // answers after the verdict, and each of these uploads would first need a base estimation).
+    std::vector<std::string> args = serverArgs(db);
+    args.insert(args.end(), {"--verify-threads", "0"});
+    test::ServerProcess server(args);
     if (!server.waitUntilListening())
         return {};
     std::atomic<bool> stop{false};
@@ -107,8 +115,7 @@ std::set<std::string> storedUploads(const std::string& db)
     std::set<std::string> stored;
     AreaStore store(db, false);
     const std::unique_ptr<SqlStatement> s = store.database().prepare(
-        "SELECT i.identity_b FROM calibrations c JOIN installations i ON c.installation = i.id "
-        "WHERE i.identity_a = 'krasch'");
+        "SELECT identity_b FROM audit WHERE identity_a = 'krasch'");
     while (s->step())
         stored.insert(s->text(0));
     return stored;
@@ -131,13 +138,14 @@ TEST_P(ServerProcessBackends, KillingTheServerDuringUploadsLosesNoAcknowledgedUp
     // The database opens again and the server serves from it.
     test::ServerProcess again(serverArgs(db));
     ASSERT_TRUE(again.waitUntilListening());
-    // Any acknowledged upload is handed out for its mortality settings.
+    // It answers, and an upload left pending is never handed out before its replay.
     const std::string& one = *acknowledged.begin();
     const int c = std::stoi(one.substr(1)), n = std::stoi(one.substr(one.find('-') + 1));
-    EXPECT_EQ(ServerClient(again.base())
-                  .ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=" + std::to_string(n % 201)
-                                                    + "&f=" + std::to_string(c) + "&g=" + std::to_string(n / 201 % 7)),
-              "R2;0,500;7,200;230;1,500;0,400");
+    const std::string answer = ServerClient(again.base())
+                                   .ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=" + std::to_string(n % 201)
+                                                                     + "&f=" + std::to_string(c)
+                                                                     + "&g=" + std::to_string(n / 201 % 7));
+    EXPECT_TRUE(answer == "Ingen kalibrering" || answer.rfind("R2;", 0) == 0) << answer;
 }
 
 TEST_P(ServerProcessBackends, SigtermDuringUploadsStopsWithinTwoSecondsKeepingEveryAcknowledgedUpload)
@@ -255,10 +263,61 @@ TEST(ServerProcess, TwoServersOnOnePostgresDatabaseShareUploadsAndKeepTheBoundsO
     for (std::thread& t : clients)
         t.join();
     EXPECT_EQ(acknowledged.load(), 200);
-    const std::int64_t kept = AreaStore(db, false).uploadCount();
-    EXPECT_GE(kept, 5);
-    EXPECT_LE(kept, 10);
-    for (const test::ServerProcess* server : {&first, &second})
-        EXPECT_EQ(ServerClient(server->base()).ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"),
-                  "R2;0,697;7,200;230;1,500;0,400");
+    EXPECT_EQ(AreaStore(db, false).uploadCount(), 200);
+    ASSERT_TRUE(test::WaitUntilVerified(db));
+    AreaStore store(db, false);
+    const std::unique_ptr<SqlStatement> rows = store.database().prepare("SELECT count(*) FROM calibrations");
+    ASSERT_TRUE(rows->step());
+    EXPECT_LE(rows->integer(0), 10);
+    // The uploads differ only in the fit they claim: both servers hand out the one calibration
+    // with the fit of their own replay, whatever was claimed.
+    const std::string served =
+        ServerClient(first.base()).ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2");
+    EXPECT_EQ(ServerClient(second.base()).ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"),
+              served);
+    const std::unique_ptr<SqlStatement> fits =
+        store.database().prepare("SELECT DISTINCT server_fit FROM audit WHERE server_fit IS NOT NULL");
+    std::vector<double> serverFits;
+    while (fits->step())
+        serverFits.push_back(fits->real(0));
+    ASSERT_EQ(serverFits.size(), 1u);
+    if (serverFits[0] > 0)
+        EXPECT_EQ(served.substr(0, 8), "R2;" + ravik::ServerReal(serverFits[0]));
+    else
+        EXPECT_EQ(served, "Ingen kalibrering");
+}
+
+TEST(ServerProcess, TwoServersOnOnePostgresDatabaseHoldAClientToOneUploadLimit)
+{
+    TempDir dir;
+    RAVIK_NEW_DATABASE(db, test::Backend::Postgres, dir.folder());
+    std::vector<std::string> args = serverArgs(db);
+    args.back() = "5"; // --uploads-per-minute
+    test::ServerProcess first(args);
+    ASSERT_TRUE(first.waitUntilListening());
+    test::ServerProcess second(args);
+    ASSERT_TRUE(second.waitUntilListening());
+    // Manual uploads (fit 0, answered at once) from one address, each to the other server. The
+    // limit counts calendar minutes: a run that crosses into a new one is made again.
+    const auto minute = [] { return std::time(nullptr) / 60; };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::time_t start = minute();
+        int accepted = 0, refused = 0;
+        for (int n = 0; n < 12; ++n) {
+            const ServerClient client((n % 2 ? second : first).base());
+            const std::string answer = client.ServerGet(
+                "hr2sql.php", "a=grans&b=k" + std::to_string(attempt * 100 + n)
+                                  + "&c=0,000&d=230&e=0&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2&l=0,400&m=9");
+            (answer == "Registrerat" ? accepted : refused) += 1;
+            if (answer != "Registrerat") {
+                EXPECT_EQ(answer, "HTTP/1.1 429 Too Many Requests");
+            }
+        }
+        if (minute() != start)
+            continue;
+        EXPECT_EQ(accepted, 5);
+        EXPECT_EQ(refused, 7);
+        return;
+    }
+    FAIL() << "every run crossed a minute";
 }

@@ -58,11 +58,12 @@ std::string SeedDataDir()
 }
 
 RunningServer::RunningServer(const std::string& seedDir, int currentYear, const std::string& database,
-                             int uploadsPerMinute)
+                             int uploadsPerMinute, int verifyThreads)
     : m_dbPath(database.empty() ? m_dir.folder() + "server.sqlite" : database)
 {
     DataServerOptions options;
     options.uploadsPerMinute = uploadsPerMinute;
+    options.verifyThreads = verifyThreads;
     options.port = 0;
     options.databasePath = m_dbPath;
     options.seedDirectory = seedDir;
@@ -74,6 +75,18 @@ RunningServer::RunningServer(const std::string& seedDir, int currentYear, const 
     if (!m_server->open(error))
         throw std::runtime_error(error);
     m_thread = std::thread([this] { m_server->serve(); });
+}
+
+bool WaitUntilVerified(const std::string& db, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    AreaStore store(db, false);
+    while (!store.uploads().pendingIds(1).empty()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 RunningServer::~RunningServer()

@@ -75,12 +75,13 @@ std::string NewDatabase(Backend backend, const std::string& folder, std::string&
 
 /// A data server in this process on a free loopback port, with a new database (an SQLite file
 /// in its own temporary folder, or `database` when given) seeded from `seedDir`. Uploads are
-/// not limited unless `uploadsPerMinute` says so. Stopped (and the file removed) when it goes.
+/// not limited unless `uploadsPerMinute` says so; `verifyThreads` replay them (0: they stay
+/// pending). Stopped (and the file removed) when it goes.
 class RunningServer
 {
 public:
     explicit RunningServer(const std::string& seedDir, int currentYear = 2026, const std::string& database = {},
-                           int uploadsPerMinute = 0);
+                           int uploadsPerMinute = 0, int verifyThreads = 2);
     ~RunningServer();
     std::string base() const { return m_server->baseUrl(); }
     std::string databasePath() const { return m_dbPath; }
@@ -132,6 +133,9 @@ long ResidentKilobytes(int pid);
 void RaiseOpenFileLimit();
 /// The `fraction` quantile (0..1) of `values`.
 double Quantile(std::vector<double> values, double fraction);
+
+/// Waits until no upload in database `db` is pending any more; false when `limit` passed first.
+bool WaitUntilVerified(const std::string& db, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 /// Runs ravik-dataserver with `args` to completion and returns its exit status.
 int RunServerCommand(const std::vector<std::string>& args);

@@ -1,0 +1,48 @@
+#include "verify/BaseStates.h"
+
+namespace ravik::server {
+
+BaseStates::Key BaseStates::keyOf(const CalibrationKey& k)
+{
+    return {k.county, k.area, k.startYear, k.calfMortality, k.bullMortality, k.cowMortality};
+}
+
+std::shared_ptr<BaseState> BaseStates::find(const CalibrationKey& key, const std::string& answer) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_states.find(keyOf(key));
+    return it != m_states.end() && it->second->answer == answer ? it->second : nullptr;
+}
+
+std::shared_ptr<BaseState> BaseStates::keep(const CalibrationKey& key, const std::string& answer,
+                                            const Workspace& settled)
+{
+    auto state = std::make_shared<BaseState>();
+    state->answer = answer;
+    if (!state->ws.copyStateFrom(settled))
+        return nullptr;
+    std::lock_guard lock(m_mutex);
+    const Key k = keyOf(key);
+    const auto it = m_states.find(k);
+    if (it != m_states.end()) {
+        // Made again from other statistics (or by another verifier at the same time): the
+        // newest stands.
+        it->second = state;
+        return state;
+    }
+    m_states.emplace(k, state);
+    m_order.push_back(k);
+    if (m_order.size() > m_kept) {
+        m_states.erase(m_order.front());
+        m_order.pop_front();
+    }
+    return state;
+}
+
+std::size_t BaseStates::size() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_states.size();
+}
+
+} // namespace ravik::server

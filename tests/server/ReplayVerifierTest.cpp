@@ -1,0 +1,59 @@
+#include "ServerTestSupport.h"
+
+#include "core/Clock.h"
+#include "store/SeedData.h"
+#include "verify/BaseStates.h"
+#include "verify/Judgement.h"
+#include "verify/OwnAnswers.h"
+#include "verify/ReplayVerifier.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace ravik::server::test {
+
+// What `ravik-cli estimate --area 14/1` made of the bundled data: start year 2013, start density
+// 17.5 (Trk_density 175), capacity 254, trend −3.2, with the program's fit 0.6056.
+constexpr double ProgramsFit = 0.6056;
+const Calibration Estimated{0.606, 17.5, 254, -3.2, 1.78};
+const CalibrationKey EstimatedKey{14, 1, 2013, 8, 2, 2};
+
+TEST(ReplayVerifier, AgreesWithTheProgramsOwnFitAndFindsNoFitInAbsurdNumbers)
+{
+    ravik::test::TempDir dir;
+    AreaStore store(dir.folder() + "db.sqlite", true);
+    std::string error;
+    ASSERT_TRUE(SeedDatabase(store, SeedDataDir(), error)) << error;
+    BaseStates bases;
+    ReplayVerifier verifier(OwnAnswers(store, [] { return 2026; }), bases);
+
+    const ReplayedFit first = verifier.fit(EstimatedKey, 1, Estimated);
+    ASSERT_TRUE(first.replayed) << first.why;
+    EXPECT_NEAR(first.fit, ProgramsFit, 0.05);
+    EXPECT_TRUE(Judge(Estimated.fit, first).verified);
+    EXPECT_EQ(bases.size(), 1u);
+
+    // The same area again starts from the kept base state: a replay alone (measured, not timed).
+    const double cpu = ProcessCpuSeconds();
+    const ReplayedFit again = verifier.fit(EstimatedKey, 1, Calibration{0.606, 17.6, 256, -2.5, 1.78});
+    std::printf("CPU of one replay: %.1f ms\n", (ProcessCpuSeconds() - cpu) * 1000);
+    ASSERT_TRUE(again.replayed);
+    EXPECT_NEAR(again.fit, ProgramsFit, 0.05);
+
+    // Fit 1 claimed with numbers inside the controls' ranges but far from the area's: the
+    // replay finds no such fit, so the upload is refused with its reason.
+    for (const Calibration& absurd : {Calibration{1.0, 0.1, 1, -15, 0}, Calibration{1.0, 30, 1000, 15, 0},
+                                      Calibration{1.0, 5, 254, -3.2, 0}}) {
+        const ReplayedFit f = verifier.fit(EstimatedKey, 1, absurd);
+        const Judgement j = Judge(absurd.fit, f);
+        EXPECT_FALSE(j.verified) << absurd.startDensity << " " << f.fit;
+        EXPECT_FALSE(j.reason.empty());
+        EXPECT_LT(f.fit, 0.9);
+    }
+    // A fit claimed a little above the server's stands; more than 0.1 above does not.
+    EXPECT_TRUE(Judge(first.fit + 0.09, first).verified);
+    EXPECT_FALSE(Judge(first.fit + 0.11, first).verified);
+}
+
+} // namespace ravik::server::test
