@@ -44,7 +44,7 @@ const char* const Usage =
     "       ravik-cli plan --goal LÅG-HÖG [--area LÄN/PLATS] [--years K] [--level P] [--json]\n"
     "  plan föreslår den avskjutning som når förvaltningsmålet; ravik-cli plan --help.\n";
 
-int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runCommand(const std::vector<std::string>& args, const CliPlaces& places, std::ostream& out, std::ostream& err)
 {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         (args.empty() ? err : out) << Usage;
@@ -57,17 +57,17 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (args[0] == "seasons")
         return runSeasons(args, out, err);
     if (args[0] == "area")
-        return runArea(args, out, err);
+        return runArea(args, places, out, err);
     if (args[0] == "estimate")
-        return runEstimate(args, out, err);
+        return runEstimate(args, places, out, err);
     if (args[0] == "open-area")
         return runOpenArea(args, out, err);
     if (args[0] == "export")
         return runExport(args, out, err);
     if (args[0] == "outlook")
-        return runOutlook(args, out, err);
+        return runOutlook(args, places, out, err);
     if (args[0] == "plan")
-        return runPlan(args, out, err);
+        return runPlan(args, places, out, err);
     if (args[0] != "run") {
         err << "Okänt kommando: " << args[0] << "\n" << Usage;
         return ExitUsage;
@@ -79,10 +79,15 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    return runCli(args, DefaultCliPlaces(), out, err);
+}
+
+int runCli(const std::vector<std::string>& args, const CliPlaces& places, std::ostream& out, std::ostream& err)
+{
     // Whatever escapes a command ends the program with a message and a failure status, never
     // with an abort.
     try {
-        return runCommand(args, out, err);
+        return runCommand(args, places, out, err);
     } catch (const std::exception& e) {
         err << "Körningen avbröts av ett fel: " << e.what() << "\n";
     } catch (...) {

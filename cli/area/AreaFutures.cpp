@@ -4,6 +4,7 @@
 #include "app/estimation/Estimation.h"
 #include "app/estimation/LikelihoodEstimation.h"
 #include "area/AreaEstimate.h"
+#include "area/AreaServer.h"
 #include "area/AreaSession.h"
 #include "shared/ExitStatus.h"
 
@@ -15,19 +16,20 @@ namespace {
 
 // The area's import, replay and estimate, made once in `session`; the futures copy that state.
 // Returns the exit status when it fails.
-std::optional<int> estimateArea(CliSession& session, const AreaOptions& o, std::ostream& err)
+std::optional<int> estimateArea(CliSession& session, const AreaOptions& o, const CliPlaces& places, std::ostream& err)
 {
     const std::optional<int> county = CountyEntryFor(o, err);
     if (!county)
         return ExitUsage;
-    ServerClient client(o.server);
-    if (!StartAreaSession(session, client, err))
+    // The server (a bundled one started for it) is needed for the import and the estimate only.
+    AreaServer server(o, places);
+    if (!StartAreaSession(session, server, err))
         return ExitFailure;
     const AreaEstimate estimate = ImportAndEstimate(session, o, *county, err);
     session.ws.serverGet = nullptr; // the futures ask the server nothing
     switch (estimate.status) {
     case AreaEstimate::Status::ImportFailed:
-        err << AreaImportFailure << "\n";
+        err << server.importFailure() << "\n";
         return ExitFailure;
     case AreaEstimate::Status::NoSuchStartYear:
         return ExitUsage;
@@ -59,10 +61,10 @@ std::optional<double> continueFromLikelihood(Workspace& ws, unsigned threads, st
 
 } // namespace
 
-std::optional<int> EstimateAreaForFutures(CliSession& session, const AreaOptions& o, bool likelihood,
-                                          unsigned threads, double& spread, std::ostream& err)
+std::optional<int> EstimateAreaForFutures(CliSession& session, const AreaOptions& o, const CliPlaces& places,
+                                          bool likelihood, unsigned threads, double& spread, std::ostream& err)
 {
-    if (const std::optional<int> failed = estimateArea(session, o, err))
+    if (const std::optional<int> failed = estimateArea(session, o, places, err))
         return failed;
     spread = session.ws.calibration.estimation.DensitySpread;
     if (likelihood) {

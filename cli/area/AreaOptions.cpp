@@ -28,6 +28,7 @@ bool ParseAreaOption(const std::string& a, const std::string& value, AreaOptions
         o.position = static_cast<int>(position);
     } else if (a == "--server") {
         o.server = value;
+        o.serverGiven = true;
     } else if (a == "--save-area") {
         o.saveArea = value;
     } else if (a == "--start-year") {

@@ -20,6 +20,8 @@ struct AreaOptions
     int county = 0;
     int position = 0;
     std::string server = DefaultDataServerBaseUrl();
+    /// --server was given: that server is used as it is, and no bundled server is started.
+    bool serverGiven = false;
     std::optional<int> startYear;
     std::uint64_t seed = 5489u;
     bool json = false;

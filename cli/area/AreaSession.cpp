@@ -2,7 +2,6 @@
 
 #include "app/area/AreaImport.h"
 #include "app/state/Workspace.h"
-#include "areadata/ServerFetch.h"
 
 #include <algorithm>
 #include <ostream>
@@ -19,10 +18,11 @@ std::optional<int> CountyEntryFor(const AreaOptions& o, std::ostream& err)
     return std::nullopt;
 }
 
-bool StartAreaSession(CliSession& session, const ServerClient& client, std::ostream& err)
+bool StartAreaSession(CliSession& session, AreaServer& server, std::ostream& err)
 {
+    server.startIfNeeded();
     Workspace& ws = session.ws;
-    ws.serverGet = ClientSource(client);
+    ws.serverGet = server.source();
     if (!session.start(err))
         return false;
     // The menu "Område" as the window builds it once it is shown.

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "area/AreaOptions.h"
-#include "areadata/ServerClient.h"
+#include "area/AreaServer.h"
 #include "shared/CliSession.h"
 
 namespace ravik::cli {
@@ -16,10 +16,11 @@ namespace ravik::cli {
 /// entry has it.
 std::optional<int> CountyEntryFor(const AreaOptions& o, std::ostream& err);
 
-/// Starts the session as the program does, asking `client` for what the server answers, builds the
-/// menu "Område" and lets the welcome and the hunt reset that follow the start pass, as they would
-/// for a person. False (with the reason on `err`) when the start fails.
-bool StartAreaSession(CliSession& session, const ServerClient& client, std::ostream& err);
+/// Starts the bundled server when `server` needs it, then the session as the program does, asking
+/// `server` for what it answers, builds the menu "Område" and lets the welcome and the hunt reset
+/// that follow the start pass, as they would for a person. False (with the reason on `err`) when
+/// the start fails.
+bool StartAreaSession(CliSession& session, AreaServer& server, std::ostream& err);
 
 /// Chooses the options' start year in the imported area's list, as a person would in the list,
 /// when one was asked for. False (with the reason on `err`) when the area has no such start year.

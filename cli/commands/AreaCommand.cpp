@@ -6,7 +6,7 @@
 #include "area/AreaReplay.h"
 #include "area/AreaReport.h"
 #include "area/AreaSession.h"
-#include "areadata/ServerClient.h"
+#include "area/AreaServer.h"
 #include "shared/CliSession.h"
 #include "shared/ExitStatus.h"
 
@@ -29,7 +29,7 @@ const char* const Usage =
 
 } // namespace
 
-int runArea(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runArea(const std::vector<std::string>& args, const CliPlaces& places, std::ostream& out, std::ostream& err)
 {
     AreaOptions o;
     bool help = false;
@@ -41,10 +41,10 @@ int runArea(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!county)
         return ExitUsage;
 
-    ServerClient client(o.server);
+    AreaServer server(o, places);
     CliSession session(o.seed);
     Workspace& ws = session.ws;
-    if (!StartAreaSession(session, client, err))
+    if (!StartAreaSession(session, server, err))
         return ExitFailure;
     // The import and its replay alone, as with a stored calibration: `ravik-cli estimate` runs
     // the base estimation and the estimation that an area without one starts.
@@ -56,7 +56,7 @@ int runArea(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     NyttOmrade(ws, *county, o.position);
     const std::optional<std::string> failure =
-        ws.model.AreaLoaded ? std::nullopt : std::optional<std::string>(AreaImportFailure);
+        ws.model.AreaLoaded ? std::nullopt : std::optional<std::string>(server.importFailure());
     if (failure) {
         if (o.json)
             out << areaResultJson(ws, replay, failure);

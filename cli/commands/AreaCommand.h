@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/CliPlaces.h"
+
 namespace ravik::cli {
 
 /// `ravik-cli area --area COUNTY/POSITION [--server URL] [--start-year YEAR] [--seed N] [--json]`:
@@ -12,6 +14,6 @@ namespace ravik::cli {
 /// prints the import, the averages, the model settings and one entry per replayed season.
 /// A failed import prints its message and returns 1; bad arguments return 2.
 /// With `--save-area FILE` the area is saved after the replay as "Spara område" does.
-int runArea(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runArea(const std::vector<std::string>& args, const CliPlaces& places, std::ostream& out, std::ostream& err);
 
 } // namespace ravik::cli

@@ -6,7 +6,7 @@
 #include "area/AreaEstimate.h"
 #include "area/AreaOptions.h"
 #include "area/AreaSession.h"
-#include "areadata/ServerClient.h"
+#include "area/AreaServer.h"
 #include "commands/EstimateLikelihood.h"
 #include "commands/EstimateReport.h"
 #include "shared/ArgumentParsing.h"
@@ -116,12 +116,13 @@ bool parseEstimateArgs(const std::vector<std::string>& arguments, EstimateArgs& 
 // The likelihood estimate comes first: the classic estimation uploads its result, and the next
 // import of the area would start from it. Returns the exit status when the command ends here:
 // after a failed session, or with the likelihood estimate printed when it is the only method.
-std::optional<int> estimateByLikelihood(const EstimateArgs& e, int county, std::optional<LikelihoodOutcome>& likelihood,
-                                        std::ostream& out, std::ostream& err)
+std::optional<int> estimateByLikelihood(const EstimateArgs& e, AreaServer& server, int county,
+                                        std::optional<LikelihoodOutcome>& likelihood, std::ostream& out,
+                                        std::ostream& err)
 {
     if (e.method == Method::Classic)
         return std::nullopt;
-    likelihood = RunLikelihoodSession(e.area, county, e.threads, e.response, err);
+    likelihood = RunLikelihoodSession(e.area, server, county, e.threads, e.response, err);
     if (likelihood->failed)
         return ExitFailure;
     if (e.method != Method::Likelihood)
@@ -145,14 +146,13 @@ void recordReplayedYears(Workspace& ws, std::vector<ReplayedYear>& replay)
 }
 
 // The classic estimation in a session of its own, then the report of both methods.
-int estimateClassic(const EstimateArgs& e, int county, const std::optional<LikelihoodOutcome>& likelihood,
-                    std::ostream& out, std::ostream& err)
+int estimateClassic(const EstimateArgs& e, AreaServer& server, int county,
+                    const std::optional<LikelihoodOutcome>& likelihood, std::ostream& out, std::ostream& err)
 {
     const AreaOptions& o = e.area;
-    ServerClient client(o.server);
     CliSession session(o.seed);
     Workspace& ws = session.ws;
-    if (!StartAreaSession(session, client, err))
+    if (!StartAreaSession(session, server, err))
         return ExitFailure;
     ws.estimationRuntime.asWritten = e.asWritten;
 
@@ -162,8 +162,8 @@ int estimateClassic(const EstimateArgs& e, int county, const std::optional<Likel
     ws.seasonRun = nullptr;
     if (estimate.status == AreaEstimate::Status::ImportFailed) {
         if (o.json)
-            out << importFailureJson(o);
-        err << AreaImportFailure << "\n";
+            out << importFailureJson(o, server.importFailure());
+        err << server.importFailure() << "\n";
         return ExitFailure;
     }
     if (estimate.status == AreaEstimate::Status::NoSuchStartYear)
@@ -182,7 +182,8 @@ int estimateClassic(const EstimateArgs& e, int county, const std::optional<Likel
 
 } // namespace
 
-int runEstimate(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int runEstimate(const std::vector<std::string>& arguments, const CliPlaces& places, std::ostream& out,
+                std::ostream& err)
 {
     EstimateArgs e;
     if (!parseEstimateArgs(arguments, e, out, err))
@@ -192,10 +193,12 @@ int runEstimate(const std::vector<std::string>& arguments, std::ostream& out, st
     const std::optional<int> county = CountyEntryFor(e.area, err);
     if (!county)
         return ExitUsage;
+    // One server for both methods: a bundled one started for the first serves the second too.
+    AreaServer server(e.area, places);
     std::optional<LikelihoodOutcome> likelihood;
-    if (const std::optional<int> status = estimateByLikelihood(e, *county, likelihood, out, err))
+    if (const std::optional<int> status = estimateByLikelihood(e, server, *county, likelihood, out, err))
         return *status;
-    return estimateClassic(e, *county, likelihood, out, err);
+    return estimateClassic(e, server, *county, likelihood, out, err);
 }
 
 } // namespace ravik::cli

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/CliPlaces.h"
+
 namespace ravik::cli {
 
 /// `ravik-cli estimate --area COUNTY/POSITION [--server URL] [--start-year YEAR] [--seed N]
@@ -13,6 +15,6 @@ namespace ravik::cli {
 /// best settings. `--as-written` runs the method without the mends of its faults; `--save-area`
 /// saves the area afterwards as "Spara område" does (1 when it cannot be written). A failed
 /// import returns 1; bad arguments return 2.
-int runEstimate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runEstimate(const std::vector<std::string>& args, const CliPlaces& places, std::ostream& out, std::ostream& err);
 
 } // namespace ravik::cli

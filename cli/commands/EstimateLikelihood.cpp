@@ -25,14 +25,13 @@ std::string pair(const DensityInterval& d)
 
 } // namespace
 
-LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigned threads,
+LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server, int county, unsigned threads,
                                        ObservationResponse response, std::ostream& err)
 {
     LikelihoodOutcome l;
-    ServerClient client(o.server);
     CliSession session(o.seed);
     Workspace& ws = session.ws;
-    if (!StartAreaSession(session, client, err)) {
+    if (!StartAreaSession(session, server, err)) {
         l.failed = true;
         return l;
     }
@@ -54,7 +53,7 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigne
     // failure here; an area the chain dropped is.
     switch (ImportAndEstimate(session, o, county, err).status) {
     case AreaEstimate::Status::ImportFailed:
-        err << AreaImportFailure << "\n";
+        err << server.importFailure() << "\n";
         l.failed = true;
         return l;
     case AreaEstimate::Status::NoSuchStartYear:

@@ -6,6 +6,7 @@
 
 #include "app/estimation/LikelihoodEstimation.h"
 #include "area/AreaOptions.h"
+#include "area/AreaServer.h"
 
 namespace ravik::cli {
 
@@ -22,8 +23,9 @@ struct LikelihoodOutcome
     double cpuSeconds = 0; // processor time of the whole process during the estimate
 };
 
-/// Runs the session for `county` (its entry in the menu) and the options' area and start year.
-LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, int county, unsigned threads,
+/// Runs the session for `county` (its entry in the menu) and the options' area and start year,
+/// asking `server`.
+LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server, int county, unsigned threads,
                                        ObservationResponse response, std::ostream& err);
 
 /// The likelihood estimate as the JSON object's members: WinterDensity, SummerDensity,

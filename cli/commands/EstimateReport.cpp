@@ -76,12 +76,12 @@ const TStatistics* yearRecord(const Workspace& ws, std::int64_t index)
                : nullptr;
 }
 
-std::string importFailureJson(const AreaOptions& o)
+std::string importFailureJson(const AreaOptions& o, const std::string& failure)
 {
     JsonObject j;
     j.raw("county", jsonNumber(o.county));
     j.raw("position", jsonNumber(o.position));
-    j.raw("failure", jsonString(AreaImportFailure));
+    j.raw("failure", jsonString(failure));
     return j.finish();
 }
 

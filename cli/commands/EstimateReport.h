@@ -28,7 +28,7 @@ struct ReplayedYear
 const TStatistics* yearRecord(const Workspace& ws, std::int64_t index);
 
 /// The JSON object of an import that failed: the county, the position and the failure.
-std::string importFailureJson(const AreaOptions& o);
+std::string importFailureJson(const AreaOptions& o, const std::string& failure);
 
 /// The estimate as one JSON object: the area, its start year, the model's totals and densities,
 /// the fit, the settings found, the report, one entry per replayed year, the messages shown,

@@ -39,7 +39,7 @@ OutlookStart firstStart(const std::vector<ControlChange>& changes)
 
 } // namespace
 
-int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runOutlook(const std::vector<std::string>& args, const CliPlaces& places, std::ostream& out, std::ostream& err)
 {
     std::optional<OutlookArgs> o = parseOutlookArgs(args, out, err);
     if (!o)
@@ -51,7 +51,7 @@ int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ost
     CliSession session(settings.seed);
     OutlookStart start = firstStart(o->changes);
     if (o->area) {
-        if (const std::optional<int> failed = EstimateAreaForFutures(session, *o->area, o->likelihood,
+        if (const std::optional<int> failed = EstimateAreaForFutures(session, *o->area, places, o->likelihood,
                                                                      settings.threads, settings.densitySpread, err))
             return *failed;
         start = CopyStart(session.ws);

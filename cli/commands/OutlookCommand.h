@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/CliPlaces.h"
+
 namespace ravik::cli {
 
 /// `ravik-cli outlook [--area COUNTY/POSITION [--server URL] [--start-year YEAR]] [--runs R]
@@ -14,6 +16,6 @@ namespace ravik::cli {
 /// --area from the area's estimate (imported, replayed and estimated once as ravik-cli estimate
 /// does), each from a density drawn from the estimate's ±. A failed import or estimate returns 1,
 /// bad arguments 2.
-int runOutlook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runOutlook(const std::vector<std::string>& args, const CliPlaces& places, std::ostream& out, std::ostream& err);
 
 } // namespace ravik::cli

@@ -16,7 +16,7 @@
 
 namespace ravik::cli {
 
-int runPlan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runPlan(const std::vector<std::string>& args, const CliPlaces& places, std::ostream& out, std::ostream& err)
 {
     std::optional<PlanArgs> o = parsePlanArgs(args, out, err);
     if (!o)
@@ -28,7 +28,7 @@ int runPlan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // The futures copy one start: the area's estimate, or the first start.
     CliSession session(settings.seed);
     if (o->area) {
-        if (const std::optional<int> failed = EstimateAreaForFutures(session, *o->area, o->likelihood,
+        if (const std::optional<int> failed = EstimateAreaForFutures(session, *o->area, places, o->likelihood,
                                                                      settings.threads, settings.densitySpread, err))
             return *failed;
     } else if (!session.start(err)) {

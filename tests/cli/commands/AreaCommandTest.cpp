@@ -57,8 +57,10 @@ TEST(CliArea, ImportsAnAreaAndReplaysItsHistory)
 
     const CliResult missing = ravik::cli::test::cli({"area", "--area", "1/99", "--server", url});
     EXPECT_EQ(missing.status, ExitFailure);
-    EXPECT_NE(missing.err.find("Fel uppstod då ett område skulle läsas in. Är du ansluten till internet?"),
-              std::string::npos);
+    EXPECT_NE(missing.err.find("Fel uppstod då ett område skulle läsas in. Dataservern (" + url + ") svarade"),
+              std::string::npos)
+        << missing.err;
+    EXPECT_EQ(missing.err.find("internet"), std::string::npos) << "the server answered";
 }
 
 TEST(CliArea, NoServerAndBadArguments)
