@@ -3,39 +3,67 @@
 #include <charconv>
 #include <iostream>
 
+#ifndef RAVIK_VERSION
+#define RAVIK_VERSION "1.0.0.0"
+#endif
+
 namespace ravik::server {
 
 namespace {
 
+// The help text is also the manual page (help2man builds it from this text at build time): a
+// synopsis, a description, then the sections "Alternativ:", "Filer:" and "Exempel:".
 const char* const Usage =
-    "Användning: ravik-dataserver [--port N] [--listen ADRESS] [--db DATABAS] [--seed-data MAPP] [--threads N]\n"
-    "                             [--max-connections N] [--max-connections-per-address N] [--head-timeout S]\n"
-    "                             [--uploads-per-minute N] [--verify-threads N]\n"
-    "                             [--trust-forwarded-for 0|1]\n"
-    "       ravik-dataserver --db DATABAS --import FIL [--import FIL]...\n"
-    "       ravik-dataserver --db DATABAS --copy-to DATABAS\n"
-    "  --port                 porten att lyssna på (standard 8087; 0 väljer en ledig port)\n"
-    "  --listen               adressen att lyssna på (standard 127.0.0.1)\n"
-    "  --db                   en SQLite-fil (standard ~/.local/share/ravik/dataserver.sqlite) eller en\n"
+    "Användning: ravik-dataserver [ALTERNATIV]...\n"
+    "  eller: ravik-dataserver --db DATABAS --import FIL [--import FIL]...\n"
+    "  eller: ravik-dataserver --db DATABAS --copy-to DATABAS\n"
+    "Ravik:s dataserver: svarar på programmets frågor efter förvaltningsområdenas namn och statistik\n"
+    "och efter lagrade kalibreringar, och sparar de kalibreringar programmen laddar upp. Databasen är\n"
+    "en SQLite-fil eller en PostgreSQL-databas; den skapas och fylls med startdata första gången.\n"
+    "Med --import eller --copy-to arbetar den med databasen och avslutar utan att lyssna.\n"
+    "\n"
+    "Servern avslutas med SIGINT eller SIGTERM. Slutstatus: 0 när servern stoppats eller\n"
+    "inläsningen eller kopieringen lyckats, 1 när databasen eller porten inte gick att använda eller\n"
+    "en fil inte kunde läsas in, 2 vid fel i argumenten.\n"
+    "\n"
+    "Alternativ:\n"
+    "  --port N               porten att lyssna på (standard 8087; 0 väljer en ledig port)\n"
+    "  --listen ADRESS        adressen att lyssna på (standard 127.0.0.1)\n"
+    "  --db DATABAS           en SQLite-fil (standard ~/.local/share/ravik/dataserver.sqlite) eller en\n"
     "                         PostgreSQL-databas som postgresql://ANVÄNDARE@VÄRD:PORT/DATABAS; skapas\n"
     "                         och fylls med startdata första gången\n"
-    "  --seed-data            mappen med areas.csv och statistics.csv som en ny databas fylls med\n"
-    "  --threads              trådar som betjänar anslutningarna (standard 8)\n"
-    "  --max-connections      högsta antal samtidiga anslutningar (standard 10000)\n"
-    "  --max-connections-per-address\n"
+    "  --seed-data MAPP       mappen med areas.csv och statistics.csv som en ny databas fylls med\n"
+    "                         (standard /usr/share/ravik/data i en installation)\n"
+    "  --threads N            trådar som betjänar anslutningarna (standard 8)\n"
+    "  --max-connections N    högsta antal samtidiga anslutningar (standard 10000)\n"
+    "  --max-connections-per-address N\n"
     "                         högsta antal samtidiga anslutningar från en klientadress (standard 256\n"
     "                         när servern lyssnar på annat än loopback utan --trust-forwarded-for 1,\n"
     "                         annars 0, ingen egen gräns; bakom en lastbalanserare har alla dess adress)\n"
-    "  --head-timeout         sekunder en klient har för varje förfrågans huvud (standard 10)\n"
-    "  --uploads-per-minute   uppladdningar per minut och klientadress och per installation\n"
+    "  --head-timeout S       sekunder en klient har för varje förfrågans huvud (standard 10)\n"
+    "  --uploads-per-minute N uppladdningar per minut och klientadress och per installation\n"
     "                         (standard 30; 0 utan gräns)\n"
-    "  --verify-threads       trådar som återspelar uppladdade kalibreringar innan de lämnas ut\n"
+    "  --verify-threads N     trådar som återspelar uppladdade kalibreringar innan de lämnas ut\n"
     "                         (standard 2; 0: en annan server på samma databas prövar dem)\n"
-    "  --trust-forwarded-for  1: klientadressen är den sista i X-Forwarded-For (bakom en lastbalanserare)\n"
-    "  --import               läser in en fil med områden eller årsstatistik i databasen (ersätter rader\n"
+    "  --trust-forwarded-for 0|1\n"
+    "                         1: klientadressen är den sista i X-Forwarded-For (bakom en lastbalanserare)\n"
+    "  --import FIL           läser in en fil med områden eller årsstatistik i databasen (ersätter rader\n"
     "                         med samma nyckel) och avslutar; allt eller inget per körning\n"
-    "  --copy-to              kopierar alla tabeller från --db till en tom databas och avslutar\n"
-    "Servern avslutas med SIGINT eller SIGTERM.\n";
+    "  --copy-to DATABAS      kopierar alla tabeller från --db till en tom databas och avslutar\n"
+    "  -h, --help             visar den här hjälpen och avslutar\n"
+    "  --version              visar versionen och avslutar\n"
+    "\n"
+    "Filer:\n"
+    "  ~/.local/share/ravik/dataserver.sqlite\n"
+    "                         databasen när --db inte anges ($XDG_DATA_HOME/ravik/ om den är satt)\n"
+    "  /usr/share/ravik/data  startdatan: areas.csv och statistics.csv\n"
+    "  /etc/default/ravik-dataserver\n"
+    "                         alternativen för tjänsten ravik-dataserver.service (paketet\n"
+    "                         ravik-dataserver), som har sin databas i /var/lib/ravik-dataserver\n"
+    "\n"
+    "Exempel:\n"
+    "  $ ravik-dataserver --listen 0.0.0.0 --port 8087 --db /var/lib/ravik/data.sqlite\n"
+    "  $ ravik-dataserver --db postgresql://ravik@db.example:5432/ravik --import statistics-2026.csv\n";
 
 bool parseNumber(const std::string& s, int& v, int min, int max)
 {
@@ -113,6 +141,10 @@ std::optional<int> readOptions(const std::vector<std::string>& args, CommandLine
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             std::cout << Usage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "ravik-dataserver " << RAVIK_VERSION << "\n";
             return 0;
         }
         if (i + 1 >= args.size()) {

@@ -18,13 +18,63 @@
 #include <QLocale>
 
 #include <chrono>
+#include <iostream>
+#include <string>
 
 #ifndef RAVIK_VERSION
 #define RAVIK_VERSION "1.0.0.0"
 #endif
 
+namespace {
+
+// The help text is also the manual page (help2man builds it from this text at build time).
+const char* const Help =
+    "Användning: ravik [ALTERNATIV]\n"
+    "Ravik är ett beslutsstöd för älgförvaltning: programmet modellerar en älgstam efter kön och ålder,\n"
+    "skattar ett förvaltningsområdes stam från dess avskjutning och jägarnas observationer, simulerar\n"
+    "jaktsäsonger djur för djur och jämför jaktalternativ över många möjliga framtider.\n"
+    "\n"
+    "Områdenas data kommer från dataservern. Är dess adress den här datorns och svarar ingen där,\n"
+    "startar programmet den inbyggda dataservern (ravik-dataserver) och stoppar den när fönstret stängs.\n"
+    "Samma arbete utan fönster: ravik-cli.\n"
+    "\n"
+    "Slutstatus: 0 när fönstret stängts, annat än 0 när programmet inte kunde starta (till exempel\n"
+    "utan skärm).\n"
+    "\n"
+    "Alternativ:\n"
+    "  -h, --help     visar den här hjälpen och avslutar\n"
+    "  --version      visar versionen och avslutar\n"
+    "  Qt:s egna alternativ, som -platform, tas också emot.\n"
+    "\n"
+    "Filer:\n"
+    "  ~/.local/share/ravik/\n"
+    "                 användarens data: sparade områden och scenarier, den inbyggda dataserverns\n"
+    "                 databas dataserver.sqlite och logg dataserver.log ($XDG_DATA_HOME/ravik/ om\n"
+    "                 den är satt)\n"
+    "  /usr/share/ravik/data\n"
+    "                 dataserverns startdata\n"
+    "\n"
+    "Exempel:\n"
+    "  $ ravik\n"
+    "  $ xvfb-run -a ravik\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Help and version before the toolkit starts, so that both work without a display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << Help;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "ravik " << RAVIK_VERSION << "\n";
+            return 0;
+        }
+    }
+
     ravik::ui::RavikApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("Ravik"));
     app.setApplicationName(QStringLiteral("Ravik"));
