@@ -61,6 +61,29 @@ AreaPlan planArea(const SourceArea& a, const CountyProfile& c, std::uint64_t see
     return p;
 }
 
+void planRealistic(AreaPlan& p)
+{
+    SeedRandom r(splitmix(p.seed + 11));
+    // Natural mortality around and mostly above what the import assumes (cows and bulls 2 %,
+    // calves 4 + 4 %): harsh winters, disease, parasites and traffic vary between areas.
+    p.cowMortality = static_cast<int>(Round(clampd(3.2 * r.lognormal(0.45), 1, 8)));
+    p.bullMortality = static_cast<int>(Round(clampd(p.cowMortality + 1.5 * r.uniform(), 1, 9)));
+    p.calfSummer = static_cast<int>(Round(clampd(5 * r.lognormal(0.4), 2, 12)));
+    p.calfWinter = static_cast<int>(Round(clampd(4 * r.lognormal(0.4), 1, 9)));
+    // Four areas in ten have hunters whose sightings saturate, from about 6 to 20 moose per
+    // 1000 ha.
+    p.halfSaturation = r.uniform() < 0.4 ? std::round(6 * std::exp(1.2 * r.uniform())) : 0;
+    p.obsNoise = 0.10 + 0.10 * r.uniform();
+    const double small = std::sqrt(150000.0 / p.huntingHa);
+    p.calfNoise = clampd(0.075 * small, 0.04, 0.18);
+    p.bullNoise = clampd(0.045 * small, 0.025, 0.12);
+    // Capacities that grow in some areas and fall in others, unevenly, with a rare jump.
+    p.capacityTrendRate = clampd(r.normal(0.008, 0.015), -0.02, 0.04);
+    p.trendUnevenness = 0.6;
+    p.jumpChance = 0.05;
+    p.jumpSize = 0.08;
+}
+
 void fitCapacity(AreaPlan& p, double density)
 {
     const double young = p.youngHa * 100 / p.landHa;

@@ -16,14 +16,17 @@ namespace ravik::cli {
 namespace {
 
 const char* const SeedUsage =
-    "Användning: ravik-cli generate-seed [--areas FIL] [--out MAPP] [--seed N] [--harder]\n"
+    "Användning: ravik-cli generate-seed [--areas FIL] [--out MAPP] [--seed N] [--harder|--realistic]\n"
     "  Simulerar älgstammen i varje förvaltningsområde 2012-2025 med populationsmodellen och skriver\n"
     "  areas.csv, statistics.csv och ground_truth.csv för dataserverns startdata.\n"
     "  --areas  områdeslistan (standard: server/data/source/afo_2022_areas.csv)\n"
     "  --out    mappen som filerna skrivs till (standard: server/data)\n"
     "  --seed   slumpfrö (standard: 2012)\n"
     "  --harder svårare områden: älgobs som mättas över cirka 10 älgar per 1000 ha, större brus i\n"
-    "           inventeringarna och en bärkraft som ändras ojämnt (inte startdata, för mätningar)\n";
+    "           inventeringarna och en bärkraft som ändras ojämnt (inte startdata, för mätningar)\n"
+    "  --realistic en realistisk blandning: dödlighet som varierar mellan områdena, älgobs som\n"
+    "           mättas i vissa områden, 10-20 % brus i inventeringarna, trender åt båda håll och\n"
+    "           rovdjur; skriver även observation_model.csv (för mätningar)\n";
 
 struct SeedArgs
 {
@@ -44,8 +47,12 @@ bool parseSeedArgs(const std::vector<std::string>& args, SeedArgs& s, std::ostre
             s.help = true;
             return true;
         }
-        if (a == "--harder") {
-            s.options.harder = true;
+        if (a == "--harder" || a == "--realistic") {
+            (a == "--harder" ? s.options.harder : s.options.realistic) = true;
+            if (s.options.harder && s.options.realistic) {
+                err << "Välj --harder eller --realistic, inte båda.\n";
+                return false;
+            }
             continue;
         }
         if ((a == "--areas" || a == "--out" || a == "--seed") && i + 1 < args.size()) {
@@ -112,7 +119,8 @@ bool writeWhole(const std::filesystem::path& path, const std::string& text, std:
 bool writeFiles(const std::filesystem::path& dir, const SeedFiles& files, std::ostream& err)
 {
     return writeWhole(dir / "areas.csv", files.areas, err) && writeWhole(dir / "statistics.csv", files.statistics, err)
-           && writeWhole(dir / "ground_truth.csv", files.groundTruth, err);
+           && writeWhole(dir / "ground_truth.csv", files.groundTruth, err)
+           && (files.observationModel.empty() || writeWhole(dir / "observation_model.csv", files.observationModel, err));
 }
 
 } // namespace

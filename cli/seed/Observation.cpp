@@ -27,10 +27,13 @@ std::optional<double> meanWeight(double totalKg, double animals, double noiseKg,
 }
 
 // Moose seen per hunter hour as a function of the summer density: proportional, or (harder
-// areas) saturating, as hunters see no more moose an hour once the forest is full of them.
+// areas, and the realistic ones with a half-saturation density) saturating, as hunters see no
+// more moose an hour once the forest is full of them.
 double seenPerHour(const AreaPlan& p, double density, bool harder)
 {
     constexpr double SaturationDensity = 10;
+    if (p.halfSaturation > 0)
+        return p.obsScale * density / (1 + density / p.halfSaturation);
     if (!harder)
         return p.obsScale * density;
     const double x = density / SaturationDensity;
@@ -40,9 +43,12 @@ double seenPerHour(const AreaPlan& p, double density, bool harder)
 } // namespace
 
 YearRecord observe(const ModelState& m, const AreaPlan& p, int year, double youngHa,
-                   const std::array<long long, 4>& traffic, SeedRandom& r, bool harder)
+                   const std::array<long long, 4>& traffic, SeedRandom& r, const SeedOptions& options)
 {
+    const bool harder = options.harder;
     const double noise = harder ? 2.5 : 1.0;
+    // The realistic set's noise levels are the area's own.
+    const bool own = options.realistic;
     YearRecord y;
     y.year = year;
     y.tjur = Round(m.HarvestBulls);
@@ -54,11 +60,13 @@ YearRecord observe(const ModelState& m, const AreaPlan& p, int year, double youn
     // The survey is missed now and then (a team that did not report, a changed routine).
     if (r.uniform() >= 0.015) {
         const double obs = seenPerHour(p, m.SummerDensity, harder)
-                           * r.lognormal(noise * surveyNoise(0.08, p.huntingHa, 0.04, 0.2));
+                           * r.lognormal(own ? p.obsNoise : noise * surveyNoise(0.08, p.huntingHa, 0.04, 0.2));
         y.obs = std::round(obs * 1000) / 1000;
-        const double bulls = m.SummerBullShare * 0.93 + r.normal(0, noise * surveyNoise(0.03, p.huntingHa, 0.015, 0.08));
+        const double bullSd = own ? p.bullNoise : noise * surveyNoise(0.03, p.huntingHa, 0.015, 0.08);
+        const double bulls = m.SummerBullShare * 0.93 + r.normal(0, bullSd);
         y.tjurobs = std::round(clampd(bulls, 0.08, 0.7) * 1000) / 1000;
-        const double calves = m.CalvesPerCow * 0.95 + r.normal(0, noise * surveyNoise(0.05, p.huntingHa, 0.025, 0.12));
+        const double calfSd = own ? p.calfNoise : noise * surveyNoise(0.05, p.huntingHa, 0.025, 0.12);
+        const double calves = m.CalvesPerCow * 0.95 + r.normal(0, calfSd);
         y.reprod = std::round(clampd(calves, 0.1, 1.4) * 1000) / 1000;
     }
 

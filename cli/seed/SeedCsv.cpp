@@ -124,6 +124,21 @@ std::vector<std::size_t> outputOrder(const std::vector<AreaResult>& results)
     return order;
 }
 
+// Each area's true observation model (realistic set): the half-saturation density (0:
+// proportional), the log-normal noise of moose seen per hour and the standard deviations of the
+// calves per cow and the bull share seen.
+std::string observationModel(const std::vector<AreaResult>& results, const std::vector<std::size_t>& order)
+{
+    std::ostringstream s;
+    s << "lan;afo;halvmattnad;obs_brus;kalv_brus;tjur_brus\n";
+    for (std::size_t i : order) {
+        const AreaPlan& p = results[i].plan;
+        s << p.county << ';' << p.number << ';' << real3(p.halfSaturation) << ';' << real3(p.obsNoise) << ';'
+          << real3(p.calfNoise) << ';' << real3(p.bullNoise) << '\n';
+    }
+    return s.str();
+}
+
 } // namespace
 
 SeedFiles writeSeedFiles(const std::vector<AreaResult>& results)
@@ -145,7 +160,8 @@ SeedFiles writeSeedFiles(const std::vector<AreaResult>& results)
         }
     }
     writeEntry(s, aggregate(all, NationalCode, NationalCountyName, NationalAreaName), false);
-    return {s.areas.str(), s.statistics.str(), s.truth.str()};
+    const bool realistic = !results.empty() && results.front().plan.obsNoise > 0;
+    return {s.areas.str(), s.statistics.str(), s.truth.str(), realistic ? observationModel(results, order) : ""};
 }
 
 } // namespace ravik::cli::seed

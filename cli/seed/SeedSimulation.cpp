@@ -29,6 +29,8 @@ SeedSimulation::SeedSimulation(const std::vector<SourceArea>& source, std::uint6
     for (std::size_t i = 0; i < m_count; ++i) {
         const CountyProfile& c = *findCounty(areas[i].county);
         m_results[i].plan = planArea(areas[i], c, seed);
+        if (options.realistic)
+            planRealistic(m_results[i].plan);
         m_wolfWeights[c.code] += m_results[i].plan.wolfWeight;
         m_bearWeights[c.code] += m_results[i].plan.bearWeight;
         m_random.emplace_back(splitmix(m_results[i].plan.seed + 1));
@@ -36,20 +38,22 @@ SeedSimulation::SeedSimulation(const std::vector<SourceArea>& source, std::uint6
     drawUnevenSteps();
 }
 
-// Harder areas: each year's change of the capacity is the trend times a factor around 1
-// (sometimes negative), and about one year in ten brings a jump of about a tenth. Drawn from
+// Harder and realistic areas: each year's change of the capacity is the trend times a factor
+// around 1 (sometimes negative), and now and then a year brings a jump (harder: one year in ten,
+// about a tenth; realistic: milder, see planRealistic). Drawn from
 // a source of their own, in units of the trend and of the capacity, before the capacity is
 // fitted.
 void SeedSimulation::drawUnevenSteps()
 {
     m_unevenSteps.resize(m_count);
-    if (!m_options.harder)
+    if (!unevenCapacity())
         return;
     for (std::size_t i = 0; i < m_count; ++i) {
-        SeedRandom r(splitmix(m_results[i].plan.seed + 7));
+        const AreaPlan& p = m_results[i].plan;
+        SeedRandom r(splitmix(p.seed + 7));
         for (int yi = 0; yi < YearCount; ++yi) {
-            const double trendFactor = r.normal(1, 1.2);
-            const double jump = r.uniform() < 0.1 ? r.normal(0, 0.12) : 0;
+            const double trendFactor = r.normal(1, p.trendUnevenness);
+            const double jump = r.uniform() < p.jumpChance ? r.normal(0, p.jumpSize) : 0;
             m_unevenSteps[i].emplace_back(trendFactor, jump);
         }
     }
@@ -76,7 +80,7 @@ double SeedSimulation::youngForest(std::size_t i, int yi) const
 double SeedSimulation::capacity(std::size_t i, int yi) const
 {
     const AreaPlan& p = m_results[i].plan;
-    if (!m_options.harder)
+    if (!unevenCapacity())
         return std::max(60.0, p.capacity + p.capacityTrend * std::max(0, yi));
     double c = p.capacity;
     for (int k = 1; k <= yi && static_cast<std::size_t>(k) < m_unevenSteps[i].size(); ++k)
@@ -183,7 +187,7 @@ void SeedSimulation::recordYear(int year, const YearDraws& draws)
         ModelState& m = m_models[i];
         const double youngHa = m.YoungForestShare * m_results[i].plan.landHa / 100;
         m_results[i].years.push_back(
-            observe(m, m_results[i].plan, year, youngHa, draws.traffic[i], m_random[i], m_options.harder));
+            observe(m, m_results[i].plan, year, youngHa, draws.traffic[i], m_random[i], m_options));
         m_results[i].truth.push_back(truthOf(m, year));
         trafficAfterTheYear(m, classified(draws.traffic[i]));
     }

@@ -43,6 +43,7 @@ private:
         std::vector<std::array<long long, 4>> traffic;
     };
 
+    bool unevenCapacity() const { return m_options.harder || m_options.realistic; }
     void drawUnevenSteps();
     void predators(std::size_t i, int yi, double& wolves, double& bears);
     double youngForest(std::size_t i, int yi) const;
@@ -61,7 +62,7 @@ private:
     std::vector<SeedRandom> m_random;
     // Predators: each county's territories and bears shared over its areas by weight.
     std::map<int, double> m_wolfWeights, m_bearWeights;
-    // Harder areas: per area and year the factor on the capacity's trend and the jump.
+    // Harder and realistic areas: per area and year the factor on the capacity's trend and the jump.
     std::vector<std::vector<std::pair<double, double>>> m_unevenSteps;
 };
 

@@ -148,6 +148,39 @@ TEST(SeedGenerator, TheSeedDataArePlausible)
     EXPECT_GT(north, south + 10);
 }
 
+TEST(SeedGenerator, TheRealisticSetVariesWhatTheImportAssumesAndRecordsItsObservationModel)
+{
+    const std::vector<SourceArea> all = sourceAreas();
+    SeedOptions realistic;
+    realistic.realistic = true;
+    const SeedFiles files = GenerateSeedData(all, 2012, realistic);
+    EXPECT_TRUE(GenerateSeedData(all, 2012).observationModel.empty());
+    // The mortality departs from the import's 2 % (and the bundled 2-3 %) in most areas.
+    int areaRows = 0, cowsNotAtTwo = 0, highBulls = 0;
+    for (const auto& t : rows(files.groundTruth)) {
+        if (t.at("afo") == "0" || t.at("lan") == "26" || t.at("ar") != "2025")
+            continue;
+        ++areaRows;
+        cowsNotAtTwo += number(t.at("kododlighet")) != 2;
+        highBulls += number(t.at("tjurdodlighet")) >= 4;
+        EXPECT_GT(number(t.at("vintertathet")), 2) << t.at("lan") << "-" << t.at("afo");
+    }
+    EXPECT_EQ(areaRows, 131);
+    EXPECT_GT(cowsNotAtTwo, 131 / 2);
+    EXPECT_GT(highBulls, 131 / 3);
+    // One line per area: a share saturate, every noise level of moose seen per hour 10-20 %.
+    const auto model = rows(files.observationModel);
+    ASSERT_EQ(model.size(), 131u);
+    int saturating = 0;
+    for (const auto& m : model) {
+        saturating += number(m.at("halvmattnad")) > 0;
+        EXPECT_GE(number(m.at("obs_brus")), 0.1);
+        EXPECT_LE(number(m.at("obs_brus")), 0.2);
+    }
+    EXPECT_GT(saturating, 131 / 4);
+    EXPECT_LT(saturating, 131 * 3 / 4);
+}
+
 TEST(SeedGenerator, ASourceRowThatCannotBeReadIsNamedByItsLine)
 {
     const struct
