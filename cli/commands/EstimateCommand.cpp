@@ -9,6 +9,7 @@
 #include "area/AreaServer.h"
 #include "commands/EstimateLikelihood.h"
 #include "commands/EstimateReport.h"
+#include "commands/LikelihoodArguments.h"
 #include "shared/ArgumentParsing.h"
 #include "shared/CliSession.h"
 #include "shared/ExitStatus.h"
@@ -24,7 +25,7 @@ namespace {
 const char* const Usage =
     "Användning: ravik-cli estimate --area LÄN/PLATS [--server URL] [--start-year ÅR] [--seed N]\n"
     "                               [--as-written] [--method classic|likelihood|both] [--threads N]\n"
-    "                               [--json] [--save-area FIL]\n"
+    "                               [--survey ÅR:TÄTHET:CV[:METOD]]... [--json] [--save-area FIL]\n"
     "  Väljer ett förvaltningsområde som menyn \"Område\" gör och låter programmet skatta älgstammen:\n"
     "  inläsning, startår, grundberäkning när den behövs, skattning och rapport.\n"
     "  LÄN är länskoden och PLATS områdets plats i länets lista (0 = det första).\n"
@@ -33,9 +34,6 @@ const char* const Usage =
     "  --method M      classic (standard): programmets skattning; likelihood: Ravik:s\n"
     "                  sannolikhetsskattning med 80- och 95-procentsintervall; both: båda.\n"
     "  --threads N     trådar för sannolikhetsskattningen (som standard en per kärna).\n"
-    "  --observations proportional|saturating\n"
-    "                  hur älgobs per mantimme följer tätheten i sannolikhetsskattningen:\n"
-    "                  proportionellt (standard) eller mättat vid höga tätheter.\n"
     "  --json          skriver resultatet som ett JSON-objekt.\n"
     "  --save-area FIL sparar området efter skattningen som \"Spara område\" gör.\n";
 
@@ -46,14 +44,13 @@ enum class Method
     Both,
 };
 
-// Takes --method, --threads and --observations out of the arguments; the rest are the area
+// Takes --method and --threads out of the arguments; the rest are the likelihood's and the area
 // options.
-bool takeMethodOptions(std::vector<std::string>& args, Method& method, unsigned& threads,
-                       ObservationResponse& response, std::ostream& err)
+bool takeMethodOptions(std::vector<std::string>& args, Method& method, unsigned& threads, std::ostream& err)
 {
     for (std::size_t i = 1; i < args.size();) {
         const std::string a = args[i];
-        if (a != "--method" && a != "--threads" && a != "--observations") {
+        if (a != "--method" && a != "--threads") {
             ++i;
             continue;
         }
@@ -63,16 +60,7 @@ bool takeMethodOptions(std::vector<std::string>& args, Method& method, unsigned&
         }
         const std::string v = args[i + 1];
         long long n = 0;
-        if (a == "--observations") {
-            if (v == "proportional")
-                response = ObservationResponse::Proportional;
-            else if (v == "saturating")
-                response = ObservationResponse::Saturating;
-            else {
-                err << "Älgobs följer tätheten proportional eller saturating: " << v << "\n";
-                return false;
-            }
-        } else if (a == "--method") {
+        if (a == "--method") {
             if (v == "classic")
                 method = Method::Classic;
             else if (v == "likelihood")
@@ -101,7 +89,7 @@ struct EstimateArgs
     bool help = false;
     Method method = Method::Classic;
     unsigned threads = 0;
-    ObservationResponse response = ObservationResponse::Proportional;
+    LikelihoodEstimateSettings likelihood;
 };
 
 // The method's options and the area options; false after a complaint on `err`.
@@ -109,7 +97,7 @@ bool parseEstimateArgs(const std::vector<std::string>& arguments, EstimateArgs& 
                        std::ostream& err)
 {
     std::vector<std::string> args = arguments;
-    return takeMethodOptions(args, e.method, e.threads, e.response, err)
+    return takeMethodOptions(args, e.method, e.threads, err) && TakeLikelihoodOptions(args, e.likelihood, err)
            && ParseAreaOptions(args, Usage, e.area, out, err, e.help, {{"--as-written", &e.asWritten}});
 }
 
@@ -122,7 +110,9 @@ std::optional<int> estimateByLikelihood(const EstimateArgs& e, AreaServer& serve
 {
     if (e.method == Method::Classic)
         return std::nullopt;
-    likelihood = RunLikelihoodSession(e.area, server, county, e.threads, e.response, err);
+    LikelihoodEstimateSettings settings = e.likelihood;
+    settings.threads = e.threads;
+    likelihood = RunLikelihoodSession(e.area, server, county, settings, err);
     if (likelihood->failed)
         return ExitFailure;
     if (e.method != Method::Likelihood)

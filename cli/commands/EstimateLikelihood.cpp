@@ -23,10 +23,42 @@ std::string pair(const DensityInterval& d)
     return "[" + jsonNumber(d.low) + ", " + jsonNumber(d.high) + "]";
 }
 
+std::string mortalityJson(const MortalitySetting& m)
+{
+    JsonObject j;
+    j.number("cows", m.cows);
+    j.number("bulls", m.bulls);
+    j.number("calves_summer", m.calvesSummer);
+    j.number("calves_winter", m.calvesWinter);
+    return j.finish();
+}
+
+// The surveys: year, density, CV, method, whether the estimate used it, the best replay's
+// density of its year and the residual in units of the survey's standard deviation.
+std::string surveysJson(const std::vector<SurveyResult>& surveys)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < surveys.size(); ++i) {
+        const SurveyResult& s = surveys[i];
+        JsonObject j;
+        j.number("year", s.survey.year);
+        j.number("density", s.survey.density);
+        j.number("cv", s.survey.cv);
+        j.raw("method", jsonString(SurveyMethodName(s.survey.method)));
+        j.raw("used", s.used ? "true" : "false");
+        if (s.used) {
+            j.number("replay_density", s.replayDensity);
+            j.number("residual", s.residual);
+        }
+        out += (i ? ", " : "") + j.finish();
+    }
+    return out + "]";
+}
+
 } // namespace
 
-LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server, int county, unsigned threads,
-                                       ObservationResponse response, std::ostream& err)
+LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server, int county,
+                                       const LikelihoodEstimateSettings& settings, std::ostream& err)
 {
     LikelihoodOutcome l;
     CliSession session(o.seed);
@@ -67,9 +99,6 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server,
         l.failed = true;
         return l;
     }
-    LikelihoodEstimateSettings settings;
-    settings.threads = threads;
-    settings.options.response = response;
     const auto wall = std::chrono::steady_clock::now();
     const double cpu = ProcessCpuSeconds();
     l.estimate = EstimateByLikelihood(ws, settings);
@@ -93,6 +122,8 @@ std::string LikelihoodJson(const LikelihoodOutcome& l)
     j.number("Trk_density", e.densityPosition);
     j.number("Trk_barkraftovrig", e.capacityPosition);
     j.number("CapacityTrend", e.capacityTrend);
+    j.raw("mortality", mortalityJson(e.mortality));
+    j.raw("surveys", surveysJson(e.surveys));
     j.number("neg_log_likelihood", e.fit.best.terms.total);
     j.number("obs_scale", e.fit.best.terms.obsScale);
     j.number("half_saturation", e.fit.best.terms.halfSaturation);
@@ -115,6 +146,14 @@ std::string LikelihoodText(const LikelihoodOutcome& l)
     t += "  Vintertäthet " + F6(e.winterDensity, 2) + " per 1000 ha, 80 %: " + F6(e.fit.winter80.low, 2) + "-"
          + F6(e.fit.winter80.high, 2) + ", 95 %: " + F6(e.fit.winter95.low, 2) + "-" + F6(e.fit.winter95.high, 2) + "\n";
     t += "  Sommartäthet " + F6(e.summerDensity, 2) + " per 1000 ha\n";
+    t += "  Dödlighet kor " + std::to_string(e.mortality.cows) + " %, tjurar " + std::to_string(e.mortality.bulls)
+         + " %, kalvar " + std::to_string(e.mortality.calvesSummer) + " + " + std::to_string(e.mortality.calvesWinter)
+         + " %\n";
+    for (const SurveyResult& s : e.surveys)
+        t += "  Inventering " + std::to_string(s.survey.year) + ": " + F6(s.survey.density, 2) + " per 1000 ha ("
+             + SurveyMethodName(s.survey.method) + ")"
+             + (s.used ? ", återspelningen " + F6(s.replayDensity, 2) + ", avvikelse " + F6(s.residual, 2) + " sd\n"
+                       : ", utanför de återspelade åren: används inte\n");
     for (const std::string& w : e.warnings)
         t += "  Varning: " + w + "\n";
     t += "  Utvärderingar " + std::to_string(e.fit.evaluations) + "\n";

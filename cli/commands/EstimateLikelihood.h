@@ -24,13 +24,14 @@ struct LikelihoodOutcome
 };
 
 /// Runs the session for `county` (its entry in the menu) and the options' area and start year,
-/// asking `server`.
-LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server, int county, unsigned threads,
-                                       ObservationResponse response, std::ostream& err);
+/// asking `server`, and estimates with `settings` (its threads, options, mortality and surveys).
+LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server, int county,
+                                       const LikelihoodEstimateSettings& settings, std::ostream& err);
 
 /// The likelihood estimate as the JSON object's members: WinterDensity, SummerDensity,
 /// interval80 and interval95 ([low, high] winter density of the last replayed year), the summer
-/// intervals, the settings, warnings and evaluations.
+/// intervals, the settings with the fitted mortality, the surveys with their residuals,
+/// warnings and evaluations.
 std::string LikelihoodJson(const LikelihoodOutcome& l);
 
 /// The estimate as lines of text.

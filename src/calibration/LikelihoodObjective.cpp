@@ -40,6 +40,14 @@ double profiledNormal(double rss, int n, double minSigma)
     return 0.5 * n * std::log(floor) + rss / (2 * floor);
 }
 
+// The same with a known noise level `sigma` (when it is above 0).
+double normalTerm(double rss, int n, double sigma, double minSigma)
+{
+    if (sigma <= 0 || n == 0)
+        return profiledNormal(rss, n, minSigma);
+    return n * std::log(sigma) + rss / (2 * sigma * sigma);
+}
+
 // The observations against f(S) in log space with the scale profiled out: log a is the mean of
 // log obs − log f(S).
 struct ObservationFit
@@ -50,7 +58,7 @@ struct ObservationFit
 };
 
 ObservationFit observationFit(const std::vector<ObservedYear>& observed, const std::vector<SimulatedYear>& sim,
-                              double halfSaturation)
+                              double halfSaturation, double sigma)
 {
     std::vector<double> d;
     for (std::size_t i = 0; i < sim.size(); ++i) {
@@ -75,7 +83,7 @@ ObservationFit observationFit(const std::vector<ObservedYear>& observed, const s
     double rss = 0;
     for (double x : d)
         rss += (x - mean) * (x - mean);
-    fit.nll = profiledNormal(rss, fit.years, MinLogObservationNoise);
+    fit.nll = normalTerm(rss, fit.years, sigma, MinLogObservationNoise);
     fit.scale = std::exp(mean);
     return fit;
 }
@@ -83,7 +91,7 @@ ObservationFit observationFit(const std::vector<ObservedYear>& observed, const s
 // A share or ratio seen against the simulated one; a missing (0) value is left out.
 template <class Observed, class Simulated>
 double shareTerm(const std::vector<ObservedYear>& observed, const std::vector<SimulatedYear>& sim, Observed seen,
-                 Simulated simulated)
+                 Simulated simulated, double sigma)
 {
     double rss = 0;
     int n = 0;
@@ -95,7 +103,23 @@ double shareTerm(const std::vector<ObservedYear>& observed, const std::vector<Si
         rss += r * r;
         ++n;
     }
-    return profiledNormal(rss, n, MinShareNoise);
+    return normalTerm(rss, n, sigma, MinShareNoise);
+}
+
+// Each survey's log density against the replay's winter density of its year.
+double surveyTerm(const std::vector<ObservedYear>& observed, const std::vector<SimulatedYear>& sim)
+{
+    double nll = 0;
+    for (std::size_t i = 0; i < sim.size(); ++i) {
+        const ObservedYear& y = observed[i];
+        if (!present(y.surveyDensity) || !present(y.surveyCv))
+            continue;
+        if (!present(sim[i].winterDensity))
+            return Infinite;
+        const double z = std::log(sim[i].winterDensity / y.surveyDensity) / SurveyLogSd(y.surveyCv);
+        nll += 0.5 * z * z;
+    }
+    return nll;
 }
 
 double harvestPenalty(const std::vector<ObservedYear>& observed, const std::vector<SimulatedYear>& sim)
@@ -114,6 +138,11 @@ double harvestPenalty(const std::vector<ObservedYear>& observed, const std::vect
 
 } // namespace
 
+double SurveyLogSd(double cv)
+{
+    return std::sqrt(std::log(1 + cv * cv));
+}
+
 LikelihoodTerms NegativeLogLikelihood(const std::vector<ObservedYear>& observed, const ReplayRun& run,
                                       const LikelihoodOptions& options)
 {
@@ -125,10 +154,14 @@ LikelihoodTerms NegativeLogLikelihood(const std::vector<ObservedYear>& observed,
     const std::vector<ObservedYear> obs(observed.begin(), observed.begin() + static_cast<std::ptrdiff_t>(n));
     const std::vector<SimulatedYear> sim(run.years.begin(), run.years.begin() + static_cast<std::ptrdiff_t>(n));
 
-    ObservationFit best = observationFit(obs, sim, 0);
-    if (options.response == ObservationResponse::Saturating)
+    const double sigma = options.obsNoise;
+    ObservationFit best = observationFit(obs, sim, 0, sigma);
+    if (options.response == ObservationResponse::Saturating && options.halfSaturation > 0) {
+        best = observationFit(obs, sim, options.halfSaturation, sigma);
+        t.halfSaturation = options.halfSaturation;
+    } else if (options.response == ObservationResponse::Saturating)
         for (double h : HalfSaturationLevels) {
-            const ObservationFit fit = observationFit(obs, sim, h);
+            const ObservationFit fit = observationFit(obs, sim, h, sigma);
             if (fit.nll < best.nll) {
                 best = fit;
                 t.halfSaturation = h;
@@ -140,11 +173,12 @@ LikelihoodTerms NegativeLogLikelihood(const std::vector<ObservedYear>& observed,
     t.obsScale = best.scale;
     t.observationYears = best.years;
     t.calves = shareTerm(obs, sim, [](const ObservedYear& y) { return y.calvesPerCow; },
-                         [](const SimulatedYear& y) { return y.calvesPerCow; });
+                         [](const SimulatedYear& y) { return y.calvesPerCow; }, options.calfNoise);
     t.bulls = shareTerm(obs, sim, [](const ObservedYear& y) { return y.bullShare; },
-                        [](const SimulatedYear& y) { return y.bullShare; });
+                        [](const SimulatedYear& y) { return y.bullShare; }, options.bullNoise);
     t.harvest = harvestPenalty(obs, sim);
-    t.total = t.observations + t.calves + t.bulls + t.harvest;
+    t.surveys = surveyTerm(obs, sim);
+    t.total = t.observations + t.calves + t.bulls + t.harvest + t.surveys;
     return t;
 }
 

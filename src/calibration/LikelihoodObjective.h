@@ -17,6 +17,10 @@ struct ObservedYear
     double calvesPerCow = 0; // calves per cow seen
     double bullShare = 0;    // bull share of the adults seen
     double harvest = 0;      // animals shot
+    /// A population survey of the year (an aerial or a pellet-group count): the winter density
+    /// it found, moose per 1000 ha, and its coefficient of variation. 0: no survey.
+    double surveyDensity = 0;
+    double surveyCv = 0;
 };
 
 /// What one replay gives for the same year.
@@ -48,6 +52,12 @@ enum class ObservationResponse
 struct LikelihoodOptions
 {
     ObservationResponse response = ObservationResponse::Proportional;
+    /// A saturating response's half-saturation density when it is known (0: chosen among the
+    /// levels by the likelihood).
+    double halfSaturation = 0;
+    /// Noise levels when they are known (0: each estimated from its own residuals): moose seen
+    /// per hour on the log scale, and the standard deviations of calves per cow and the bull share.
+    double obsNoise = 0, calfNoise = 0, bullNoise = 0;
 };
 
 /// The parts of one negative log-likelihood (each up to a constant).
@@ -57,7 +67,8 @@ struct LikelihoodTerms
     double calves = 0;       // calves per cow
     double bulls = 0;        // bull share
     double harvest = 0;      // penalty for real harvest the replay could not take
-    double prior = 0;        // the capacity's prior (added by the search)
+    double surveys = 0;      // population surveys against the winter density (log-normal)
+    double prior = 0;        // the priors of the settings (added by the search)
     double total = 0;
     double obsScale = 0;          // a: observations per hour per moose per 1000 ha (at low density)
     double halfSaturation = 0;    // H of a saturating response; 0 when proportional
@@ -68,6 +79,9 @@ struct LikelihoodTerms
 /// simulated by the replay itself) has a finite likelihood.
 inline constexpr double MinLogObservationNoise = 0.01;
 inline constexpr double MinShareNoise = 0.002;
+
+/// The log-normal standard deviation of a survey with coefficient of variation `cv`.
+double SurveyLogSd(double cv);
 
 /// The negative log-likelihood of `observed` given `run`, year by year over the shorter of the
 /// two. A run that did not reach the last year, or that has no simulated density where

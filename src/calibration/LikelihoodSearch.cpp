@@ -43,17 +43,42 @@ struct Scale
     }
 };
 
-// The replay rounds the positions; settings that round alike are one evaluation.
-using TrialKey = std::tuple<long, long, long>;
+// The replay rounds the positions and the mortality; settings that round alike are one evaluation.
+using TrialKey = std::tuple<long, long, long, long>;
 
 TrialKey keyOf(const LikelihoodPoint& x)
 {
-    return {std::lround(x[0]), std::lround(x[1]), std::lround(x[2] * 100)};
+    return {std::lround(x[0]), std::lround(x[1]), std::lround(x[2] * 100), std::lround(x[3])};
 }
 
 LikelihoodPoint rounded(const LikelihoodPoint& x)
 {
-    return {std::round(x[0]), std::round(x[1]), std::round(x[2] * 100) / 100};
+    return {std::round(x[0]), std::round(x[1]), std::round(x[2] * 100) / 100, std::round(x[3])};
+}
+
+// The settings' priors (negative log densities up to a constant).
+double priorOf(const LikelihoodPoint& x, const LikelihoodSearchSettings& s)
+{
+    double prior = 0;
+    if (s.capacityPrior > 0 && x[1] > 0 && s.capacityPriorSd > 0) {
+        const double z = std::log(x[1] / s.capacityPrior) / s.capacityPriorSd;
+        prior += 0.5 * z * z;
+    }
+    if (s.trendPriorSd > 0)
+        prior += 0.5 * (x[2] / s.trendPriorSd) * (x[2] / s.trendPriorSd);
+    if (s.mortalityPriorSd > 0)
+        prior += 0.5 * (x[3] / s.mortalityPriorSd) * (x[3] / s.mortalityPriorSd);
+    return prior;
+}
+
+// The settings a search may move: those whose bounds differ, but for the ones left out.
+std::vector<std::size_t> freeSettings(const LikelihoodBounds& b, std::size_t without = LikelihoodDimensions)
+{
+    std::vector<std::size_t> free;
+    for (std::size_t i = 0; i < LikelihoodDimensions; ++i)
+        if (i != without && b.upper[i] > b.lower[i])
+            free.push_back(i);
+    return free;
 }
 
 class TrialCache
@@ -79,11 +104,12 @@ public:
         const ReplayRun run = m_evaluate(r, worker);
         t.terms = NegativeLogLikelihood(m_observed, run, m_settings.options);
         t.feasible = std::isfinite(t.terms.total);
-        if (t.feasible && m_settings.capacityPrior > 0 && r[1] > 0 && m_settings.capacityPriorSd > 0) {
-            const double z = std::log(r[1] / m_settings.capacityPrior) / m_settings.capacityPriorSd;
-            t.terms.prior = 0.5 * z * z;
+        if (t.feasible) {
+            t.terms.prior = priorOf(r, m_settings);
             t.terms.total += t.terms.prior;
         }
+        for (const SimulatedYear& y : run.years)
+            t.winterDensities.push_back(y.winterDensity);
         if (!run.years.empty()) {
             t.lastWinterDensity = run.years.back().winterDensity;
             t.lastSummerDensity = run.years.back().summerDensity;
@@ -192,21 +218,28 @@ struct LocalSearch
         opt = nlopt_create(NLOPT_LN_NELDERMEAD, n);
         if (!opt)
             return Unfit;
-        std::vector<double> u(n), lo(n, 0.0), hi(n, 1.0), tol(n);
+        if (n == 0)
+            return Unfit;
+        std::vector<double> u(n), lo(n, 0.0), hi(n, 1.0), tol(n), steps(n, step);
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t i = searched[k];
             u[k] = scale.toUnit(i, from[i]);
-            // Below half a position (or a hundredth of the trend) the replay cannot tell points apart.
+            // Below half a position or point of mortality (or a hundredth of the trend) the
+            // replay cannot tell points apart.
             const double width = scale.fromUnit(i, std::min(1.0, u[k] + 0.01)) - scale.fromUnit(i, u[k]);
-            const double resolution = i < 2 ? 0.5 : 0.01;
+            const double resolution = i == 2 ? 0.01 : 0.5;
             tol[k] = width > 0 ? 0.01 * resolution / width : 1e-3;
+            // The mortality moves in whole points: a first step of less than one would round to
+            // the start and show the search no slope.
+            if (i == 3 && width > 0)
+                steps[k] = std::max(step, 0.01 * 1.2 / width);
         }
         nlopt_set_lower_bounds(opt, lo.data());
         nlopt_set_upper_bounds(opt, hi.data());
         nlopt_set_min_objective(opt, &LocalSearch::objective, this);
         nlopt_set_xtol_abs(opt, tol.data());
         nlopt_set_maxeval(opt, evaluations);
-        nlopt_set_initial_step1(opt, step);
+        nlopt_set_initial_step(opt, steps.data());
         double f = Unfit;
         nlopt_optimize(opt, u.data(), &f);
         nlopt_destroy(opt);
@@ -291,7 +324,7 @@ void ProfileSides(TrialCache& cache, const Scale& scale, const EvaluatedTrial& c
             LikelihoodPoint from = centre.x;
             const double density = centre.x[0] * (1 + (step.side ? 1 : -1) * step.k * settings.profileStep);
             from[0] = std::clamp(density, scale.bounds.lower[0], scale.bounds.upper[0]);
-            LocalSearch search{cache, scale, worker, from, {1, 2}, &step.seen};
+            LocalSearch search{cache, scale, worker, from, freeSettings(scale.bounds, 0), &step.seen};
             step.best = search.run(from, settings.profileEvaluations, 0.05);
         });
         for (const Step& step : steps) {
@@ -371,7 +404,7 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
     parallelFor(static_cast<int>(ranked.size()), settings.threads, [&](int i, unsigned worker) {
         if (cache.cancelled())
             return;
-        LocalSearch search{cache, scale, worker, {}, {0, 1, 2}};
+        LocalSearch search{cache, scale, worker, ranked[static_cast<std::size_t>(i)].x, freeSettings(scale.bounds)};
         search.run(ranked[static_cast<std::size_t>(i)].x, settings.localEvaluations, 0.08);
     });
     fit.best = bestOf(cache.trials());

@@ -16,8 +16,10 @@ namespace ravik {
 // run in parallel; each worker replays in a workspace of its own.
 
 /// The settings the estimator chooses: the starting density and the carrying capacity as
-/// control positions (the replay rounds them), and the capacity's yearly trend.
-inline constexpr std::size_t LikelihoodDimensions = 3;
+/// control positions (the replay rounds them), the capacity's yearly trend, and the change of the
+/// adults' natural mortality from the area's own, in whole percentage points. A setting whose
+/// bounds are equal is fixed there.
+inline constexpr std::size_t LikelihoodDimensions = 4;
 using LikelihoodPoint = std::array<double, LikelihoodDimensions>;
 
 struct LikelihoodBounds
@@ -36,15 +38,18 @@ using LikelihoodProgress = std::function<void(int done, int planned)>;
 inline constexpr double ProfileCutoffFactor = 3.0;
 inline constexpr double ModelDiscrepancy80 = 0.08;
 inline constexpr double ModelDiscrepancy95 = 0.13;
-/// See LikelihoodSearchSettings::capacityPrior.
+/// See LikelihoodSearchSettings::capacityPrior, ::trendPriorSd and ::mortalityPriorSd.
 inline constexpr double CapacityPriorSd = 0.35;
+inline constexpr double TrendPriorSd = 4.0;
+inline constexpr double MortalityPriorSd = 2.0;
 
 struct LikelihoodSearchSettings
 {
     unsigned threads = 1;
     LikelihoodOptions options;
-    /// Grid levels per setting.
-    std::array<int, LikelihoodDimensions> grid{6, 4, 3};
+    /// Grid levels of the density, the capacity and the trend (the grid keeps the mortality at
+    /// the start's).
+    std::array<int, 3> grid{6, 4, 3};
     /// Local searches from the best grid points, and evaluations each may take.
     int localStarts = 2;
     int localEvaluations = 60;
@@ -76,6 +81,12 @@ struct LikelihoodSearchSettings
     /// apart.
     double capacityPrior = 0;
     double capacityPriorSd = CapacityPriorSd;
+    /// Weak normal priors on the capacity's yearly trend (around 0, in control positions a year)
+    /// and on the change of the adults' mortality (around 0, the area's own): the data hardly
+    /// pin either down, and without them the search wanders to the bounds where the hunt's
+    /// chance happens to fit a little better. 0: none.
+    double trendPriorSd = TrendPriorSd;
+    double mortalityPriorSd = MortalityPriorSd;
     const std::atomic<bool>* cancel = nullptr;
     LikelihoodProgress progress;
 };
@@ -87,6 +98,8 @@ struct EvaluatedTrial
     LikelihoodTerms terms;
     double lastWinterDensity = 0;
     double lastSummerDensity = 0;
+    /// The winter density of every replayed year (for the surveys' residuals).
+    std::vector<double> winterDensities;
     bool feasible = false;
 };
 

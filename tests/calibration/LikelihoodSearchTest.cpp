@@ -94,3 +94,54 @@ TEST(LikelihoodSearch, TheProfileEndsPastTheIntervalOnTheSameTrialsWhateverTheTh
     settings.profileSteps = 20;
     EXPECT_EQ(FitLikelihood(observedSeries(), flatInCapacity, start, bounds, settings).evaluations, one.evaluations);
 }
+
+namespace {
+
+// The series of an area whose hunters' observations and calves say 14 moose per 1000 ha at the
+// start where the truth is 12, seen through some noise: what the data say is off, as on real
+// areas with model error.
+std::vector<ObservedYear> misleadingSeries()
+{
+    std::vector<ObservedYear> years;
+    for (int i = 0; i < 12; ++i) {
+        const double density = 14 * std::pow(0.96, i);
+        const double noise = (i % 3 == 0 ? 1 : -0.5) * (i % 2 == 0 ? 1 : -1);
+        years.push_back({0.03 * density * std::exp(0.1 * noise), 0.8 - 0.03 * density + 0.04 * noise, 0.4, 100});
+    }
+    return years;
+}
+
+double trueWinter(int year)
+{
+    return 0.9 * 12 * std::pow(0.96, year);
+}
+
+} // namespace
+
+// A survey at the truth pulls the estimate towards it, the more the narrower it is; a wide one
+// changes little; without one the estimate is what the other data say.
+TEST(LikelihoodSearch, APopulationSurveyPullsTheEstimateTowardsWhatItCounted)
+{
+    const LikelihoodBounds bounds{{40, 100, -15}, {300, 600, 15}};
+    LikelihoodSearchSettings settings;
+    settings.threads = 2;
+    auto estimate = [&](double cv) {
+        std::vector<ObservedYear> observed = misleadingSeries();
+        for (int year : {3, 7, 10}) {
+            observed[static_cast<std::size_t>(year)].surveyDensity = cv > 0 ? trueWinter(year) : 0;
+            observed[static_cast<std::size_t>(year)].surveyCv = cv;
+        }
+        const LikelihoodFit fit = FitLikelihood(observed, flatInCapacity, {150, 450, 0}, bounds, settings);
+        EXPECT_TRUE(fit.best.feasible);
+        return fit;
+    };
+    const double truth = trueWinter(11);
+    const LikelihoodFit none = estimate(0), narrow = estimate(0.05), wide = estimate(2.0);
+    EXPECT_NEAR(none.best.lastWinterDensity, 14.0 / 12 * truth, 0.05 * truth);
+    EXPECT_EQ(none.best.terms.surveys, 0);
+    EXPECT_LT(std::abs(narrow.best.lastWinterDensity - truth), 0.5 * std::abs(none.best.lastWinterDensity - truth));
+    EXPECT_GT(narrow.best.terms.surveys, 0);
+    EXPECT_NEAR(wide.best.lastWinterDensity, none.best.lastWinterDensity, 0.03 * truth);
+    // The narrow survey narrows the interval too.
+    EXPECT_LT(narrow.winter95.high - narrow.winter95.low, none.winter95.high - none.winter95.low);
+}

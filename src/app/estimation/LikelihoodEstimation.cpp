@@ -53,7 +53,7 @@ double harvestPosition(const std::vector<ObservedYear>& observed, double hunting
 }
 
 LikelihoodBounds boundsAround(const Controls& controls, const LikelihoodPoint& start, double harvest,
-                              double capacityPrior)
+                              double capacityPrior, const LikelihoodEstimateSettings& settings)
 {
     const ControlId d = ControlId::Trk_density, c = ControlId::Trk_barkraftovrig;
     double low = start[0] * DensityRangeDown, high = start[0] * DensityRangeUp;
@@ -66,9 +66,79 @@ LikelihoodBounds boundsAround(const Controls& controls, const LikelihoodPoint& s
     const double capacityLow = std::min(start[1], around) * CapacityRangeDown;
     const double capacityHigh = std::max(start[1], around) * CapacityRangeUp;
     LikelihoodBounds b;
-    b.lower = {std::max<double>(controls.min(d), low), std::max<double>(controls.min(c), capacityLow), -MaxCapacityTrend};
-    b.upper = {std::min<double>(controls.max(d), high), std::min<double>(controls.max(c), capacityHigh), MaxCapacityTrend};
+    const double trendLow = settings.fixedTrend ? settings.trend : -MaxCapacityTrend;
+    const double trendHigh = settings.fixedTrend ? settings.trend : MaxCapacityTrend;
+    b.lower = {std::max<double>(controls.min(d), low), std::max<double>(controls.min(c), capacityLow), trendLow,
+               -static_cast<double>(settings.adultMortalityBelow)};
+    b.upper = {std::min<double>(controls.max(d), high), std::min<double>(controls.max(c), capacityHigh), trendHigh,
+               static_cast<double>(settings.adultMortalityAbove)};
     return b;
+}
+
+// The saved state's mortality with the settings' own parts in place of the imported ones.
+MortalitySetting baseMortality(const Workspace& saved, const MortalitySetting& own)
+{
+    MortalitySetting m = MortalityOf(saved);
+    for (auto [part, value] : {std::pair{&m.cows, own.cows}, {&m.bulls, own.bulls}, {&m.calvesSummer, own.calvesSummer},
+                               {&m.calvesWinter, own.calvesWinter}})
+        if (value >= 0)
+            *part = value;
+    return m;
+}
+
+// The mortality of a trial: the adults' changed by `change` points, never below 0.
+MortalitySetting trialMortality(MortalitySetting m, double change)
+{
+    const int c = static_cast<int>(std::lround(change));
+    m.cows = std::max(0, m.cows + c);
+    m.bulls = std::max(0, m.bulls + c);
+    return m;
+}
+
+// The calendar year of each replayed year.
+std::vector<int> replayedYears(const Workspace& ws)
+{
+    std::vector<int> years;
+    const std::vector<TStatistics>& Y = ws.area.AreaYears;
+    for (std::int64_t i = ws.area.StartYearIndex; i <= ws.area.AreaHeader.YearsWithHarvest; ++i)
+        if (i >= 0 && i < static_cast<std::int64_t>(Y.size()))
+            years.push_back(Y[static_cast<std::size_t>(i)].year);
+    return years;
+}
+
+// Puts each survey into the observed year it counted; returns the surveys with whether they
+// were used.
+std::vector<SurveyResult> addSurveys(std::vector<ObservedYear>& observed, const std::vector<int>& years,
+                                     const std::vector<PopulationSurvey>& surveys)
+{
+    std::vector<SurveyResult> results;
+    for (const PopulationSurvey& s : surveys) {
+        SurveyResult r{s};
+        const auto it = std::find(years.begin(), years.end(), s.year);
+        const auto i = static_cast<std::size_t>(it - years.begin());
+        // Two surveys of one year: the later one on the command line counts.
+        if (it != years.end() && i < observed.size()) {
+            observed[i].surveyDensity = s.density;
+            observed[i].surveyCv = s.cv;
+            r.used = true;
+            for (SurveyResult& earlier : results)
+                earlier.used = earlier.used && earlier.survey.year != s.year;
+        }
+        results.push_back(r);
+    }
+    return results;
+}
+
+// The best replay's density and the residual of each survey used.
+void surveyResiduals(std::vector<SurveyResult>& results, const std::vector<int>& years, const EvaluatedTrial& best)
+{
+    for (SurveyResult& r : results) {
+        const auto i = static_cast<std::size_t>(std::find(years.begin(), years.end(), r.survey.year) - years.begin());
+        if (!r.used || i >= best.winterDensities.size() || !(best.winterDensities[i] > 0))
+            continue;
+        r.replayDensity = best.winterDensities[i];
+        r.residual = std::log(r.survey.density / r.replayDensity) / SurveyLogSd(r.survey.cv);
+    }
 }
 
 } // namespace
@@ -76,9 +146,11 @@ LikelihoodBounds boundsAround(const Controls& controls, const LikelihoodPoint& s
 LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const LikelihoodEstimateSettings& settings)
 {
     LikelihoodEstimate e;
-    const std::vector<ObservedYear> observed = ObservedHistory(saved);
+    std::vector<ObservedYear> observed = ObservedHistory(saved);
     if (!saved.model.AreaLoaded || observed.empty())
         return e;
+    const std::vector<int> years = replayedYears(saved);
+    e.surveys = addSurveys(observed, years, settings.surveys);
     unsigned threads = settings.threads ? settings.threads : std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::unique_ptr<TrialWorker>> workers;
     for (unsigned w = 0; w < threads; ++w)
@@ -86,14 +158,17 @@ LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const Likelihood
 
     const std::uint64_t huntSeed = saved.seedValue;
     SettledStarts settled;
+    const MortalitySetting mortality = baseMortality(saved, settings.mortality);
     const TrialEvaluator evaluate = [&](const LikelihoodPoint& x, unsigned worker) {
         TrialWorker& w = *workers[worker];
-        const ReplayTrial trial{static_cast<int>(std::lround(x[0])), static_cast<int>(std::lround(x[1])), x[2], huntSeed};
+        const ReplayTrial trial{static_cast<int>(std::lround(x[0])), static_cast<int>(std::lround(x[1])), x[2], huntSeed,
+                                trialMortality(mortality, x[3])};
         return RunTrialReplay(w.ws, saved, trial, w.folder.path(), &settled);
     };
+    const double trend = settings.fixedTrend ? settings.trend : saved.calibration.CapacityTrend;
     const LikelihoodPoint start{static_cast<double>(saved.controls[ControlId::Trk_density]),
                                 static_cast<double>(saved.controls[ControlId::Trk_barkraftovrig]),
-                                std::clamp(saved.calibration.CapacityTrend, -MaxCapacityTrend, MaxCapacityTrend)};
+                                std::clamp(trend, -MaxCapacityTrend, MaxCapacityTrend), 0};
     LikelihoodSearchSettings search = settings.search;
     search.threads = threads;
     search.options = settings.options;
@@ -102,14 +177,16 @@ LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const Likelihood
     // The board's capacity, moose per 1000 ha, as a control position.
     search.capacityPrior = 10.0 * saved.area.AreaHeader.DefaultCapacity;
     const double harvest = harvestPosition(observed, saved.model.HuntingAreaKha);
-    e.fit = FitLikelihood(observed, evaluate, start, boundsAround(saved.controls, start, harvest, search.capacityPrior),
-                          search);
+    e.fit = FitLikelihood(observed, evaluate, start,
+                          boundsAround(saved.controls, start, harvest, search.capacityPrior, settings), search);
     if (!e.fit.best.feasible || e.fit.cancelled)
         return e;
     e.ok = true;
     e.densityPosition = static_cast<int>(std::lround(e.fit.best.x[0]));
     e.capacityPosition = static_cast<int>(std::lround(e.fit.best.x[1]));
     e.capacityTrend = e.fit.best.x[2];
+    e.mortality = trialMortality(mortality, e.fit.best.x[3]);
+    surveyResiduals(e.surveys, years, e.fit.best);
     e.winterDensity = e.fit.best.lastWinterDensity;
     e.summerDensity = e.fit.best.lastSummerDensity;
     const std::int64_t last = saved.area.AreaHeader.YearsWithHarvest;
@@ -126,6 +203,7 @@ void ApplyLikelihoodEstimate(Workspace& ws, const LikelihoodEstimate& estimate)
     ws.controls.set(ControlId::Trk_density, estimate.densityPosition);
     ws.controls.set(ControlId::Trk_barkraftovrig, estimate.capacityPosition);
     ws.calibration.CapacityTrend = estimate.capacityTrend;
+    ApplyMortality(ws, estimate.mortality);
     btn_rensaClick(ws, ResetSender::Spin_density);
     trk_ungskogChange(ws);
     ws.timers.setEnabled(ws.replayTimer, true);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/estimation/TrialReplay.h"
 #include "calibration/LikelihoodSearch.h"
+#include "calibration/PopulationSurvey.h"
 
 namespace ravik {
 
@@ -21,11 +23,31 @@ struct LikelihoodEstimateSettings
     /// Worker threads; 0: one per core.
     unsigned threads = 0;
     LikelihoodOptions options;
+    /// The mortality the replays start from (-1 for a part: as imported), and how far below and
+    /// above it the adults' mortality may be fitted, in whole percentage points (both 0: fixed).
+    MortalitySetting mortality;
+    int adultMortalityBelow = 1, adultMortalityAbove = 4;
+    /// A capacity trend to keep fixed instead of fitting it (for measurements with a known truth).
+    bool fixedTrend = false;
+    double trend = 0;
+    /// Population surveys of the area, taken into the likelihood (those outside the replayed
+    /// years are reported unused).
+    std::vector<PopulationSurvey> surveys;
     const std::atomic<bool>* cancel = nullptr;
     LikelihoodProgress progress;
     /// The search's sizes and interval cutoffs (its threads, options, cancel and progress are
     /// the fields above).
     LikelihoodSearchSettings search;
+};
+
+/// A survey as the estimate used it: the best replay's winter density of its year and the
+/// residual log(survey / replay) in units of the survey's log-normal standard deviation.
+struct SurveyResult
+{
+    PopulationSurvey survey;
+    bool used = false;
+    double replayDensity = 0;
+    double residual = 0;
 };
 
 struct LikelihoodEstimate
@@ -37,6 +59,9 @@ struct LikelihoodEstimate
     int densityPosition = 0;
     int capacityPosition = 0;
     double capacityTrend = 0;
+    /// The mortality of the best replay.
+    MortalitySetting mortality;
+    std::vector<SurveyResult> surveys;
     /// The last replayed year's densities of the best replay, and its calendar year.
     double winterDensity = 0;
     double summerDensity = 0;

@@ -49,6 +49,23 @@ void stopTimers(Workspace& ws)
             ws.timers.setEnabled(id, false);
 }
 
+} // namespace
+
+void ApplyMortality(Workspace& ws, const MortalitySetting& m)
+{
+    const std::pair<ControlId, int> settings[] = {{ControlId::trk_kododlighet, m.cows},
+                                                  {ControlId::trk_tjurdodlighet, m.bulls},
+                                                  {ControlId::Trk_kalvdodlighetsommar, m.calvesSummer},
+                                                  {ControlId::Trk_Kalvdodlighetvinter, m.calvesWinter}};
+    for (const auto& [id, value] : settings)
+        if (value >= 0 && ws.controls[id] != value) {
+            ws.controls.set(id, value);
+            UpDownChange(ws, id, value);
+        }
+}
+
+namespace {
+
 // The trial's own settings on a workspace that holds the saved state or a settled start (whose
 // timers run on: the replay's timer is waiting to start the first season).
 void applyTrial(Workspace& ws, const ReplayTrial& trial, const std::string& folder, bool settledStart)
@@ -62,6 +79,7 @@ void applyTrial(Workspace& ws, const ReplayTrial& trial, const std::string& fold
     ws.controls.set(ControlId::Trk_density, trial.densityPosition);
     ws.controls.set(ControlId::Trk_barkraftovrig, trial.capacityPosition);
     ws.calibration.CapacityTrend = trial.capacityTrend;
+    ApplyMortality(ws, trial.mortality);
     // The classic estimation's site-quality nudges are its own; a trial replays the area's
     // capacities as imported.
     ws.calibration.SiteQualityPercent = 100;
@@ -76,20 +94,20 @@ struct SettledStarts::Start
     Workspace ws{host, clock, 1};
 };
 
-std::shared_ptr<const SettledStarts::Start> SettledStarts::find(int densityPosition, int capacityPosition) const
+std::shared_ptr<const SettledStarts::Start> SettledStarts::find(const ReplayTrial& trial) const
 {
     std::lock_guard lock(m_mutex);
-    const auto it = m_starts.find({densityPosition, capacityPosition});
+    const auto it = m_starts.find(keyOf(trial));
     return it != m_starts.end() ? it->second : nullptr;
 }
 
-void SettledStarts::keep(int densityPosition, int capacityPosition, const Workspace& settled)
+void SettledStarts::keep(const ReplayTrial& trial, const Workspace& settled)
 {
     auto start = std::make_shared<Start>();
     if (!start->ws.copyStateFrom(settled))
         return;
     std::lock_guard lock(m_mutex);
-    const std::pair key{densityPosition, capacityPosition};
+    const Key key = keyOf(trial);
     if (!m_starts.emplace(key, std::move(start)).second)
         return;
     m_order.push_back(key);
@@ -97,6 +115,12 @@ void SettledStarts::keep(int densityPosition, int capacityPosition, const Worksp
         m_starts.erase(m_order.front());
         m_order.pop_front();
     }
+}
+
+MortalitySetting MortalityOf(const Workspace& ws)
+{
+    return {ws.controls[ControlId::trk_kododlighet], ws.controls[ControlId::trk_tjurdodlighet],
+            ws.controls[ControlId::Trk_kalvdodlighetsommar], ws.controls[ControlId::Trk_Kalvdodlighetvinter]};
 }
 
 std::vector<ObservedYear> ObservedHistory(const Workspace& ws)
@@ -114,7 +138,7 @@ ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTria
 {
     ReplayRun run;
     const std::shared_ptr<const SettledStarts::Start> start =
-        settled ? settled->find(trial.densityPosition, trial.capacityPosition) : nullptr;
+        settled ? settled->find(trial) : nullptr;
     if (!ws.copyStateFrom(start ? start->ws : saved))
         return run;
     applyTrial(ws, trial, folder, start != nullptr);
@@ -143,7 +167,7 @@ ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTria
             // The model run that settles the start: it ends before the replay's first season.
             ws.timers.runWhile([&ws] { return ws.timers.enabled(ws.runTimer) && !ws.model.HuntMode; }, deadline);
             if (settled && !ws.model.HuntMode)
-                settled->keep(trial.densityPosition, trial.capacityPosition, ws);
+                settled->keep(trial, ws);
         }
         // The replay's last season is all a trial needs.
         ws.timers.runWhile(

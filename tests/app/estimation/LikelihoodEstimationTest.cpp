@@ -71,7 +71,7 @@ TEST(LikelihoodEstimation, ATrialFromASharedSettledStartReplaysAsItsOwn)
     ReplayTrial trial = area.truth();
     SettledStarts settled;
     ASSERT_TRUE(RunTrialReplay(replay, area.ws, trial, folder.path(), &settled).complete);
-    ASSERT_TRUE(settled.find(trial.densityPosition, trial.capacityPosition));
+    ASSERT_TRUE(settled.find(trial));
     for (double trend : {0.5, -1.5}) {
         trial.capacityTrend = trend;
         const ReplayRun shared = RunTrialReplay(replay, area.ws, trial, folder.path(), &settled);

@@ -1,0 +1,136 @@
+#include "commands/LikelihoodArguments.h"
+
+#include "calibration/EstimationLoop.h"
+#include "shared/ArgumentParsing.h"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <ostream>
+
+namespace ravik::cli {
+
+const char* const LikelihoodUsage =
+    "  --observations proportional|saturating\n"
+    "                  hur älgobs per mantimme följer tätheten i sannolikhetsskattningen:\n"
+    "                  proportionellt (standard) eller mättat vid höga tätheter.\n"
+    "  --survey ÅR:TÄTHET:CV[:METOD]\n"
+    "                  en inventering av vinterstammen (älgar per 1000 ha, CV som andel eller\n"
+    "                  procent, metod flyginventering, spillningsinventering eller annan) som\n"
+    "                  sannolikhetsskattningen tar med; kan upprepas.\n"
+    "  För mätningar mot en känd sanning: --mortality KO:TJUR:KALV_SOMMAR:KALV_VINTER (procent,\n"
+    "  fast), --half-saturation H, --noise OBS:KALV:TJUR (kända brusnivåer), --capacity-trend T.\n";
+
+namespace {
+
+// "A:B:…" as `count` reals.
+bool reals(const std::string& text, std::size_t count, std::vector<double>& out)
+{
+    out.clear();
+    std::string field;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ':') {
+            double v = 0;
+            if (!parseReal(field, v))
+                return false;
+            out.push_back(v);
+            field.clear();
+        } else {
+            field += text[i];
+        }
+    }
+    return out.size() == count;
+}
+
+using OptionReader = std::function<bool(const std::string&, LikelihoodEstimateSettings&, std::ostream&)>;
+
+const std::map<std::string, OptionReader>& readers()
+{
+    static const std::map<std::string, OptionReader> r{
+        {"--observations",
+         [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
+             if (v != "proportional" && v != "saturating") {
+                 err << "Älgobs följer tätheten proportional eller saturating: " << v << "\n";
+                 return false;
+             }
+             s.options.response = v == "saturating" ? ObservationResponse::Saturating : ObservationResponse::Proportional;
+             return true;
+         }},
+        {"--survey",
+         [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
+             PopulationSurvey survey;
+             std::string error;
+             if (!ParsePopulationSurvey(v, survey, error)) {
+                 err << error << "\n";
+                 return false;
+             }
+             s.surveys.push_back(survey);
+             return true;
+         }},
+        {"--mortality",
+         [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
+             std::vector<double> m;
+             if (!reals(v, 4, m) || m[0] < 0 || m[1] < 0 || m[2] < 0 || m[3] < 0 || m[0] > 50 || m[1] > 50
+                 || m[2] > 50 || m[3] > 50) {
+                 err << "Dödligheten anges som KO:TJUR:KALV_SOMMAR:KALV_VINTER i procent: " << v << "\n";
+                 return false;
+             }
+             s.mortality = {static_cast<int>(m[0]), static_cast<int>(m[1]), static_cast<int>(m[2]), static_cast<int>(m[3])};
+             s.adultMortalityBelow = s.adultMortalityAbove = 0;
+             return true;
+         }},
+        {"--half-saturation",
+         [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
+             if (!parseReal(v, s.options.halfSaturation) || s.options.halfSaturation < 0) {
+                 err << "Halvmättnadstätheten ska vara ett tal, minst 0: " << v << "\n";
+                 return false;
+             }
+             return true;
+         }},
+        {"--noise",
+         [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
+             std::vector<double> n;
+             if (!reals(v, 3, n) || n[0] <= 0 || n[1] <= 0 || n[2] <= 0) {
+                 err << "Brusnivåerna anges som OBS:KALV:TJUR, alla över 0: " << v << "\n";
+                 return false;
+             }
+             s.options.obsNoise = n[0];
+             s.options.calfNoise = n[1];
+             s.options.bullNoise = n[2];
+             return true;
+         }},
+        {"--capacity-trend",
+         [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
+             if (!parseReal(v, s.trend) || s.trend < -MaxCapacityTrend || s.trend > MaxCapacityTrend) {
+                 err << "Bärkraftens trend ska vara -15 till 15: " << v << "\n";
+                 return false;
+             }
+             s.fixedTrend = true;
+             return true;
+         }},
+    };
+    return r;
+}
+
+} // namespace
+
+bool TakeLikelihoodOptions(std::vector<std::string>& args, LikelihoodEstimateSettings& settings, std::ostream& err)
+{
+    for (std::size_t i = 1; i < args.size();) {
+        const auto reader = readers().find(args[i]);
+        if (reader == readers().end()) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            err << "Värde saknas efter " << args[i] << "\n";
+            return false;
+        }
+        if (!reader->second(args[i + 1], settings, err))
+            return false;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    return true;
+}
+
+} // namespace ravik::cli
