@@ -126,12 +126,17 @@ def run_one(cli, url, entry, extra, threads, seed):
            "--threads", str(threads)] + extra
     if seed is not None:
         cmd += ["--seed", str(seed)]
-    with tempfile.TemporaryDirectory() as home:
-        proc = subprocess.run(cmd, capture_output=True, text=True, env=dict(os.environ, HOME=home), cwd=home)
-    try:
-        return json.loads(proc.stdout)
-    except json.JSONDecodeError:
-        return {"ok": False, "failure": (proc.stderr.strip() or f"exit {proc.returncode}").splitlines()[-1:]}
+    # On a loaded machine the server now and then answers too late for the import: try again.
+    for _ in range(3):
+        with tempfile.TemporaryDirectory() as home:
+            proc = subprocess.run(cmd, capture_output=True, text=True, env=dict(os.environ, HOME=home), cwd=home)
+        try:
+            return json.loads(proc.stdout)
+        except json.JSONDecodeError:
+            failure = (proc.stderr.strip() or f"exit {proc.returncode}").splitlines()[-1:]
+            if "läsas in" not in "".join(failure):
+                break
+    return {"ok": False, "failure": failure}
 
 
 def summarise(label, results, truth):

@@ -52,7 +52,7 @@ struct LikelihoodSearchSettings
     std::array<int, 3> grid{6, 4, 3};
     /// Local searches from the best grid points, and evaluations each may take.
     int localStarts = 2;
-    int localEvaluations = 60;
+    int localEvaluations = 80;
     /// The profile: steps of the starting density on each side of the best, as a share of it,
     /// at most `profileSteps` a side (a side ends earlier where the fit has passed the 95 % level),
     /// and evaluations each profile point's search of the other settings may take.

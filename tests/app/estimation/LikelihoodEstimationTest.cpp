@@ -33,7 +33,7 @@ struct ReplayedArea
     ReplayTrial truth() const
     {
         return {ws.controls[ControlId::Trk_density] + 12, ws.controls[ControlId::Trk_barkraftovrig] - 15, -1.5,
-                ws.seedValue};
+                ws.seedValue, {}};
     }
 
     // Replaces the area's observations by what a replay with `truth` shows, seen through
@@ -98,8 +98,13 @@ TEST(LikelihoodEstimation, OnDataTheReplaySimulatedWithoutNoiseTheMinimumIsAtThe
 
     LikelihoodEstimateSettings settings;
     settings.threads = 2;
+    // The likelihood alone, without the weak priors of the trend and the mortality (which pull
+    // the trend of -1.5 a little towards 0); the mortality is still fitted.
+    settings.search.trendPriorSd = 0;
+    settings.search.mortalityPriorSd = 0;
     const LikelihoodEstimate e = EstimateByLikelihood(area.ws, settings);
     ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.mortality, MortalityOf(area.ws));
     // No setting the search tried fits better than the truth, and what it found is the truth's
     // population.
     EXPECT_GE(e.fit.best.terms.total, atTruth.total - 1e-9);
