@@ -7,6 +7,8 @@ against a fresh ravik-dataserver in one or more configurations and compares the 
 the last replayed year with ground_truth.csv:
 
   plain     the estimate as a user gets it;
+  fitted    the same with the adults' mortality fitted and a weak prior on the capacity's trend
+            (--fit-mortality --trend-prior 4);
   informed  the same objective and search told each area's true mortality, observation model
             and noise levels (from ground_truth.csv and observation_model.csv of a set made with
             --realistic): the ceiling the data allow an estimator of this kind;
@@ -20,6 +22,9 @@ share with warnings and the median processor time. A measurement, not a test.
 
     scripts/likelihood-ceiling.py --build build --data DIR [--configs plain,informed]
                                   [--counties] [--seed N] [--jobs 2] [--save FILE] [--limit N]
+                                  [--stride N]
+
+Each estimate runs against a data server of its own, started for it.
 """
 
 import argparse
@@ -39,6 +44,8 @@ import time
 
 SURVEY_YEARS = (2016, 2020, 2024)
 SURVEY_CV = 0.20
+# The options that fit the adults' mortality and put the weak prior on the capacity's trend.
+FITTED = ["--fit-mortality", "--trend-prior", "4"]
 
 
 def read_csv(path):
@@ -120,23 +127,27 @@ def survey_args(truth, key, seed):
     return args
 
 
-def run_one(cli, url, entry, extra, threads, seed):
+def run_one(cli, server, data, entry, extra, threads, seed):
+    """One estimate against a server of its own (started in 0.1 s), so that an entry never
+    depends on what the runs before it did to a shared server, nor on that server staying up."""
     county, afo, position, name = entry
-    cmd = [cli, "estimate", "--area", f"{county}/{position}", "--server", url, "--json", "--method", "likelihood",
-           "--threads", str(threads)] + extra
-    if seed is not None:
-        cmd += ["--seed", str(seed)]
-    # On a loaded machine the server now and then answers too late for the import: try again.
-    for _ in range(3):
-        with tempfile.TemporaryDirectory() as home:
-            proc = subprocess.run(cmd, capture_output=True, text=True, env=dict(os.environ, HOME=home), cwd=home)
+    with tempfile.TemporaryDirectory() as home:
+        proc, url = start_server(server, data, home)
         try:
-            return json.loads(proc.stdout)
-        except json.JSONDecodeError:
-            failure = (proc.stderr.strip() or f"exit {proc.returncode}").splitlines()[-1:]
-            if "läsas in" not in "".join(failure):
-                break
-    return {"ok": False, "failure": failure}
+            cmd = [cli, "estimate", "--area", f"{county}/{position}", "--server", url, "--json", "--method",
+                   "likelihood", "--threads", str(threads)] + extra
+            if seed is not None:
+                cmd += ["--seed", str(seed)]
+            run = subprocess.run(cmd, capture_output=True, text=True, env=dict(os.environ, HOME=home), cwd=home)
+        finally:
+            died = proc.poll() is not None
+            proc.send_signal(signal.SIGTERM)
+            proc.wait()
+    try:
+        return json.loads(run.stdout)
+    except json.JSONDecodeError:
+        failure = (run.stderr.strip() or f"exit {run.returncode}").splitlines()[-1:]
+        return {"ok": False, "failure": failure + (["the server had stopped"] if died else [])}
 
 
 def summarise(label, results, truth):
@@ -169,6 +180,7 @@ def main():
     ap.add_argument("--seed", type=int, help="the estimate's hunt seed (ravik-cli estimate --seed)")
     ap.add_argument("--survey-seed", type=int, default=1)
     ap.add_argument("--limit", type=int, help="only the first N entries")
+    ap.add_argument("--stride", type=int, default=1, help="only every N-th entry (a fixed subset spread over the counties)")
     ap.add_argument("--extra", default="", help="more options for every run, space-separated")
     ap.add_argument("--save")
     args = ap.parse_args()
@@ -177,46 +189,43 @@ def main():
     truth = {(int(r["lan"]), int(r["afo"]), int(r["ar"])): real(r["vintertathet"])
              for r in read_csv(os.path.join(args.data, "ground_truth.csv"))}
     informed = informed_args(args.data)
-    todo = list(entries(args.data, args.counties))[: args.limit]
+    todo = list(entries(args.data, args.counties))[:: args.stride][: args.limit]
     threads = max(1, (os.cpu_count() or 1) // args.jobs)
     saved = {}
     print("| Configuration | Count | Within ±15 % | Within ±30 % | Median abs. error | Median error | "
           "80 % covers | 95 % covers | With warnings | Median CPU |")
     print("|---|---|---|---|---|---|---|---|---|---|")
-    with tempfile.TemporaryDirectory() as folder:
-        proc, url = start_server(server, args.data, folder)
-        try:
-            for config in args.configs.split(","):
-                base = config.replace("+surveys", "")
+    for config in args.configs.split(","):
+        base = config.replace("+surveys", "")
 
-                def extra(entry):
-                    key = (entry[0], entry[1])
-                    x = args.extra.split()
-                    if base in ("informed", "informed-trend"):
-                        if key not in informed:
-                            return None
-                        x += informed[key][0] + (informed[key][1] if base == "informed-trend" else [])
-                    if config.endswith("+surveys"):
-                        x += survey_args(truth, key, args.survey_seed)
-                    return x
+        def extra(entry):
+            key = (entry[0], entry[1])
+            x = args.extra.split()
+            if base == "fitted":
+                x += FITTED
+            if base in ("informed", "informed-trend"):
+                if key not in informed:
+                    return None
+                x += informed[key][0] + (informed[key][1] if base == "informed-trend" else [])
+            if config.endswith("+surveys"):
+                x += survey_args(truth, key, args.survey_seed)
+            return x
 
-                jobs = [(e, extra(e)) for e in todo]
-                jobs = [(e, x) for e, x in jobs if x is not None]
-                with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-                    results = list(zip([e for e, _ in jobs],
-                                       pool.map(lambda j: run_one(cli, url, j[0], j[1], threads, args.seed), jobs)))
-                saved[config] = [[list(e), r] for e, r in results]
-                for kind, pick in (("areas", lambda e: e[1] > 0 and e[0] != 26),
-                                   ("counties", lambda e: e[1] == 0 or e[0] == 26)):
-                    sel = [(e, r) for e, r in results if pick(e)]
-                    if sel:
-                        print(summarise(f"{config}, {kind}", sel, truth), flush=True)
-        finally:
-            proc.send_signal(signal.SIGTERM)
-            proc.wait()
-            if any(not r.get("ok") for runs in saved.values() for _, r in runs):
-                with open(os.path.join(folder, "server.log"), encoding="utf-8", errors="replace") as f:
-                    print("Server log (last lines):\n" + "".join(f.readlines()[-8:]), file=sys.stderr)
+        jobs = [(e, extra(e)) for e in todo]
+        jobs = [(e, x) for e, x in jobs if x is not None]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+            results = list(zip([e for e, _ in jobs],
+                               pool.map(lambda j: run_one(cli, server, args.data, j[0], j[1], threads,
+                                                          args.seed), jobs)))
+        saved[config] = [[list(e), r] for e, r in results]
+        for kind, pick in (("areas", lambda e: e[1] > 0 and e[0] != 26),
+                           ("counties", lambda e: e[1] == 0 or e[0] == 26)):
+            sel = [(e, r) for e, r in results if pick(e)]
+            if sel:
+                print(summarise(f"{config}, {kind}", sel, truth), flush=True)
+        for e, r in results:
+            if not r.get("ok"):
+                print(f"{config}: {e[0]}/{e[2]} {e[3]} failed: {r.get('failure')}", file=sys.stderr)
     if args.save:
         with open(args.save, "w", encoding="utf-8") as f:
             json.dump(saved, f, ensure_ascii=False)

@@ -18,6 +18,10 @@ const char* const LikelihoodUsage =
     "                  en inventering av vinterstammen (älgar per 1000 ha, CV som andel eller\n"
     "                  procent, metod flyginventering, spillningsinventering eller annan) som\n"
     "                  sannolikhetsskattningen tar med; kan upprepas.\n"
+    "  --fit-mortality skattar också de vuxnas dödlighet (1 procentenhet under till 4 över\n"
+    "                  områdets egen, svag prior); som standard är den fast som inläst.\n"
+    "  --trend-prior SD en svag prior (normal kring 0, SD reglagesteg per år) på bärkraftens\n"
+    "                  trend; som standard ingen.\n"
     "  För mätningar mot en känd sanning: --mortality KO:TJUR:KALV_SOMMAR:KALV_VINTER (procent,\n"
     "  fast), --half-saturation H, --noise OBS:KALV:TJUR (kända brusnivåer), --capacity-trend T.\n";
 
@@ -99,6 +103,14 @@ const std::map<std::string, OptionReader>& readers()
              s.options.bullNoise = n[2];
              return true;
          }},
+        {"--trend-prior",
+         [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
+             if (!parseReal(v, s.search.trendPriorSd) || s.search.trendPriorSd < 0) {
+                 err << "Trendens prior ska vara en standardavvikelse, minst 0: " << v << "\n";
+                 return false;
+             }
+             return true;
+         }},
         {"--capacity-trend",
          [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
              if (!parseReal(v, s.trend) || s.trend < -MaxCapacityTrend || s.trend > MaxCapacityTrend) {
@@ -116,7 +128,13 @@ const std::map<std::string, OptionReader>& readers()
 
 bool TakeLikelihoodOptions(std::vector<std::string>& args, LikelihoodEstimateSettings& settings, std::ostream& err)
 {
+    bool fitMortality = false;
     for (std::size_t i = 1; i < args.size();) {
+        if (args[i] == "--fit-mortality") {
+            fitMortality = true;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         const auto reader = readers().find(args[i]);
         if (reader == readers().end()) {
             ++i;
@@ -129,6 +147,11 @@ bool TakeLikelihoodOptions(std::vector<std::string>& args, LikelihoodEstimateSet
         if (!reader->second(args[i + 1], settings, err))
             return false;
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    // A mortality given with --mortality stays fixed.
+    if (fitMortality && settings.mortality == MortalitySetting{}) {
+        settings.adultMortalityBelow = FittedAdultMortalityBelow;
+        settings.adultMortalityAbove = FittedAdultMortalityAbove;
     }
     return true;
 }

@@ -9,7 +9,7 @@
 namespace ravik::cli {
 
 // The options of `ravik-cli estimate` that shape the likelihood estimate: --observations and
-// --survey for everyone, and the settings a measurement against a known truth fixes
+// --survey for everyone, --fit-mortality and --trend-prior that switch on what is off by default, and the settings a measurement against a known truth fixes
 // (--mortality, --half-saturation, --noise, --capacity-trend).
 
 /// Their lines of the usage text.

@@ -375,9 +375,12 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
                             const LikelihoodSearchSettings& settings)
 {
     const Scale scale{bounds};
+    // A local search of four settings (the fitted mortality) takes a third more evaluations.
+    const int localEvaluations =
+        settings.localEvaluations * static_cast<int>(std::max<std::size_t>(3, freeSettings(bounds).size())) / 3;
     const int gridCount = settings.grid[0] * settings.grid[1] * settings.grid[2];
     // The grid's points and the start.
-    const int planned = gridCount + 1 + settings.localStarts * settings.localEvaluations
+    const int planned = gridCount + 1 + settings.localStarts * localEvaluations
                         + 2 * settings.profileSteps * settings.profileEvaluations;
     TrialCache cache(observed, evaluate, settings, planned);
     LikelihoodFit fit;
@@ -399,13 +402,13 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
     std::sort(ranked.begin(), ranked.end(),
               [](const EvaluatedTrial& a, const EvaluatedTrial& b) { return a.terms.total < b.terms.total; });
     ranked.resize(std::min(ranked.size(), static_cast<std::size_t>(std::max(0, settings.localStarts))));
-    cache.replan(static_cast<int>(ranked.size()) * settings.localEvaluations
+    cache.replan(static_cast<int>(ranked.size()) * localEvaluations
                  + (ranked.empty() ? 0 : 2 * settings.profileSteps * settings.profileEvaluations));
     parallelFor(static_cast<int>(ranked.size()), settings.threads, [&](int i, unsigned worker) {
         if (cache.cancelled())
             return;
         LocalSearch search{cache, scale, worker, ranked[static_cast<std::size_t>(i)].x, freeSettings(scale.bounds)};
-        search.run(ranked[static_cast<std::size_t>(i)].x, settings.localEvaluations, 0.08);
+        search.run(ranked[static_cast<std::size_t>(i)].x, localEvaluations, 0.08);
     });
     fit.best = bestOf(cache.trials());
     cache.replan(fit.best.feasible ? 2 * settings.profileSteps * settings.profileEvaluations : 0);

@@ -50,9 +50,10 @@ struct LikelihoodSearchSettings
     /// Grid levels of the density, the capacity and the trend (the grid keeps the mortality at
     /// the start's).
     std::array<int, 3> grid{6, 4, 3};
-    /// Local searches from the best grid points, and evaluations each may take.
+    /// Local searches from the best grid points, and evaluations each may take when it searches
+    /// three settings or fewer (a search that also fits the mortality takes a third more).
     int localStarts = 2;
-    int localEvaluations = 80;
+    int localEvaluations = 60;
     /// The profile: steps of the starting density on each side of the best, as a share of it,
     /// at most `profileSteps` a side (a side ends earlier where the fit has passed the 95 % level),
     /// and evaluations each profile point's search of the other settings may take.
@@ -84,8 +85,9 @@ struct LikelihoodSearchSettings
     /// Weak normal priors on the capacity's yearly trend (around 0, in control positions a year)
     /// and on the change of the adults' mortality (around 0, the area's own): the data hardly
     /// pin either down, and without them the search wanders to the bounds where the hunt's
-    /// chance happens to fit a little better. 0: none.
-    double trendPriorSd = TrendPriorSd;
+    /// chance happens to fit a little better. 0: none. The trend's is off by default: on the
+    /// realistic set it made the estimate no better (docs/accuracy.md); `--trend-prior` sets it.
+    double trendPriorSd = 0;
     double mortalityPriorSd = MortalityPriorSd;
     const std::atomic<bool>* cancel = nullptr;
     LikelihoodProgress progress;

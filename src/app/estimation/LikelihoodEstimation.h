@@ -18,6 +18,9 @@ class Workspace;
 // its trend, with intervals of the last replayed year's density from the likelihood's profile.
 // It runs beside the classic estimation from the same saved state and changes nothing of it.
 
+/// How far the adults' mortality may be fitted below and above the area's own when it is fitted.
+inline constexpr int FittedAdultMortalityBelow = 1, FittedAdultMortalityAbove = 4;
+
 struct LikelihoodEstimateSettings
 {
     /// Worker threads; 0: one per core.
@@ -25,8 +28,10 @@ struct LikelihoodEstimateSettings
     LikelihoodOptions options;
     /// The mortality the replays start from (-1 for a part: as imported), and how far below and
     /// above it the adults' mortality may be fitted, in whole percentage points (both 0: fixed).
+    /// Fixed by default: on the realistic set fitting it made the estimate no better
+    /// (docs/accuracy.md); FittedAdultMortality* is the range `--fit-mortality` opens.
     MortalitySetting mortality;
-    int adultMortalityBelow = 1, adultMortalityAbove = 4;
+    int adultMortalityBelow = 0, adultMortalityAbove = 0;
     /// A capacity trend to keep fixed instead of fitting it (for measurements with a known truth).
     bool fixedTrend = false;
     double trend = 0;

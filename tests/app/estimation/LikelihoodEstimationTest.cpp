@@ -99,7 +99,9 @@ TEST(LikelihoodEstimation, OnDataTheReplaySimulatedWithoutNoiseTheMinimumIsAtThe
     LikelihoodEstimateSettings settings;
     settings.threads = 2;
     // The likelihood alone, without the weak priors of the trend and the mortality (which pull
-    // the trend of -1.5 a little towards 0); the mortality is still fitted.
+    // the trend of -1.5 a little towards 0); the mortality is fitted (it is fixed by default).
+    settings.adultMortalityBelow = FittedAdultMortalityBelow;
+    settings.adultMortalityAbove = FittedAdultMortalityAbove;
     settings.search.trendPriorSd = 0;
     settings.search.mortalityPriorSd = 0;
     const LikelihoodEstimate e = EstimateByLikelihood(area.ws, settings);
@@ -113,6 +115,35 @@ TEST(LikelihoodEstimation, OnDataTheReplaySimulatedWithoutNoiseTheMinimumIsAtThe
     EXPECT_LE(e.fit.winter95.low, trueWinter);
     EXPECT_GE(e.fit.winter95.high, trueWinter);
     EXPECT_GT(e.fit.evaluations, 50);
+}
+
+// A survey the estimate cannot use (a year outside the replay) leaves it exactly as without
+// surveys: the surveys' term adds nothing where there is none, and the search meets the same
+// trials.
+TEST(LikelihoodEstimation, WithoutASurveyInTheReplayedYearsTheEstimateIsUnchanged)
+{
+    ReplayedArea area;
+    LikelihoodEstimateSettings settings;
+    settings.threads = 2;
+    settings.search.grid = {3, 2, 2};
+    settings.search.localStarts = 1;
+    settings.search.localEvaluations = 15;
+    settings.search.profileSteps = 3;
+    settings.search.profileEvaluations = 8;
+    const LikelihoodEstimate without = EstimateByLikelihood(area.ws, settings);
+    settings.surveys.push_back({1990, 8.0, 0.2, SurveyMethod::Aerial});
+    const LikelihoodEstimate outside = EstimateByLikelihood(area.ws, settings);
+    ASSERT_TRUE(without.ok);
+    ASSERT_TRUE(outside.ok);
+    ASSERT_EQ(outside.surveys.size(), 1u);
+    EXPECT_FALSE(outside.surveys[0].used);
+    EXPECT_EQ(outside.winterDensity, without.winterDensity);
+    EXPECT_EQ(outside.fit.best.terms.total, without.fit.best.terms.total);
+    EXPECT_EQ(outside.fit.best.terms.surveys, 0);
+    EXPECT_EQ(outside.fit.winter80.low, without.fit.winter80.low);
+    EXPECT_EQ(outside.fit.winter95.high, without.fit.winter95.high);
+    EXPECT_EQ(outside.fit.evaluations, without.fit.evaluations);
+    EXPECT_EQ(outside.mortality, MortalityOf(area.ws)) << "the mortality stays as imported by default";
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "commands/LikelihoodArguments.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace ravik;
+using namespace ravik::cli;
+
+// The mortality and the trend's prior are as on the plain estimate unless an option asks
+// otherwise; a mortality given with --mortality stays fixed even with --fit-mortality.
+TEST(LikelihoodArguments, TheMortalityIsFittedAndTheTrendHeldOnlyWhenAsked)
+{
+    const struct
+    {
+        std::vector<std::string> args;
+        int below, above;
+        double trendPriorSd;
+    } cases[] = {
+        {{"estimate", "--area", "1/1"}, 0, 0, 0},
+        {{"estimate", "--fit-mortality", "--area", "1/1"}, FittedAdultMortalityBelow, FittedAdultMortalityAbove, 0},
+        {{"estimate", "--trend-prior", "4", "--fit-mortality"}, FittedAdultMortalityBelow, FittedAdultMortalityAbove, 4},
+        {{"estimate", "--fit-mortality", "--mortality", "3:3:4:4"}, 0, 0, 0},
+        {{"estimate", "--trend-prior", "2,5"}, 0, 0, 2.5},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        LikelihoodEstimateSettings s;
+        std::ostringstream err;
+        ASSERT_TRUE(TakeLikelihoodOptions(args, s, err)) << err.str();
+        EXPECT_EQ(s.adultMortalityBelow, c.below) << c.args[1];
+        EXPECT_EQ(s.adultMortalityAbove, c.above) << c.args[1];
+        EXPECT_DOUBLE_EQ(s.search.trendPriorSd, c.trendPriorSd) << c.args[1];
+        // The options are taken out; the rest stays for the command.
+        for (const std::string& a : args)
+            EXPECT_TRUE(a.rfind("--fit", 0) != 0 && a != "--trend-prior") << a;
+    }
+    for (const char* bad : {"-1", "fyra"}) {
+        std::vector<std::string> args{"estimate", "--trend-prior", bad};
+        LikelihoodEstimateSettings s;
+        std::ostringstream err;
+        EXPECT_FALSE(TakeLikelihoodOptions(args, s, err)) << bad;
+        EXPECT_NE(err.str().find("Trendens prior"), std::string::npos) << err.str();
+    }
+}
