@@ -22,7 +22,7 @@ share with warnings and the median processor time. A measurement, not a test.
 
     scripts/likelihood-ceiling.py --build build --data DIR [--configs plain,informed]
                                   [--counties] [--seed N] [--jobs 2] [--save FILE] [--limit N]
-                                  [--stride N]
+                                  [--stride N [--first I]]
 
 Each estimate runs against a data server of its own, started for it.
 """
@@ -181,6 +181,7 @@ def main():
     ap.add_argument("--survey-seed", type=int, default=1)
     ap.add_argument("--limit", type=int, help="only the first N entries")
     ap.add_argument("--stride", type=int, default=1, help="only every N-th entry (a fixed subset spread over the counties)")
+    ap.add_argument("--first", type=int, default=0, help="with --stride: the index of the first entry taken")
     ap.add_argument("--extra", default="", help="more options for every run, space-separated")
     ap.add_argument("--save")
     args = ap.parse_args()
@@ -189,7 +190,7 @@ def main():
     truth = {(int(r["lan"]), int(r["afo"]), int(r["ar"])): real(r["vintertathet"])
              for r in read_csv(os.path.join(args.data, "ground_truth.csv"))}
     informed = informed_args(args.data)
-    todo = list(entries(args.data, args.counties))[:: args.stride][: args.limit]
+    todo = list(entries(args.data, args.counties))[args.first :: args.stride][: args.limit]
     threads = max(1, (os.cpu_count() or 1) // args.jobs)
     saved = {}
     print("| Configuration | Count | Within ±15 % | Within ±30 % | Median abs. error | Median error | "
