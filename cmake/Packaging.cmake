@@ -72,7 +72,11 @@ find_program(RAVIK_GZIP gzip)
 set(ravik_man_summary_ravik "beslutsstöd för älgförvaltning")
 set(ravik_man_summary_ravik-cli "Ravik:s modell, jakter, områden och skattningar på kommandoraden")
 set(ravik_man_summary_ravik-dataserver "Ravik:s dataserver för områdenas statistik och kalibreringar")
-if(RAVIK_HELP2MAN AND RAVIK_LOCALEDEF AND RAVIK_GZIP)
+# A sanitizer build makes no package and no pages: help2man preloads a library of its own into the
+# program it runs, and the address sanitizer refuses to start after another preloaded library.
+if(RAVIK_SANITIZE)
+  message(STATUS "Sanitizer build: no manual pages")
+elseif(RAVIK_HELP2MAN AND RAVIK_LOCALEDEF AND RAVIK_GZIP)
   set(ravik_locale ${ravik_pkg}/locale)
   add_custom_command(OUTPUT ${ravik_locale}/sv_SE.UTF-8/LC_CTYPE
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ravik_locale}
