@@ -39,9 +39,7 @@ const char* const Usage =
     "  --threads      antal trådar (som standard en per kärna); resultatet är detsamma.\n"
     "  --json         skriver resultatet som ett JSON-objekt.\n";
 
-constexpr long long MaxRuns = 100000;
 constexpr long long MaxYears = 100;
-constexpr long long MaxThreads = 256;
 constexpr std::size_t MaxAlternatives = 4;
 
 // "quota=2.5,calves=50,..." read through the options of ravik-cli hunt.
@@ -75,21 +73,7 @@ bool parseAlternative(const std::string& text, HuntChoice& choice, std::ostream&
 // The value of --runs, --years, --threads or --seed, each within its range.
 bool takeCount(const std::string& a, const std::string& value, OutlookSettings& settings, std::ostream& err)
 {
-    long long n = 0;
-    if (!parseInt(value, n) || n < (a == "--seed" ? 0 : 1)
-        || n > (a == "--runs" ? MaxRuns : a == "--years" ? MaxYears : a == "--threads" ? MaxThreads : n)) {
-        err << "Ogiltigt värde för " << a << ": " << value << "\n";
-        return false;
-    }
-    if (a == "--runs")
-        settings.runs = static_cast<int>(n);
-    else if (a == "--years")
-        settings.years = static_cast<int>(n);
-    else if (a == "--threads")
-        settings.threads = static_cast<unsigned>(n);
-    else
-        settings.seed = static_cast<std::uint64_t>(n);
-    return true;
+    return takeRunCount(a, value, settings, MaxYears, err);
 }
 
 // The value of option `a` (one that takes a value) into `o`; `areaNamed` is set once --area is

@@ -27,9 +27,7 @@ const char* const Usage =
     "  --threads N           antal trådar (som standard en per kärna); svaret är detsamma.\n"
     "  --json                skriver resultatet som ett JSON-objekt.\n";
 
-constexpr long long MaxRuns = 100000;
 constexpr long long MaxYears = 20;
-constexpr long long MaxThreads = 256;
 
 // "8-10" or "8,5-10": two densities; the goal's own check judges them.
 bool parseGoal(const std::string& value, PlanGoal& goal, std::ostream& err)
@@ -57,21 +55,7 @@ bool takeReal(const std::string& a, const std::string& value, double low, double
 
 bool takeCount(const std::string& a, const std::string& value, PlanSettings& s, std::ostream& err)
 {
-    long long n = 0;
-    if (!parseInt(value, n) || n < (a == "--seed" ? 0 : 1)
-        || n > (a == "--runs" ? MaxRuns : a == "--years" ? MaxYears : a == "--threads" ? MaxThreads : n)) {
-        err << "Ogiltigt värde för " << a << ": " << value << "\n";
-        return false;
-    }
-    if (a == "--runs")
-        s.runs = static_cast<int>(n);
-    else if (a == "--years")
-        s.years = static_cast<int>(n);
-    else if (a == "--threads")
-        s.threads = static_cast<unsigned>(n);
-    else
-        s.seed = static_cast<std::uint64_t>(n);
-    return true;
+    return takeRunCount(a, value, s, MaxYears, err);
 }
 
 // The goal's optional parts and the level, each within its range.

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <iosfwd>
+#include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "model/Controls.h"
@@ -24,5 +25,30 @@ struct ControlChange
 /// "CONTROL=POSITION" for a control a person can move, within its range. Complains on `err`
 /// and returns nothing otherwise.
 std::optional<ControlChange> parseControlChange(const std::string& value, std::ostream& err);
+
+/// The value of --runs, --years, --threads or --seed into the settings' field of that name: runs up
+/// to 100 000, years up to `maxYears`, threads up to 256, a seed of 0 or more; an invalid value is
+/// told on `err`.
+template <class Settings>
+bool takeRunCount(const std::string& a, const std::string& value, Settings& s, long long maxYears, std::ostream& err)
+{
+    constexpr long long MaxRuns = 100000;
+    constexpr long long MaxThreads = 256;
+    long long n = 0;
+    if (!parseInt(value, n) || n < (a == "--seed" ? 0 : 1)
+        || n > (a == "--runs" ? MaxRuns : a == "--years" ? maxYears : a == "--threads" ? MaxThreads : n)) {
+        err << "Ogiltigt värde för " << a << ": " << value << "\n";
+        return false;
+    }
+    if (a == "--runs")
+        s.runs = static_cast<int>(n);
+    else if (a == "--years")
+        s.years = static_cast<int>(n);
+    else if (a == "--threads")
+        s.threads = static_cast<unsigned>(n);
+    else
+        s.seed = static_cast<std::uint64_t>(n);
+    return true;
+}
 
 } // namespace ravik::cli
