@@ -43,6 +43,13 @@ std::string StoredCalibrationQuery(int countyCode, int areaNumber, int startYear
     return q.text();
 }
 
+std::string SurveyQuery(int countyCode, int areaNumber)
+{
+    ServerQuery q;
+    q.addInt('a', countyCode).addInt('b', areaNumber).addText('c', ClientKey);
+    return q.text();
+}
+
 std::optional<std::string> RecordedAnswers::fetch(const ServerGetFunction& live, std::string_view script,
                                                   std::string_view query)
 {

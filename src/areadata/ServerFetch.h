@@ -38,11 +38,15 @@ inline constexpr MortalitySettings AreaImportMortality{8, 2, 2};
 inline constexpr std::string_view AreaNamesScript = "ravikAFOsql.php";
 inline constexpr std::string_view AreaStatisticsScript = "raviksql.php";
 inline constexpr std::string_view StoredCalibrationScript = "raviksql_R2.php";
+/// The population surveys a county board published for an area: "a" the county code, "b" the
+/// area number, "c" the client key; one "YEAR;DENSITY;CV;METHOD" line a survey.
+inline constexpr std::string_view SurveyScript = "ravikinv.php";
 
 std::string AreaNamesQuery(int countyCode);
 /// An empty county code (a county caption not in the table) is sent as "a=".
 std::string AreaStatisticsQuery(std::optional<int> countyCode, int position, const MortalitySettings& m);
 std::string StoredCalibrationQuery(int countyCode, int areaNumber, int startYear, const MortalitySettings& m);
+std::string SurveyQuery(int countyCode, int areaNumber);
 
 /// Answers fetched ahead of the handler that reads them, so that the requests can wait off the
 /// interface thread while the handler still runs in one piece on it. A request not fetched ahead

@@ -1,7 +1,9 @@
 #include "calibration/PopulationSurvey.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace ravik {
@@ -12,11 +14,11 @@ namespace {
 constexpr int FirstYear = 1900, LastYear = 2200;
 constexpr double MaxCv = 2.0;
 
-std::vector<std::string> fields(const std::string& text)
+std::vector<std::string> fields(const std::string& text, char separator)
 {
     std::vector<std::string> out(1);
     for (char c : text) {
-        if (c == ':')
+        if (c == separator)
             out.emplace_back();
         else
             out.back() += c;
@@ -34,6 +36,14 @@ bool real(std::string text, double& value)
     return !text.empty() && ec == std::errc() && p == end && std::isfinite(value);
 }
 
+// The shortest text that reads back as the same number, with a decimal point.
+std::string shortest(double value)
+{
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
 } // namespace
 
 const char* SurveyMethodName(SurveyMethod method)
@@ -49,14 +59,11 @@ const char* SurveyMethodName(SurveyMethod method)
     return "annan";
 }
 
-bool ParsePopulationSurvey(const std::string& text, PopulationSurvey& survey, std::string& error)
+namespace {
+
+// Reads the fields of one survey: year, density, CV and, when there are four, the method.
+bool parseFields(const std::vector<std::string>& f, PopulationSurvey& survey, std::string& error)
 {
-    const std::vector<std::string> f = fields(text);
-    const std::string form = "Inventeringen ska anges som ÅR:TÄTHET:CV[:METOD], t.ex. 2020:9,5:0,2:flyginventering: ";
-    if (f.size() < 3 || f.size() > 4) {
-        error = form + text;
-        return false;
-    }
     PopulationSurvey s;
     const char* yearEnd = f[0].data() + f[0].size();
     const auto [p, ec] = std::from_chars(f[0].data(), yearEnd, s.year);
@@ -95,6 +102,51 @@ bool ParsePopulationSurvey(const std::string& text, PopulationSurvey& survey, st
         }
     }
     survey = s;
+    return true;
+}
+
+} // namespace
+
+bool ParsePopulationSurvey(const std::string& text, PopulationSurvey& survey, std::string& error)
+{
+    const std::vector<std::string> f = fields(text, ':');
+    if (f.size() < 3 || f.size() > 4) {
+        error = "Inventeringen ska anges som ÅR:TÄTHET:CV[:METOD], t.ex. 2020:9,5:0,2:flyginventering: " + text;
+        return false;
+    }
+    return parseFields(f, survey, error);
+}
+
+std::string SurveyAnswerLine(const PopulationSurvey& survey)
+{
+    return std::to_string(survey.year) + ';' + shortest(survey.density) + ';' + shortest(survey.cv) + ';' +
+           SurveyMethodName(survey.method);
+}
+
+bool ParseSurveyAnswer(std::string_view body, std::vector<PopulationSurvey>& surveys, std::string& error)
+{
+    std::vector<PopulationSurvey> out;
+    int lineNumber = 0;
+    for (std::string line : fields(std::string(body), '\n')) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        const std::vector<std::string> f = fields(line, ';');
+        PopulationSurvey s;
+        std::string why;
+        if (f.size() != 4)
+            why = "raden ska vara ÅR;TÄTHET;CV;METOD";
+        else if (!parseFields(f, s, why))
+            why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+        if (!why.empty()) {
+            error = "Inventeringarna från dataservern gick inte att läsa (rad " + std::to_string(lineNumber) + ": " + why + ')';
+            return false;
+        }
+        out.push_back(s);
+    }
+    surveys = std::move(out);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ravik {
 
@@ -30,5 +32,14 @@ const char* SurveyMethodName(SurveyMethod method);
 /// CV as a share, or in per cent with a "%"). False with a Swedish message in `error` when it is
 /// malformed or out of range.
 bool ParsePopulationSurvey(const std::string& text, PopulationSurvey& survey, std::string& error);
+
+/// One line of the data server's survey answer: "YEAR;DENSITY;CV;METHOD", the numbers with a
+/// decimal point and the CV as a share, e.g. "2020;9.5;0.2;flyginventering".
+std::string SurveyAnswerLine(const PopulationSurvey& survey);
+
+/// Reads the data server's survey answer: one survey a line as SurveyAnswerLine writes it (a
+/// decimal comma is read too; blank lines are skipped; an empty answer holds no survey). False
+/// with a Swedish message naming the first unreadable line; `surveys` is then left as it was.
+bool ParseSurveyAnswer(std::string_view body, std::vector<PopulationSurvey>& surveys, std::string& error);
 
 } // namespace ravik

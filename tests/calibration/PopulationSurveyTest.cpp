@@ -58,3 +58,42 @@ TEST(PopulationSurvey, AMalformedLineIsRefusedWithAMessageThatNamesWhatIsWrong)
         EXPECT_EQ(s.year, 1) << "a refused line leaves the survey as it was: " << c.text;
     }
 }
+
+TEST(PopulationSurvey, TheServersAnswerReadsBackWhatItsLinesWriteAndNamesABadLine)
+{
+    const std::vector<PopulationSurvey> written = {
+        {2016, 7.25, 0.2, SurveyMethod::Aerial}, {2019, 11, 0.15, SurveyMethod::PelletGroup}, {2023, 9.5, 0.3, SurveyMethod::Other}};
+    std::string body;
+    for (const PopulationSurvey& s : written)
+        body += SurveyAnswerLine(s) + "\r\n";
+    EXPECT_EQ(SurveyAnswerLine(written[0]), "2016;7.25;0.2;flyginventering");
+
+    std::vector<PopulationSurvey> read;
+    std::string error;
+    ASSERT_TRUE(ParseSurveyAnswer(body + "\n", read, error)) << error;
+    ASSERT_EQ(read.size(), written.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].year, written[i].year);
+        EXPECT_DOUBLE_EQ(read[i].density, written[i].density);
+        EXPECT_DOUBLE_EQ(read[i].cv, written[i].cv);
+        EXPECT_EQ(read[i].method, written[i].method);
+    }
+    ASSERT_TRUE(ParseSurveyAnswer("", read, error));
+    EXPECT_TRUE(read.empty());
+
+    read = written;
+    const struct
+    {
+        const char* body;
+        const char* says;
+    } bad[] = {
+        {"2016;7.25;0.2;flyginventering\n2019;11;0.15\n", "rad 2: raden ska vara ÅR;TÄTHET;CV;METOD"},
+        {"<html>Not here</html>", "rad 1"},
+        {"2016;-1;0.2;annan", "rad 1: inventeringens täthet"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(ParseSurveyAnswer(c.body, read, error)) << c.body;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(read.size(), written.size()) << "a refused answer leaves the surveys as they were";
+    }
+}
