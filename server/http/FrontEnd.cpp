@@ -125,6 +125,11 @@ void* HttpFrontEnd::onRequestLine(void*, const char* uri, MHD_Connection* connec
     if (!c || !uri)
         return nullptr;
     c->target = uri;
+    // The library ends the target with a NUL in place of the space before the version, and hands
+    // it over up to its first NUL. Anything else between the two (a NUL inside the target) stays
+    // on the target as a NUL, which RefuseHead answers with 400.
+    if (std::strncmp(uri + c->target.size() + 1, "HTTP/", 5) != 0)
+        c->target.push_back('\0');
     const std::size_t question = c->target.find('?');
     if (question != std::string::npos
         && static_cast<std::size_t>(std::count(c->target.begin() + static_cast<std::ptrdiff_t>(question),

@@ -17,7 +17,53 @@ struct HeadSize
     int contentLengths = 0;
     int hosts = 0;
     bool malformed = false; ///< a NUL byte, or white space in a field's name (before its colon)
+    const char* lastValueEnd = nullptr; ///< where the previous field's value ends
+    bool crlf = false;                  ///< the line before the latest field ended in CR LF
 };
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The library (0.9.75, Debian 12) ends each line of the head with NUL bytes in place of its line
+// end (one for LF, two for CR LF) and hands a field's value over up to its first NUL: a NUL inside
+// a value cuts the value short without a trace in what it reports. The rest of the value still
+// lies in the read buffer, between the end of the reported value and the next field's name, where
+// only white space and the NULs of the line end belong. Fields are reported in the order they
+// came, each in the buffer after the one before; a field somewhere else (none known to arise) is
+// left unchecked. Returns whether the gap hides text, and sets `crlf` to how its line ended.
+bool hiddenBetween(const char* valueEnd, const char* nextKey, bool& crlf)
+{
+    if (!valueEnd || nextKey <= valueEnd || nextKey - valueEnd > 4096)
+        return false;
+    int nuls = 0;
+    for (const char* p = valueEnd; p < nextKey; ++p) {
+        if (*p == '\0')
+            ++nuls;
+        else if (!blank(*p) && *p != '\r' && *p != '\n')
+            return true;
+    }
+    crlf = nuls >= 2;
+    return false;
+}
+
+// After the last field come its line end and the empty line that ends the head: four NULs when
+// the line before ended in CR LF, two for LF. Fewer mean a NUL inside the value. (What follows
+// them is a next request or whatever the buffer held before, so it tells nothing.)
+bool hiddenAfterLast(const char* valueEnd, bool crlf)
+{
+    if (!valueEnd)
+        return false;
+    const char* p = valueEnd;
+    for (int i = 0; i < 256 && blank(*p); ++i)
+        ++p;
+    const int need = crlf ? 4 : 2;
+    for (int i = 0; i < need; ++i)
+        if (p[i] != '\0')
+            return true;
+    return false;
+}
 
 bool named(const char* key, std::size_t size, std::string_view name)
 {
@@ -33,14 +79,19 @@ MHD_Result countField(void* cls, MHD_ValueKind, const char* key, std::size_t key
                       std::size_t valueSize)
 {
     auto* size = static_cast<HeadSize*>(cls);
+    // The request line's end lies just before the first field.
+    if (size->fields == 0)
+        size->crlf = key[-2] == '\0' && key[-1] == '\0';
     ++size->fields;
     size->bytes += keySize + valueSize + 4;
     size->contentLengths += named(key, keySize, MHD_HTTP_HEADER_CONTENT_LENGTH);
     size->hosts += named(key, keySize, MHD_HTTP_HEADER_HOST);
     const std::string_view name(key, keySize);
     if (name.find_first_of(std::string_view(" \t\0", 3)) != std::string_view::npos
-        || std::strlen(key) != keySize || (value && std::strlen(value) != valueSize))
+        || std::strlen(key) != keySize || (value && std::strlen(value) != valueSize)
+        || hiddenBetween(size->lastValueEnd, key, size->crlf))
         size->malformed = true;
+    size->lastValueEnd = value ? value + valueSize : nullptr;
     return MHD_YES;
 }
 
@@ -51,6 +102,7 @@ MHD_Result RefuseHead(MHD_Connection* connection, std::string_view method, std::
 {
     HeadSize head;
     MHD_get_connection_values_n(connection, MHD_HEADER_KIND, countField, &head);
+    head.malformed = head.malformed || hiddenAfterLast(head.lastValueEnd, head.crlf);
     if (target.size() > static_cast<std::size_t>(options.maxHeadBytes))
         return Respond(connection, 414, "Förfrågans adress är för lång.\n", true);
     if (head.fields > static_cast<std::size_t>(options.maxHeaderFields)
@@ -59,8 +111,8 @@ MHD_Result RefuseHead(MHD_Connection* connection, std::string_view method, std::
     // One reading of a head, whatever sits in front of the server: a proxy that took the other
     // Content-Length or Host, or read a name with a space in it otherwise, would see another
     // request than this server.
-    if (head.malformed)
-        return Respond(connection, 400, "Förfrågans huvud är felaktigt (NUL-tecken eller blanksteg före kolon).\n", true);
+    if (head.malformed || target.find('\0') != std::string_view::npos)
+        return Respond(connection, 400, "Förfrågans huvud är felaktigt (NUL-tecken, blanksteg före kolon eller ett fält på två rader).\n", true);
     if (head.contentLengths > 1)
         return Respond(connection, 400, "Förfrågan har mer än en Content-Length.\n", true);
     if (head.hosts > 1 || (head.hosts == 0 && version == MHD_HTTP_VERSION_1_1))
