@@ -50,6 +50,8 @@ struct CalibrationKey
     int calfMortality = 0;
     int bullMortality = 0;
     int cowMortality = 0;
+
+    bool operator==(const CalibrationKey&) const = default;
 };
 
 struct Calibration

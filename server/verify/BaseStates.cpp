@@ -1,5 +1,7 @@
 #include "verify/BaseStates.h"
 
+#include "areadata/ServerFetch.h"
+
 namespace ravik::server {
 
 BaseStates::Key BaseStates::keyOf(const CalibrationKey& k)
@@ -31,10 +33,13 @@ std::shared_ptr<BaseState> BaseStates::keep(const CalibrationKey& key, const std
         return state;
     }
     m_states.emplace(k, state);
-    m_order.push_back(k);
-    if (m_order.size() > m_kept) {
-        m_states.erase(m_order.front());
-        m_order.pop_front();
+    const bool imported = key.calfMortality == AreaImportMortality.calf && key.bullMortality == AreaImportMortality.bull
+                          && key.cowMortality == AreaImportMortality.cow;
+    std::deque<Key>& order = imported ? m_imported : m_changed;
+    order.push_back(k);
+    if (order.size() > (imported ? m_keptImported : m_keptChanged)) {
+        m_states.erase(order.front());
+        order.pop_front();
     }
     return state;
 }

@@ -29,12 +29,18 @@ struct BaseState
 };
 
 /// The base states made so far, by area, start year, mortality settings and the area's answer
-/// they were made from (new statistics make a new one). The latest `kept` are kept; verifiers on
-/// several threads share them. Thread-safe.
+/// they were made from (new statistics make a new one). The latest `imported` with the import's
+/// mortality settings are kept (each cost a base estimation, about a second of CPU, and takes
+/// some 200 KB), and apart from them the latest `changed` with other settings (made from those
+/// in some milliseconds), so that uploads varying the mortality cannot push out the costly ones.
+/// Verifiers on several threads share them. Thread-safe.
 class BaseStates
 {
 public:
-    explicit BaseStates(std::size_t kept = 64) : m_kept(kept) {}
+    explicit BaseStates(std::size_t imported = 256, std::size_t changed = 64)
+        : m_keptImported(imported), m_keptChanged(changed)
+    {
+    }
 
     std::shared_ptr<BaseState> find(const CalibrationKey& key, const std::string& answer) const;
     /// Keeps a copy of `settled`; returns the kept state.
@@ -45,10 +51,12 @@ private:
     using Key = std::tuple<int, int, int, int, int, int>;
     static Key keyOf(const CalibrationKey& k);
 
-    std::size_t m_kept;
+    std::size_t m_keptImported;
+    std::size_t m_keptChanged;
     mutable std::mutex m_mutex;
     std::map<Key, std::shared_ptr<BaseState>> m_states;
-    std::deque<Key> m_order; // oldest first
+    std::deque<Key> m_imported; // with the import's mortality settings, oldest first
+    std::deque<Key> m_changed;  // with other mortality settings, oldest first
 };
 
 } // namespace ravik::server

@@ -133,6 +133,7 @@ struct ReplayVerifier::Impl
     std::shared_ptr<BaseState> base(const CalibrationKey& key, int position, std::string& why);
     std::shared_ptr<BaseState> makeBase(const CalibrationKey& key, int position, const std::string& answer,
                                         std::string& why);
+    std::shared_ptr<BaseState> keep(const CalibrationKey& key, const std::string& answer, std::string& why);
 };
 
 std::shared_ptr<BaseState> ReplayVerifier::Impl::base(const CalibrationKey& key, int position, std::string& why)
@@ -152,6 +153,26 @@ std::shared_ptr<BaseState> ReplayVerifier::Impl::base(const CalibrationKey& key,
 std::shared_ptr<BaseState> ReplayVerifier::Impl::makeBase(const CalibrationKey& key, int position,
                                                           const std::string& answer, std::string& why)
 {
+    // The base estimation after the choice of the start year costs the most (about a second of
+    // CPU); the mortality settings change little after it (some milliseconds). So a base with
+    // other mortality settings starts from the one with the import's, made once per area and
+    // start year: uploads that only vary the mortality cannot make the server estimate again.
+    CalibrationKey imported = key;
+    imported.calfMortality = AreaImportMortality.calf;
+    imported.bullMortality = AreaImportMortality.bull;
+    imported.cowMortality = AreaImportMortality.cow;
+    if (!(imported == key)) {
+        std::shared_ptr<BaseState> yearBase = bases.find(imported, answer);
+        if (!yearBase)
+            yearBase = makeBase(imported, position, answer, why);
+        if (!yearBase)
+            return nullptr;
+        if (!work.copyStateFrom(yearBase->ws) || !setMortality(work, key, cancel) || !work.model.AreaLoaded) {
+            why = "Områdets grundberäkning blev inte klar.";
+            return nullptr;
+        }
+        return keep(key, answer, why);
+    }
     const std::optional<int> entry = countyEntry(key.county);
     if (!entry || !start() || !work.copyStateFrom(started)) {
         why = "Dataserverns session kunde inte startas.";
@@ -174,6 +195,12 @@ std::shared_ptr<BaseState> ReplayVerifier::Impl::makeBase(const CalibrationKey& 
         why = "Områdets grundberäkning blev inte klar.";
         return nullptr;
     }
+    return keep(key, answer, why);
+}
+
+std::shared_ptr<BaseState> ReplayVerifier::Impl::keep(const CalibrationKey& key, const std::string& answer,
+                                                      std::string& why)
+{
     std::shared_ptr<BaseState> kept = bases.keep(key, answer, work);
     if (!kept)
         why = "Områdets grundberäkning kunde inte sparas.";

@@ -6,7 +6,10 @@
 #include "verify/OwnAnswers.h"
 #include "verify/ReplayVerifier.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <exception>
@@ -26,6 +29,15 @@ double threadCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Replays yield to the threads that answer requests: on Linux a thread has a nice value of its
+// own, so a queue of costly replays (the first upload of many areas at once) slows reads as
+// little as the scheduler allows. A failure (a container that forbids it) changes nothing else.
+void lowerThreadPriority()
+{
+    constexpr int Nice = 10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), Nice);
 }
 
 } // namespace
@@ -181,6 +193,7 @@ void VerificationQueue::failed(std::int64_t id, const std::exception& e)
 
 void VerificationQueue::work()
 {
+    lowerThreadPriority();
     std::unique_ptr<AreaStore> store;
     std::unique_ptr<ReplayVerifier> verifier;
     std::int64_t id = 0;

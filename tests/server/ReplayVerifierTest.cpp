@@ -41,6 +41,22 @@ TEST(ReplayVerifier, AgreesWithTheProgramsOwnFitAndFindsNoFitInAbsurdNumbers)
     ASSERT_TRUE(again.replayed);
     EXPECT_NEAR(again.fit, ProgramsFit, 0.05);
 
+    // Other mortality settings start from the base with the import's, changed as a person changes
+    // them: the fits are those of a base estimation made with each (as measured before the
+    // server shared the base), and none costs a base estimation of its own.
+    const struct
+    {
+        CalibrationKey key;
+        double fit;
+    } mortalities[] = {{{14, 1, 2013, 20, 5, 4}, 0.235908}, {{14, 1, 2013, 8, 6, 1}, 0.551428}, {{14, 1, 2013, 3, 2, 2}, 0.609840}};
+    for (const auto& m : mortalities) {
+        const double before = ProcessCpuSeconds();
+        const ReplayedFit f = verifier.fit(m.key, 1, Estimated);
+        std::printf("CPU of a first replay with other mortality settings: %.1f ms\n", (ProcessCpuSeconds() - before) * 1000);
+        ASSERT_TRUE(f.replayed) << f.why;
+        EXPECT_NEAR(f.fit, m.fit, 1e-6) << m.key.calfMortality << " " << m.key.bullMortality << " " << m.key.cowMortality;
+    }
+    EXPECT_EQ(bases.size(), 4u);
     // Fit 1 claimed with numbers inside the controls' ranges but far from the area's: the
     // replay finds no such fit, so the upload is refused with its reason.
     for (const Calibration& absurd : {Calibration{1.0, 0.1, 1, -15, 0}, Calibration{1.0, 30, 1000, 15, 0},
