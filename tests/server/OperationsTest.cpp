@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,8 @@ TEST(Operations, HealthAndMetricsTellWhatTheServerDoes)
     EXPECT_EQ(client.ServerGet("hr2sql.php", "a=drift&b=0123456789abcdef&c=0,606&d=254&e=17,500&f=14012013&g=tkwjooqio"
                                              "&h=-3,200&i=8&j=2&k=2&l=1,780&m=11"),
               "Registrerat");
+    // A request is counted once its answer has gone out, a moment after the client has it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::string metrics = get(server.port(), "/metrics");
     ASSERT_EQ(metrics.rfind("HTTP/1.1 200", 0), 0u) << metrics;
     for (const char* line : {"# TYPE ravik_http_request_duration_seconds histogram",
