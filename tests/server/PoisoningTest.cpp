@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace ravik::server::test {
 
@@ -66,6 +67,46 @@ TEST(Attacks, PoisonedUploadsNeverChangeWhatIsHandedOutForAnAreaWithALegitimateC
         ASSERT_TRUE(WaitUntilVerified(db));
         EXPECT_EQ(client.ServerGet("raviksql_R2.php", r2), legitimate);
     }
+}
+
+TEST(Attacks, PoisonFromManyForwardedAddressesOnTwoServersOfOneDatabaseChangesNothingHandedOut)
+{
+    ravik::test::TempDir dir;
+    RAVIK_NEW_DATABASE(db, Backend::Postgres, dir.folder());
+    // The national example: servers behind a balancer that sets X-Forwarded-For, with the default
+    // upload limit, which counts per address and installation.
+    const std::vector<std::string> args = {"--port", "0", "--db", db, "--seed-data", SeedDataDir(),
+                                           "--trust-forwarded-for", "1", "--uploads-per-minute", "30"};
+    ServerProcess first(args), second(args);
+    ASSERT_TRUE(first.waitUntilListening());
+    ASSERT_TRUE(second.waitUntilListening());
+    const std::string r2 = "a=14&b=1&c=2013&d=tkwjooqio&e=8&f=2&g=2";
+    ASSERT_EQ(ServerClient(first.base()).ServerGet("hr2sql.php", uploadQuery("program", "0,606", "254", "17,500", "-3,200")),
+              "Registrerat");
+    ASSERT_TRUE(WaitUntilVerified(db));
+    const std::string legitimate = ServerClient(second.base()).ServerGet("raviksql_R2.php", r2);
+    ASSERT_EQ(legitimate.substr(0, 7), "R2;0,60") << legitimate;
+
+    // Sixty uploads of fit 1 from sixty addresses and installations, each under every limit,
+    // half to each server.
+    const std::string poisons[][4] = {{"1,000", "1", "0,100", "-15"}, {"1,000", "1000", "30,000", "15"},
+                                      {"1,000", "254", "5,000", "-3,200"}, {"1,000", "254", "17,500", "-3,200"}};
+    for (int n = 0; n < 60; ++n) {
+        const auto& p = poisons[n % 4];
+        const std::string request = "GET /produktion/hr2sql.php?"
+                                    + uploadQuery("gift" + std::to_string(n), p[0], p[1], p[2], p[3])
+                                    + " HTTP/1.1\r\nHost: a\r\nX-Forwarded-For: 203.0.113." + std::to_string(n)
+                                    + "\r\nConnection: close\r\n\r\n";
+        const std::string answer = RawExchange((n % 2 ? second : first).port(), request);
+        ASSERT_NE(answer.find("Registrerat"), std::string::npos) << n << ": " << answer;
+    }
+    ASSERT_TRUE(WaitUntilVerified(db));
+    EXPECT_EQ(ServerClient(first.base()).ServerGet("raviksql_R2.php", r2), legitimate);
+    EXPECT_EQ(ServerClient(second.base()).ServerGet("raviksql_R2.php", r2), legitimate);
+    AreaStore store(db, false);
+    EXPECT_EQ(store.uploads().auditWithVerdict(Verdict::Refused, 100).size()
+                  + store.uploads().auditWithVerdict(Verdict::Dropped, 100).size(),
+              60u);
 }
 
 } // namespace ravik::server::test
