@@ -1,5 +1,6 @@
 // ravik-dataserver: the data server of Ravik, answering the program's requests for area names,
-// area statistics and stored calibrations and keeping the calibrations it uploads.
+// area statistics, population surveys and stored calibrations and keeping the calibrations it
+// uploads.
 
 #include "commands/AdminCommand.h"
 #include "commands/CommandLine.h"
@@ -25,8 +26,8 @@ int main(int argc, char** argv)
     DataServerOptions& options = commandLine.server;
     if (options.databasePath.empty())
         options.databasePath = DefaultDatabase();
-    if (!commandLine.imports.empty())
-        return RunImport(options.databasePath, commandLine.imports);
+    if (!commandLine.imports.empty() || !commandLine.surveyImports.empty())
+        return RunImport(options.databasePath, commandLine.imports, commandLine.surveyImports);
     if (!commandLine.copyTo.empty())
         return RunCopy(options.databasePath, commandLine.copyTo);
     return RunServer(options);

@@ -22,10 +22,11 @@ namespace ravik::cli {
 
 namespace {
 
-const char* const Usage =
+const char* const UsageHead =
     "Användning: ravik-cli estimate --area LÄN/PLATS [--server URL] [--start-year ÅR] [--seed N]\n"
     "                               [--as-written] [--method classic|likelihood|both] [--threads N]\n"
-    "                               [--survey ÅR:TÄTHET:CV[:METOD]]... [--json] [--save-area FIL]\n"
+    "                               [--survey ÅR:TÄTHET:CV[:METOD]]... [--no-server-surveys]\n"
+    "                               [--json] [--save-area FIL]\n"
     "  Väljer ett förvaltningsområde som menyn \"Område\" gör och låter programmet skatta älgstammen:\n"
     "  inläsning, startår, grundberäkning när den behövs, skattning och rapport.\n"
     "  LÄN är länskoden och PLATS områdets plats i länets lista (0 = det första).\n"
@@ -34,8 +35,21 @@ const char* const Usage =
     "  --method M      classic (standard): programmets skattning; likelihood: Ravik:s\n"
     "                  sannolikhetsskattning med 80- och 95-procentsintervall; both: båda.\n"
     "  --threads N     trådar för sannolikhetsskattningen (som standard en per kärna).\n"
+    "  --no-server-surveys\n"
+    "                  tar inte med de inventeringar länsstyrelsen lagt ut på dataservern för\n"
+    "                  området; som standard tar sannolikhetsskattningen med dem, och en --survey\n"
+    "                  med samma år och metod ersätter dataserverns.\n";
+
+const char* const UsageTail =
     "  --json          skriver resultatet som ett JSON-objekt.\n"
     "  --save-area FIL sparar området efter skattningen som \"Spara område\" gör.\n";
+
+// The whole usage: the likelihood's options stand between the method's and the output's.
+const std::string& usage()
+{
+    static const std::string text = std::string(UsageHead) + LikelihoodUsage + UsageTail;
+    return text;
+}
 
 enum class Method
 {
@@ -90,6 +104,7 @@ struct EstimateArgs
     Method method = Method::Classic;
     unsigned threads = 0;
     LikelihoodEstimateSettings likelihood;
+    bool noServerSurveys = false;
 };
 
 // The method's options and the area options; false after a complaint on `err`.
@@ -98,7 +113,8 @@ bool parseEstimateArgs(const std::vector<std::string>& arguments, EstimateArgs& 
 {
     std::vector<std::string> args = arguments;
     return takeMethodOptions(args, e.method, e.threads, err) && TakeLikelihoodOptions(args, e.likelihood, err)
-           && ParseAreaOptions(args, Usage, e.area, out, err, e.help, {{"--as-written", &e.asWritten}});
+           && ParseAreaOptions(args, usage().c_str(), e.area, out, err, e.help,
+                               {{"--as-written", &e.asWritten}, {"--no-server-surveys", &e.noServerSurveys}});
 }
 
 // The likelihood estimate comes first: the classic estimation uploads its result, and the next
@@ -112,7 +128,7 @@ std::optional<int> estimateByLikelihood(const EstimateArgs& e, AreaServer& serve
         return std::nullopt;
     LikelihoodEstimateSettings settings = e.likelihood;
     settings.threads = e.threads;
-    likelihood = RunLikelihoodSession(e.area, server, county, settings, err);
+    likelihood = RunLikelihoodSession(e.area, server, county, settings, !e.noServerSurveys, err);
     if (likelihood->failed)
         return ExitFailure;
     if (e.method != Method::Likelihood)

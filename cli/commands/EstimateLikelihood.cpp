@@ -33,10 +33,17 @@ std::string mortalityJson(const MortalitySetting& m)
     return j.finish();
 }
 
-// The surveys: year, density, CV, method, whether the estimate used it, the best replay's
-// density of its year and the residual in units of the survey's standard deviation.
-std::string surveysJson(const std::vector<SurveyResult>& surveys)
+// Where the `i`th survey came from (the command line when the outcome does not say).
+SurveySource sourceOf(const LikelihoodOutcome& l, std::size_t i)
 {
+    return i < l.surveySources.size() ? l.surveySources[i] : SurveySource::CommandLine;
+}
+
+// The surveys: year, density, CV, method, source, whether the estimate used it, the best
+// replay's density of its year and the residual in units of the survey's standard deviation.
+std::string surveysJson(const LikelihoodOutcome& l)
+{
+    const std::vector<SurveyResult>& surveys = l.estimate.surveys;
     std::string out = "[";
     for (std::size_t i = 0; i < surveys.size(); ++i) {
         const SurveyResult& s = surveys[i];
@@ -45,6 +52,7 @@ std::string surveysJson(const std::vector<SurveyResult>& surveys)
         j.number("density", s.survey.density);
         j.number("cv", s.survey.cv);
         j.raw("method", jsonString(SurveyMethodName(s.survey.method)));
+        j.raw("source", jsonString(SurveySourceName(sourceOf(l, i))));
         j.raw("used", s.used ? "true" : "false");
         if (s.used) {
             j.number("replay_density", s.replayDensity);
@@ -58,7 +66,8 @@ std::string surveysJson(const std::vector<SurveyResult>& surveys)
 } // namespace
 
 LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server, int county,
-                                       const LikelihoodEstimateSettings& settings, std::ostream& err)
+                                       const LikelihoodEstimateSettings& settings, bool serverSurveys,
+                                       std::ostream& err)
 {
     LikelihoodOutcome l;
     CliSession session(o.seed);
@@ -99,9 +108,18 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server,
         l.failed = true;
         return l;
     }
+    // The county board's surveys of the area, asked for once the area is known by its number.
+    const AreaHeaderRecord& header = ws.area.AreaHeader;
+    std::vector<PopulationSurvey> published;
+    if (serverSurveys)
+        published = ServerSurveysOf(read, header.CountyCode, header.AreaNumber, err);
+    const SourcedSurveys surveys = CombineSurveys(published, settings.surveys);
+    LikelihoodEstimateSettings withSurveys = settings;
+    withSurveys.surveys = surveys.surveys;
+    l.surveySources = surveys.sources;
     const auto wall = std::chrono::steady_clock::now();
     const double cpu = ProcessCpuSeconds();
-    l.estimate = EstimateByLikelihood(ws, settings);
+    l.estimate = EstimateByLikelihood(ws, withSurveys);
     l.cpuSeconds = ProcessCpuSeconds() - cpu;
     l.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
     return l;
@@ -123,7 +141,7 @@ std::string LikelihoodJson(const LikelihoodOutcome& l)
     j.number("Trk_barkraftovrig", e.capacityPosition);
     j.number("CapacityTrend", e.capacityTrend);
     j.raw("mortality", mortalityJson(e.mortality));
-    j.raw("surveys", surveysJson(e.surveys));
+    j.raw("surveys", surveysJson(l));
     j.number("neg_log_likelihood", e.fit.best.terms.total);
     j.number("obs_scale", e.fit.best.terms.obsScale);
     j.number("half_saturation", e.fit.best.terms.halfSaturation);
@@ -149,11 +167,14 @@ std::string LikelihoodText(const LikelihoodOutcome& l)
     t += "  Dödlighet kor " + std::to_string(e.mortality.cows) + " %, tjurar " + std::to_string(e.mortality.bulls)
          + " %, kalvar " + std::to_string(e.mortality.calvesSummer) + " + " + std::to_string(e.mortality.calvesWinter)
          + " %\n";
-    for (const SurveyResult& s : e.surveys)
+    for (std::size_t i = 0; i < e.surveys.size(); ++i) {
+        const SurveyResult& s = e.surveys[i];
+        const bool fromServer = sourceOf(l, i) == SurveySource::DataServer;
         t += "  Inventering " + std::to_string(s.survey.year) + ": " + F6(s.survey.density, 2) + " per 1000 ha ("
-             + SurveyMethodName(s.survey.method) + ")"
+             + SurveyMethodName(s.survey.method) + (fromServer ? ", från dataservern" : "") + ")"
              + (s.used ? ", återspelningen " + F6(s.replayDensity, 2) + ", avvikelse " + F6(s.residual, 2) + " sd\n"
                        : ", utanför de återspelade åren: används inte\n");
+    }
     for (const std::string& w : e.warnings)
         t += "  Varning: " + w + "\n";
     t += "  Utvärderingar " + std::to_string(e.fit.evaluations) + "\n";

@@ -16,11 +16,13 @@ namespace {
 const char* const Usage =
     "Användning: ravik-dataserver [ALTERNATIV]...\n"
     "  eller: ravik-dataserver --db DATABAS --import FIL [--import FIL]...\n"
+    "  eller: ravik-dataserver --db DATABAS --import-surveys FIL [--import-surveys FIL]...\n"
     "  eller: ravik-dataserver --db DATABAS --copy-to DATABAS\n"
-    "Ravik:s dataserver: svarar på programmets frågor efter förvaltningsområdenas namn och statistik\n"
-    "och efter lagrade kalibreringar, och sparar de kalibreringar programmen laddar upp. Databasen är\n"
-    "en SQLite-fil eller en PostgreSQL-databas; den skapas och fylls med startdata första gången.\n"
-    "Med --import eller --copy-to arbetar den med databasen och avslutar utan att lyssna.\n"
+    "Ravik:s dataserver: svarar på programmets frågor efter förvaltningsområdenas namn, statistik och\n"
+    "inventeringar och efter lagrade kalibreringar, och sparar de kalibreringar programmen laddar upp.\n"
+    "Databasen är en SQLite-fil eller en PostgreSQL-databas; den skapas och fylls med startdata första\n"
+    "gången. Med --import, --import-surveys eller --copy-to arbetar den med databasen och avslutar\n"
+    "utan att lyssna.\n"
     "\n"
     "Servern avslutas med SIGINT eller SIGTERM. Slutstatus: 0 när servern stoppats eller\n"
     "inläsningen eller kopieringen lyckats, 1 när databasen eller porten inte gick att använda eller\n"
@@ -49,6 +51,9 @@ const char* const Usage =
     "                         1: klientadressen är den sista i X-Forwarded-For (bakom en lastbalanserare)\n"
     "  --import FIL           läser in en fil med områden eller årsstatistik i databasen (ersätter rader\n"
     "                         med samma nyckel) och avslutar; allt eller inget per körning\n"
+    "  --import-surveys FIL   läser in en fil med inventeringar (rubrikraden lan;afo;ar;tathet;cv;metod,\n"
+    "                         t.ex. 14;5;2020;9,5;20%;flyginventering) och avslutar; en inventering\n"
+    "                         med samma område, år och metod ersätts; allt eller inget per körning\n"
     "  --copy-to DATABAS      kopierar alla tabeller från --db till en tom databas och avslutar\n"
     "  -h, --help             visar den här hjälpen och avslutar\n"
     "  --version              visar versionen och avslutar\n"
@@ -63,7 +68,8 @@ const char* const Usage =
     "\n"
     "Exempel:\n"
     "  $ ravik-dataserver --listen 0.0.0.0 --port 8087 --db /var/lib/ravik/data.sqlite\n"
-    "  $ ravik-dataserver --db postgresql://ravik@db.example:5432/ravik --import statistics-2026.csv\n";
+    "  $ ravik-dataserver --db postgresql://ravik@db.example:5432/ravik --import statistics-2026.csv\n"
+    "  $ ravik-dataserver --db /var/lib/ravik/data.sqlite --import-surveys inventeringar-2026.csv\n";
 
 bool parseNumber(const std::string& s, int& v, int min, int max)
 {
@@ -127,6 +133,8 @@ std::optional<int> readOption(const std::string& name, const std::string& value,
         options.seedDirectory = value;
     } else if (name == "--import") {
         commandLine.imports.push_back(value);
+    } else if (name == "--import-surveys") {
+        commandLine.surveyImports.push_back(value);
     } else {
         std::cerr << "Okänt argument: " << name << "\n" << Usage;
         return 2;

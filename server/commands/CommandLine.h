@@ -8,12 +8,14 @@
 
 namespace ravik::server {
 
-/// What ravik-dataserver is asked to do: serve with `server`'s options, or read `imports` into
-/// its database, or copy its database to `copyTo`.
+/// What ravik-dataserver is asked to do: serve with `server`'s options, or read `imports` (data
+/// files of any kind) and `surveyImports` (surveys files only) into its database, or copy its
+/// database to `copyTo`.
 struct CommandLine
 {
     DataServerOptions server;
     std::vector<std::string> imports;
+    std::vector<std::string> surveyImports;
     std::string copyTo;
 };
 

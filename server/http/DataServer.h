@@ -7,7 +7,7 @@
 
 namespace ravik::server {
 
-/// The data server: answers the program's four scripts under /produktion/ over HTTP from an
+/// The data server: answers the program's five scripts under /produktion/ over HTTP from an
 /// SQLite or PostgreSQL database, which it creates and fills with the seed data on first start.
 /// A few threads each wait on many connections at once; a thread borrows a database connection
 /// only while it answers a request. Uploads are written by threads of their own while their

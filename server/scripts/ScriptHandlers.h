@@ -13,6 +13,8 @@ ScriptReply areaNames(const Query& q, const ScriptContext& c);
 ScriptReply areaStatistics(const Query& q, const ScriptContext& c);
 /// raviksql_R2.php: the best stored calibration of an area, start year and mortality settings.
 ScriptReply storedCalibration(const Query& q, const ScriptContext& c);
+/// ravikinv.php: the population surveys of an area, by year.
+ScriptReply surveys(const Query& q, const ScriptContext& c);
 /// hr2sql.php: checks an upload and keeps it.
 ScriptReply upload(const Query& q, const ScriptContext& c);
 

@@ -15,6 +15,8 @@ ScriptReply AnswerScript(std::string_view script, const QueryParams& params, con
             return scripts::areaStatistics(q, context);
         if (script == "raviksql_R2.php")
             return scripts::storedCalibration(q, context);
+        if (script == "ravikinv.php")
+            return scripts::surveys(q, context);
         if (script == "hr2sql.php")
             return scripts::upload(q, context);
         scripts::refuse("Skriptet finns inte.", 404);

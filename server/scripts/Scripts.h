@@ -55,7 +55,8 @@ struct ScriptContext
 };
 
 /// Answers one request for `script`, the file name after /produktion/: the area names of a
-/// county, an area's statistics, the stored calibration of a start year, or an upload. Every
+/// county, an area's statistics, the stored calibration of a start year, an area's population
+/// surveys, or an upload. Every
 /// parameter is checked before the database is touched; a bad one gives 400 (403 for a wrong
 /// key, 404 for an area or script that does not exist, 429 for an upload beyond the limits).
 /// Throws only for database failures.

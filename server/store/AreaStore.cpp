@@ -38,6 +38,15 @@ std::string statisticsUpsert()
            + ") ON CONFLICT (county, area, year) DO UPDATE SET " + updates;
 }
 
+// The method whose name SurveyMethodName gives; the import stores no other.
+SurveyMethod surveyMethodNamed(const std::string& name)
+{
+    for (SurveyMethod m : {SurveyMethod::Aerial, SurveyMethod::PelletGroup})
+        if (name == SurveyMethodName(m))
+            return m;
+    return SurveyMethod::Other;
+}
+
 const char* const AreaColumns =
     "county, area, name, county_name, hunting_ha, land_ha, forest_ha, open_a_ha, open_b_ha, urban_ha, capacity, "
     "capacity_trend";
@@ -64,11 +73,17 @@ struct AreaStore::Statements
                                   "open_a_ha = excluded.open_a_ha, open_b_ha = excluded.open_b_ha, "
                                   "urban_ha = excluded.urban_ha, capacity = excluded.capacity, "
                                   "capacity_trend = excluded.capacity_trend")),
-          yearUpsert(db.prepare(statisticsUpsert()))
+          yearUpsert(db.prepare(statisticsUpsert())),
+          surveys(db.prepare("SELECT year, method, density, cv FROM surveys WHERE county = ?1 AND area = ?2 "
+                             "ORDER BY year, method")),
+          surveyUpsert(db.prepare("INSERT INTO surveys (county, area, year, method, density, cv) "
+                                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (county, area, year, method) "
+                                  "DO UPDATE SET density = excluded.density, cv = excluded.cv"))
     {
     }
 
-    std::unique_ptr<SqlStatement> list, at, one, any, years, lastYear, uploads, areaUpsert, yearUpsert;
+    std::unique_ptr<SqlStatement> list, at, one, any, years, lastYear, uploads, areaUpsert, yearUpsert, surveys,
+        surveyUpsert;
 };
 
 AreaStore::AreaStore(const std::string& location, bool create) : m_db(OpenDatabase(location, create))
@@ -188,6 +203,21 @@ std::optional<int> AreaStore::lastYear(int county, int area, int upTo)
     return year;
 }
 
+std::vector<PopulationSurvey> AreaStore::surveys(int county, int area)
+{
+    SqlStatement& s = m_st->surveys->reset().bind(1, county).bind(2, area);
+    std::vector<PopulationSurvey> out;
+    while (s.step()) {
+        PopulationSurvey p;
+        p.year = static_cast<int>(s.integer(0));
+        p.method = surveyMethodNamed(s.text(1));
+        p.density = s.real(2);
+        p.cv = s.real(3);
+        out.push_back(p);
+    }
+    return out;
+}
+
 std::optional<Calibration> AreaStore::bestCalibration(const CalibrationKey& k, const CalibrationBounds& b)
 {
     return m_uploads->best(k, b);
@@ -202,7 +232,8 @@ std::optional<int> AreaStore::positionOf(int county, int area)
     return std::nullopt;
 }
 
-void AreaStore::importData(const std::vector<AreaRow>& areas, const std::vector<YearRow>& years)
+void AreaStore::importData(const std::vector<AreaRow>& areas, const std::vector<YearRow>& years,
+                           const std::vector<SurveyRow>& surveys)
 {
     Transaction t(*m_db);
     for (const AreaRow& a : areas) {
@@ -234,6 +265,16 @@ void AreaStore::importData(const std::vector<AreaRow>& areas, const std::vector<
                 s.bind(index, static_cast<std::int64_t>(std::llround(*v)));
         }
         s.run();
+    }
+    for (const SurveyRow& r : surveys) {
+        m_st->surveyUpsert->reset()
+            .bind(1, r.county)
+            .bind(2, r.area)
+            .bind(3, r.survey.year)
+            .bind(4, std::string(SurveyMethodName(r.survey.method)))
+            .bind(5, r.survey.density)
+            .bind(6, r.survey.cv)
+            .run();
     }
     t.commit();
 }

@@ -36,6 +36,8 @@ public:
     std::vector<YearRow> years(int county, int area, int lastYear);
     /// The last stored year of an area from FirstStatisticsYear to `lastYear`.
     std::optional<int> lastYear(int county, int area, int lastYear);
+    /// The population surveys published for an area, by year (and method within a year).
+    std::vector<PopulationSurvey> surveys(int county, int area);
     /// The position of an area in its county's list.
     std::optional<int> positionOf(int county, int area);
     /// The calibration served for `key` (see UploadLedger::best).
@@ -44,8 +46,10 @@ public:
     UploadLedger& uploads() { return *m_uploads; }
     /// The uploads of each client and minute, for a limit that holds across servers.
     UploadCounts& uploadCounts() { return *m_counts; }
-    /// Inserts or replaces areas and years, all in one transaction: all or nothing.
-    void importData(const std::vector<AreaRow>& areas, const std::vector<YearRow>& years);
+    /// Inserts or replaces areas, years and surveys (a survey of the same area, year and method
+    /// is replaced), all in one transaction: all or nothing.
+    void importData(const std::vector<AreaRow>& areas, const std::vector<YearRow>& years,
+                    const std::vector<SurveyRow>& surveys = {});
     /// Number of uploads stored (each is on record, whatever became of it; for the operator and
     /// the tests).
     std::int64_t uploadCount();

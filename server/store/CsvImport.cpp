@@ -4,6 +4,7 @@
 #include "core/DelimitedText.h"
 #include "core/Rounding.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -20,12 +21,16 @@ const char* const StatisticsCsvHeader =
     "lan;afo;ar;tjur;ko;tjurkalv;kvigkalv;totalt;tjurobs;reprod;obs;ungskog_ha;regareal_ha;slaktvikt_tjur;"
     "slaktvikt_ko;slaktvikt_tjurkalv;slaktvikt_kvigkalv;trafik_tjur;trafik_hondjur;trafik_kalv;trafik_okand;"
     "vargrevir;bjornar";
+const char* const SurveysCsvHeader = "lan;afo;ar;tathet;cv;metod";
 
 namespace {
 
 constexpr std::size_t MaxErrors = 10;
 constexpr std::size_t AreaFieldCount = 12;
 constexpr std::size_t StatisticsFieldCount = 3 + StatisticsValueCount;
+constexpr std::size_t SurveyFieldCount = 6;
+
+enum class Kind { Unknown, Areas, Statistics, Surveys };
 
 std::string trimmed(const std::string& s)
 {
@@ -171,16 +176,87 @@ void readYearRow(RowReader& r, YearRow& y)
         y.values[i] = r.value(i + 3, StatisticsColumns[i]);
 }
 
+// The survey's own fields are checked by ParsePopulationSurvey, as the command line's --survey.
+void readSurveyRow(RowReader& r, const std::vector<std::string>& fields, SurveyRow& s)
+{
+    s.county = static_cast<int>(r.integer(0, "lan", 1, 26));
+    s.area = static_cast<int>(r.integer(1, "afo", 0, 99));
+    std::string text;
+    for (std::size_t i = 2; i < SurveyFieldCount; ++i) {
+        const std::string field = trimmed(fields[i]);
+        if (field.find(':') != std::string::npos) {
+            r.complain("ett fält innehåller ett kolon: \"" + field + "\"");
+            return;
+        }
+        if (i + 1 < SurveyFieldCount || !field.empty())
+            text += (i > 2 ? ":" : "") + field;
+    }
+    std::string error;
+    if (!ParsePopulationSurvey(text, s.survey, error)) {
+        error[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(error[0])));
+        r.complain(error);
+    }
+}
+
+// The kind of file whose header `line` is, when `accepted` takes it; otherwise Unknown with
+// the complaint in `errors`.
+Kind headerKind(const std::string& line, const std::string& fileName, DataFiles accepted,
+                std::vector<std::string>& errors)
+{
+    if (line == SurveysCsvHeader)
+        return Kind::Surveys;
+    if (accepted == DataFiles::SurveysOnly) {
+        errors.push_back(fileName + ": första raden är inte rubrikraden för inventeringar (" + SurveysCsvHeader + ").");
+        return Kind::Unknown;
+    }
+    if (line == AreasCsvHeader)
+        return Kind::Areas;
+    if (line == StatisticsCsvHeader)
+        return Kind::Statistics;
+    errors.push_back(fileName + ": första raden är inte rubrikraden för områden (" + AreasCsvHeader
+                     + "), för årsstatistik (" + StatisticsCsvHeader + ") eller för inventeringar (" + SurveysCsvHeader
+                     + ").");
+    return Kind::Unknown;
+}
+
+// Reads one record of a file of `kind` into `read`; false when it is malformed.
+bool readRecord(Kind kind, RowReader& r, const std::vector<std::string>& fields, ImportData& read)
+{
+    if (kind == Kind::Areas) {
+        AreaRow a;
+        readAreaRow(r, a);
+        if (r.ok())
+            read.areas.push_back(std::move(a));
+    } else if (kind == Kind::Statistics) {
+        YearRow y;
+        readYearRow(r, y);
+        if (r.ok())
+            read.years.push_back(y);
+    } else {
+        SurveyRow s;
+        readSurveyRow(r, fields, s);
+        if (r.ok())
+            read.surveys.push_back(s);
+    }
+    return r.ok();
+}
+
+std::size_t fieldCount(Kind kind)
+{
+    return kind == Kind::Areas ? AreaFieldCount : kind == Kind::Statistics ? StatisticsFieldCount : SurveyFieldCount;
+}
+
 } // namespace
 
-bool ReadDataFile(std::istream& in, const std::string& fileName, ImportData& out, std::vector<std::string>& errors)
+bool ReadDataFile(std::istream& in, const std::string& fileName, ImportData& out, std::vector<std::string>& errors,
+                  DataFiles accepted)
 {
     errors.clear();
     ImportData read;
     std::string line;
     std::vector<std::string> fields;
     int lineNumber = 0;
-    enum class Kind { Unknown, Areas, Statistics } kind = Kind::Unknown;
+    Kind kind = Kind::Unknown;
     bool ok = true;
     while (std::getline(in, line)) {
         ++lineNumber;
@@ -189,20 +265,14 @@ bool ReadDataFile(std::istream& in, const std::string& fileName, ImportData& out
         if (lineNumber == 1) {
             if (line.rfind("\xEF\xBB\xBF", 0) == 0)
                 line.erase(0, 3);
-            if (line == AreasCsvHeader) {
-                kind = Kind::Areas;
-            } else if (line == StatisticsCsvHeader) {
-                kind = Kind::Statistics;
-            } else {
-                errors.push_back(fileName + ": första raden är varken rubrikraden för områden (" + AreasCsvHeader
-                                 + ") eller för årsstatistik (" + StatisticsCsvHeader + ").");
+            kind = headerKind(line, fileName, accepted, errors);
+            if (kind == Kind::Unknown)
                 return false;
-            }
             continue;
         }
         if (trimmed(line).empty())
             continue;
-        const std::size_t expected = kind == Kind::Areas ? AreaFieldCount : StatisticsFieldCount;
+        const std::size_t expected = fieldCount(kind);
         if (!splitQuoted(line, ';', fields) || fields.size() != expected) {
             ok = false;
             if (errors.size() < MaxErrors)
@@ -211,18 +281,7 @@ bool ReadDataFile(std::istream& in, const std::string& fileName, ImportData& out
             continue;
         }
         RowReader r(fileName, lineNumber, fields, errors);
-        if (kind == Kind::Areas) {
-            AreaRow a;
-            readAreaRow(r, a);
-            if (r.ok())
-                read.areas.push_back(std::move(a));
-        } else {
-            YearRow y;
-            readYearRow(r, y);
-            if (r.ok())
-                read.years.push_back(y);
-        }
-        ok = ok && r.ok();
+        ok = readRecord(kind, r, fields, read) && ok;
     }
     if (in.bad()) {
         errors.push_back(fileName + ": filen kunde inte läsas.");
@@ -236,32 +295,87 @@ bool ReadDataFile(std::istream& in, const std::string& fileName, ImportData& out
         return false;
     out.areas.insert(out.areas.end(), read.areas.begin(), read.areas.end());
     out.years.insert(out.years.end(), read.years.begin(), read.years.end());
+    out.surveys.insert(out.surveys.end(), read.surveys.begin(), read.surveys.end());
     return true;
 }
+
+namespace {
+
+// The areas a check knows of: those of the files read, then those of the database.
+class KnownAreas
+{
+public:
+    KnownAreas(const std::set<std::pair<int, int>>& read, AreaStore& store) : m_read(read), m_store(store) {}
+
+    bool contains(int county, int area)
+    {
+        const std::pair<int, int> key{county, area};
+        if (m_read.count(key) || m_found.count(key))
+            return true;
+        if (!m_store.area(county, area))
+            return false;
+        m_found.insert(key);
+        return true;
+    }
+
+private:
+    const std::set<std::pair<int, int>>& m_read;
+    AreaStore& m_store;
+    std::set<std::pair<int, int>> m_found;
+};
+
+void complain(std::vector<std::string>& errors, const std::string& what)
+{
+    if (errors.size() < MaxErrors)
+        errors.push_back(what);
+}
+
+std::string areaName(int county, int area)
+{
+    return std::to_string(county) + "-" + std::to_string(area);
+}
+
+void checkYears(const std::vector<YearRow>& rows, KnownAreas& known, std::vector<std::string>& errors)
+{
+    std::set<std::tuple<int, int, int>> years;
+    std::set<std::pair<int, int>> unknown;
+    for (const YearRow& y : rows) {
+        if (!years.insert({y.county, y.area, y.year}).second)
+            complain(errors, "Året " + std::to_string(y.year) + " för område " + areaName(y.county, y.area)
+                                 + " förekommer flera gånger.");
+        if (!known.contains(y.county, y.area) && unknown.insert({y.county, y.area}).second)
+            complain(errors, "Årsstatistiken gäller område " + areaName(y.county, y.area)
+                                 + ", som inte finns i områdesfilen eller databasen.");
+    }
+}
+
+void checkSurveys(const std::vector<SurveyRow>& rows, KnownAreas& known, std::vector<std::string>& errors)
+{
+    std::set<std::tuple<int, int, int, SurveyMethod>> surveys;
+    std::set<std::pair<int, int>> unknown;
+    for (const SurveyRow& r : rows) {
+        const std::string what = "Inventeringen " + std::to_string(r.survey.year) + " ("
+                                 + SurveyMethodName(r.survey.method) + ") för område " + areaName(r.county, r.area);
+        if (!surveys.insert({r.county, r.area, r.survey.year, r.survey.method}).second)
+            complain(errors, what + " förekommer flera gånger.");
+        if (!known.contains(r.county, r.area) && unknown.insert({r.county, r.area}).second)
+            complain(errors, what + ": området finns inte i områdesfilen eller databasen.");
+    }
+}
+
+} // namespace
 
 std::vector<std::string> CheckImport(const ImportData& data, AreaStore& store)
 {
     std::vector<std::string> errors;
     std::set<std::pair<int, int>> areas;
     for (const AreaRow& a : data.areas) {
-        if (!areas.insert({a.county, a.area}).second && errors.size() < MaxErrors)
-            errors.push_back("Området " + std::to_string(a.county) + "-" + std::to_string(a.area)
-                             + " förekommer flera gånger.");
+        if (!areas.insert({a.county, a.area}).second)
+            complain(errors, "Området " + areaName(a.county, a.area) + " förekommer flera gånger.");
     }
-    std::set<std::tuple<int, int, int>> years;
-    std::set<std::pair<int, int>> unknown;
-    for (const YearRow& y : data.years) {
-        if (!years.insert({y.county, y.area, y.year}).second && errors.size() < MaxErrors)
-            errors.push_back("Året " + std::to_string(y.year) + " för område " + std::to_string(y.county) + "-"
-                             + std::to_string(y.area) + " förekommer flera gånger.");
-        const std::pair<int, int> key{y.county, y.area};
-        if (!areas.count(key) && !unknown.count(key) && !store.area(y.county, y.area)) {
-            unknown.insert(key);
-            if (errors.size() < MaxErrors)
-                errors.push_back("Årsstatistiken gäller område " + std::to_string(y.county) + "-"
-                                 + std::to_string(y.area) + ", som inte finns i områdesfilen eller databasen.");
-        }
-    }
+    KnownAreas known(areas, store);
+    checkYears(data.years, known, errors);
+    checkSurveys(data.surveys, known, errors);
     return errors;
 }
 

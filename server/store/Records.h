@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calibration/PopulationSurvey.h"
 #include "store/StatisticsColumns.h"
 
 #include <array>
@@ -39,6 +40,15 @@ struct YearRow
     int area = 0;
     int year = 0;
     std::array<std::optional<double>, StatisticsValueCount> values{};
+};
+
+/// A population survey a county board published for an area (county code and area number). An
+/// area has at most one survey per year and method.
+struct SurveyRow
+{
+    int county = 0;
+    int area = 0;
+    PopulationSurvey survey;
 };
 
 /// What a stored calibration is kept for: an area, a start year and the mortality settings.

@@ -39,6 +39,16 @@ CREATE TABLE IF NOT EXISTS statistics (
     PRIMARY KEY (county, area, year),
     FOREIGN KEY (county, area) REFERENCES areas (county, area)
 ) {NOROWID};
+CREATE TABLE IF NOT EXISTS surveys (
+    county {INT} NOT NULL,
+    area {INT} NOT NULL,
+    year {INT} NOT NULL,
+    method TEXT NOT NULL,
+    density {REAL} NOT NULL CHECK (density > 0),
+    cv {REAL} NOT NULL CHECK (cv > 0),
+    PRIMARY KEY (county, area, year, method),
+    FOREIGN KEY (county, area) REFERENCES areas (county, area)
+) {NOROWID};
 CREATE TABLE IF NOT EXISTS installations (
     id {ID},
     identity_a TEXT NOT NULL,
@@ -178,6 +188,9 @@ const std::vector<StoredTable>& StoredTables()
         StoredTable statistics{"statistics", {{"county", T::Integer}, {"area", T::Integer}, {"year", T::Integer}}};
         for (const StatisticsColumn& c : StatisticsColumns)
             statistics.columns.push_back({c.sqlName, c.kind == ValueKind::Real ? T::Real : T::Integer});
+        StoredTable surveys{"surveys",
+                            {{"county", T::Integer}, {"area", T::Integer}, {"year", T::Integer}, {"method", T::Text},
+                             {"density", T::Real}, {"cv", T::Real}}};
         StoredTable installations{"installations",
                                   {{"id", T::Integer}, {"identity_a", T::Text}, {"identity_b", T::Text},
                                    {"first_upload", T::Text}}};
@@ -199,7 +212,7 @@ const std::vector<StoredTable>& StoredTables()
                          {{"county", T::Integer}, {"area", T::Integer}, {"start_year", T::Integer},
                           {"calibration", T::Integer}, {"pinned", T::Text}}};
         StoredTable bans{"bans", {{"kind", T::Text}, {"value", T::Text}, {"banned", T::Text}}};
-        return std::vector<StoredTable>{areas, statistics, installations, calibrations, audit, pins, bans};
+        return std::vector<StoredTable>{areas, statistics, surveys, installations, calibrations, audit, pins, bans};
     }();
     return tables;
 }

@@ -9,7 +9,8 @@ namespace ravik::server {
 
 /// The version of the tables this server creates and reads; a database of a newer one is refused.
 /// Version 2 added the server's own verdict on each calibration, the record of every upload, the
-/// pinned calibrations and the bans.
+/// pinned calibrations and the bans. The surveys came later within version 2: their table is
+/// created where it is missing like every other, and a server that does not know it serves on.
 constexpr int SchemaVersion = 2;
 
 /// The statements that create every table missing from a database of `dialect`.

@@ -240,6 +240,10 @@ TEST(DataServer, CopyMovesEveryTableBetweenSqliteAndPostgresAndRefusesAFullTarge
             EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("k" + std::to_string(n % 3), n, n % 4)), "Registrerat");
         firstAnswer = client.ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=1&f=2&g=2");
     }
+    AreaStore(sqlite, false)
+        .importData({}, {},
+                    {{14, 5, {2015, 7.5, 0.2, ravik::SurveyMethod::Aerial}},
+                     {14, 5, {2016, 8.25, 0.3, ravik::SurveyMethod::Other}}});
     std::string message;
     ASSERT_TRUE(CopyDatabase(sqlite, postgres, message)) << message;
     ASSERT_TRUE(CopyDatabase(postgres, back, message)) << message;
@@ -273,6 +277,8 @@ TEST(DataServer, CopyMovesEveryTableBetweenSqliteAndPostgresAndRefusesAFullTarge
     test::RunningServer server(test::SeedDataDir(), 2026, postgres);
     const ServerClient client(server.base());
     EXPECT_EQ(client.ServerGet("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=1&f=2&g=2"), firstAnswer);
+    EXPECT_EQ(client.ServerGet("ravikinv.php", "a=14&b=5&c=tkwjooqio"),
+              "2015;7.5;0.2;flyginventering\n2016;8.25;0.3;annan\n");
     EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("ny", 1, 7)), "Registrerat");
     EXPECT_EQ(AreaStore(postgres, false).uploadCount(), 13);
 }
