@@ -107,7 +107,9 @@ std::vector<int> replayedYears(const Workspace& ws)
 }
 
 // Puts each survey into the observed year it counted; returns the surveys with whether they
-// were used.
+// were used. Two surveys of one year (an aerial and a pellet-group count, say) both count: two
+// log-normal terms of one density are, but for a constant, one term at their precision-weighted
+// mean log density with the summed precision.
 std::vector<SurveyResult> addSurveys(std::vector<ObservedYear>& observed, const std::vector<int>& years,
                                      const std::vector<PopulationSurvey>& surveys)
 {
@@ -116,13 +118,18 @@ std::vector<SurveyResult> addSurveys(std::vector<ObservedYear>& observed, const 
         SurveyResult r{s};
         const auto it = std::find(years.begin(), years.end(), s.year);
         const auto i = static_cast<std::size_t>(it - years.begin());
-        // Two surveys of one year: the later one on the command line counts.
         if (it != years.end() && i < observed.size()) {
-            observed[i].surveyDensity = s.density;
-            observed[i].surveyCv = s.cv;
+            ObservedYear& y = observed[i];
+            double precision = 1 / std::pow(SurveyLogSd(s.cv), 2);
+            double logDensity = std::log(s.density);
+            if (y.surveyDensity > 0 && y.surveyCv > 0) {
+                const double earlier = 1 / std::pow(SurveyLogSd(y.surveyCv), 2);
+                logDensity = (earlier * std::log(y.surveyDensity) + precision * logDensity) / (earlier + precision);
+                precision += earlier;
+            }
+            y.surveyDensity = std::exp(logDensity);
+            y.surveyCv = std::sqrt(std::expm1(1 / precision));
             r.used = true;
-            for (SurveyResult& earlier : results)
-                earlier.used = earlier.used && earlier.survey.year != s.year;
         }
         results.push_back(r);
     }

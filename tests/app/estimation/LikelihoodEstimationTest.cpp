@@ -190,4 +190,36 @@ TEST(LikelihoodEstimation, IntervalsCoverTheTruthAtAboutTheirLevelOverManySeeds)
     EXPECT_GE(covered95, 19) << covered95 << " of " << Replicates;
 }
 
+// Two surveys of one year both count (an aerial and a pellet-group count): they weigh as one
+// survey at their precision-weighted mean, not as the later one alone.
+TEST(LikelihoodEstimation, TwoSurveysOfOneYearCountAsOneAtTheirCombinedPrecision)
+{
+    ReplayedArea area;
+    LikelihoodEstimateSettings settings;
+    settings.threads = 2;
+    settings.search.grid = {3, 2, 2};
+    settings.search.localStarts = 1;
+    settings.search.localEvaluations = 15;
+    settings.search.profileSteps = 3;
+    settings.search.profileEvaluations = 8;
+    const LikelihoodEstimate plain = EstimateByLikelihood(area.ws, settings);
+    ASSERT_TRUE(plain.ok);
+    const int year = plain.lastYear;
+    const double d1 = plain.winterDensity * 0.8, d2 = plain.winterDensity * 0.9;
+    settings.surveys = {{year, d1, 0.2, SurveyMethod::Aerial}, {year, d2, 0.3, SurveyMethod::PelletGroup}};
+    const LikelihoodEstimate both = EstimateByLikelihood(area.ws, settings);
+    // The same as one survey at the precision-weighted mean of the two log densities.
+    const double p1 = 1 / std::pow(SurveyLogSd(0.2), 2), p2 = 1 / std::pow(SurveyLogSd(0.3), 2);
+    const double combined = std::exp((p1 * std::log(d1) + p2 * std::log(d2)) / (p1 + p2));
+    settings.surveys = {{year, combined, std::sqrt(std::expm1(1 / (p1 + p2))), SurveyMethod::Other}};
+    const LikelihoodEstimate one = EstimateByLikelihood(area.ws, settings);
+    ASSERT_TRUE(both.ok);
+    ASSERT_TRUE(one.ok);
+    ASSERT_EQ(both.surveys.size(), 2u);
+    EXPECT_TRUE(both.surveys[0].used && both.surveys[1].used);
+    EXPECT_NE(both.winterDensity, plain.winterDensity);
+    EXPECT_NEAR(both.winterDensity, one.winterDensity, 1e-9 * one.winterDensity);
+    EXPECT_EQ(both.fit.evaluations, one.fit.evaluations);
+}
+
 } // namespace
