@@ -13,6 +13,12 @@ namespace {
 // is at least this many times its smallest.
 constexpr double FlatObservationsCv = 0.06;
 constexpr double StrongHarvestChange = 2.0;
+// A wide interval: the 95 % interval more than this many times the estimate. On the realistic
+// generated set (131 areas) it marks a fifth of the areas, whose median error is nearly twice the
+// others'; "wider than the estimate" marked two in five with a smaller difference, and an interval
+// cut off by the search's bounds marked areas whose error was smaller than the others' (see
+// docs/accuracy.md), so that is no warning.
+constexpr double WideInterval = 1.2;
 
 double coefficientOfVariation(const std::vector<double>& v)
 {
@@ -49,8 +55,9 @@ std::vector<std::string> LikelihoodWarnings(const std::vector<ObservedYear>& obs
                                "data räcker inte för att bestämma stammens storlek.");
     }
     const double estimate = fit.best.lastWinterDensity;
-    if (fit.best.feasible && (fit.intervalOpen || fit.winter95.high - fit.winter95.low > estimate))
-        warnings.push_back("Osäkerhetsintervallet är bredare än skattningen själv: läs siffran med stor försiktighet.");
+    if (fit.best.feasible && fit.winter95.high - fit.winter95.low > WideInterval * estimate)
+        warnings.push_back("Osäkerhetsintervallet är brett: 95 %-intervallet är mer än 1,2 gånger så brett som "
+                           "skattningen själv. Läs siffran med stor försiktighet.");
     return warnings;
 }
 

@@ -18,8 +18,8 @@ inline constexpr double MinHuntingAreaHa = 10000;
 
 /// The warnings for an estimate from `observed` on a hunting area of `huntingAreaHa`: too few
 /// years of observations, too small an area, observations that stay flat while the harvest
-/// changes strongly, and a 95 % interval wider than the estimate itself (or one the data do not
-/// close). Swedish texts, in that order.
+/// changes strongly, and a 95 % interval more than 1.2 times as wide as the estimate. Swedish
+/// texts, in that order.
 std::vector<std::string> LikelihoodWarnings(const std::vector<ObservedYear>& observed, double huntingAreaHa,
                                             const LikelihoodFit& fit);
 

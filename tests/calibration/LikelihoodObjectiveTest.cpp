@@ -136,7 +136,9 @@ TEST(LikelihoodWarnings, SayWhereTheDataCannotCarryAnEstimate)
     sound.best.lastWinterDensity = 10;
     sound.winter95 = {8, 12};
     LikelihoodFit wide = sound;
-    wide.winter95 = {4, 15};
+    wide.winter95 = {4, 16.5};
+    LikelihoodFit fairlyWide = sound;
+    fairlyWide.winter95 = {5, 16.5};
     LikelihoodFit open = sound;
     open.intervalOpen = true;
 
@@ -153,8 +155,9 @@ TEST(LikelihoodWarnings, SayWhereTheDataCannotCarryAnEstimate)
         {"five years", years(5, 0.05, 5), 50000, &sound, {"Färre än sex år"}},
         {"small area", years(10, 0.05, 5), 9999, &sound, {"Jaktarealen är under 10 000 hektar"}},
         {"flat observations", years(10, 0.001, 20), 50000, &sound, {"Älgobservationerna är nästan oförändrade"}},
-        {"wide interval", years(10, 0.05, 5), 50000, &wide, {"Osäkerhetsintervallet är bredare"}},
-        {"open interval", years(10, 0.05, 5), 50000, &open, {"Osäkerhetsintervallet är bredare"}},
+        {"wide interval", years(10, 0.05, 5), 50000, &wide, {"Osäkerhetsintervallet är brett"}},
+        {"wider than the estimate, not 1.2 times", years(10, 0.05, 5), 50000, &fairlyWide, {}},
+        {"open interval", years(10, 0.05, 5), 50000, &open, {}},
         {"all", years(4, 0, 50), 5000, &wide,
          {"Färre än sex år", "Jaktarealen", "Älgobservationerna", "Osäkerhetsintervallet"}},
     };
