@@ -106,6 +106,43 @@ def measure(args):
                 proc.wait()
 
 
+# Differences smaller than this share of the value lie beyond every digit the estimates are
+# reported with (densities with one decimal, fits with three).
+REPORTED = 1e-4
+
+
+def flatten(value, path=""):
+    if isinstance(value, dict):
+        for k, v in value.items():
+            yield from flatten(v, f"{path}.{k}" if path else k)
+    elif isinstance(value, list):
+        for i, v in enumerate(value):
+            yield from flatten(v, f"{path}[{i}]")
+    else:
+        yield path, value
+
+
+def largest_difference(a, b):
+    """The largest relative difference of the two results' real numbers, and the fields that
+    differ beyond REPORTED, or are whole numbers or texts that differ."""
+    fa, fb = dict(flatten(a)), dict(flatten(b))
+    largest, fields = 0.0, []
+    for key in sorted(set(fa) | set(fb)):
+        x, y = fa.get(key), fb.get(key)
+        if x == y:
+            continue
+        if isinstance(x, float) and isinstance(y, (int, float)) or isinstance(y, float) and isinstance(x, int):
+            rel = abs(x - y) / max(abs(x), abs(y))
+            largest = max(largest, rel)
+            if rel > REPORTED:
+                fields.append(key)
+        elif key != "report":
+            fields.append(key)
+        else:
+            fields.append("report (text)")
+    return largest, fields
+
+
 def report(path):
     rows = [json.loads(line) for line in open(path, encoding="utf-8")]
     programs = list(dict.fromkeys(r["program"] for r in rows))
@@ -124,17 +161,22 @@ def report(path):
     by_key = {}
     for r in rows:
         by_key.setdefault((r["county"], r["position"], r["name"], r["method"]), {})[r["program"]] = r
-    differences = 0
+    differences = beyond = 0
     for (county, position, name, method), runs in by_key.items():
         first = runs.get(programs[0])
         for p in programs[1:]:
             other = runs.get(p)
-            if first and other and (first["result"] != other["result"] or first["exit"] != other["exit"]):
-                differences += 1
-                fields = sorted(f for f in set(first["result"]) | set(other["result"])
-                                if first["result"].get(f) != other["result"].get(f))
-                print(f"differs: {county}/{position} {name} {method} {programs[0]} against {p}: {', '.join(fields)}")
-    print(f"{len(by_key)} entry and method pairs, {differences} with a different estimate")
+            if not first or not other or (first["result"] == other["result"] and first["exit"] == other["exit"]):
+                continue
+            differences += 1
+            largest, fields = largest_difference(first["result"], other["result"])
+            if fields or first["exit"] != other["exit"]:
+                beyond += 1
+            print(f"differs: {county}/{position} {name} {method} {programs[0]} against {p}: largest relative "
+                  f"difference {largest:.1e}" + (f"; beyond {REPORTED:g} or not a number: {', '.join(fields)}"
+                                                  if fields else ""))
+    print(f"{len(by_key)} entry and method pairs, {differences} with a different estimate, "
+          f"{beyond} of them beyond a relative {REPORTED:g} or in a whole number or a text")
 
 
 def main():
