@@ -8,10 +8,8 @@
 #include "app/view/RateCharts.h"
 #include "model/Eulerunit.h"
 #include "model/Processpop.h"
-#include "model/Settling.h"
 
 #include <algorithm>
-#include <array>
 
 namespace ravik {
 
@@ -37,56 +35,6 @@ void redrawAgeCharts(Workspace& ws)
     Slaktgraf(ws);
     Dodlighetgraf(ws);
     Labels(ws);
-}
-
-// How closely an estimator's model run must have settled before it skips the rest of a tick: the
-// years of a whole cycle repeat to within this share of the population (see SettlingWatch).
-// Measured on every entry of the area menu with both estimators (bench/estimate-times.py,
-// docs/estimation.md#processor-time): the estimates differ from those of the whole run only
-// beyond the digits they are reported with.
-constexpr double SettlingTolerance = 1e-7;
-
-// An estimator's model run (the base estimation, the estimation's replays, a likelihood trial)
-// may end a tick once the population has settled. Every other run (after a change of the
-// parameters in the window, `ravik-cli run`), the method as written and a session that asks for
-// exact runs go the whole tick.
-bool settlesEarly(const Workspace& ws)
-{
-    const EstimationRuntime& r = ws.estimationRuntime;
-    return !r.asWritten && !r.exactSettling && (ws.calibrationRunning() || r.active || ws.baseEstimationRunning());
-}
-
-// The years of one tick. An estimator's run that has settled skips whole periods of its cycle,
-// so that the tick ends in the phase of the cycle where the whole tick would end; the skipped
-// years still count (StepCount) and add their cycle's density changes.
-void runTickYears(Workspace& ws)
-{
-    ModelState& m = ws.model;
-    const std::int32_t years = m.YearsPerTick;
-    bool early = settlesEarly(ws);
-    SettlingWatch watch(SettlingTolerance);
-    std::array<double, MaxSettlingPeriod> changes{}; // the latest years' density changes, by year
-    for (std::int32_t y = 0; y < years; ++y) {
-        // The controller never sees a density of 0.
-        m.SimulatedDensity = checkedDiv(std::max(m.WinterTotal, 1.0), m.HuntingAreaKha);
-        IntegrateStocks(m);
-        m.HarvestRate = std::max(0.0, m.Stocks[1].Level - 1);
-        m.TickDensityChange += m.DensityChange;
-        // A failed step reports and re-initialises by itself; the tick goes on with the fresh
-        // model.
-        if (!ProcesspopGuarded(ws) || !early)
-            continue;
-        changes[static_cast<std::size_t>(y % MaxSettlingPeriod)] = m.DensityChange;
-        const int period = watch.observe(m);
-        if (period == 0)
-            continue;
-        const std::int32_t skipped = (years - 1 - y) / period * period;
-        for (std::int32_t k = 0; k < skipped; ++k)
-            m.TickDensityChange += changes[static_cast<std::size_t>((y - period + 1 + k % period) % MaxSettlingPeriod)];
-        m.StepCount += skipped;
-        y += skipped;
-        early = false;
-    }
 }
 
 } // namespace
@@ -133,7 +81,17 @@ void Runthepop(Workspace& ws)
             m.RunFinished = true;
         } else {
             m.TickDensityChange = 0;
-            runTickYears(ws);
+            const std::int32_t years = m.YearsPerTick;
+            for (std::int32_t y = 0; y < years; ++y) {
+                // The controller never sees a density of 0.
+                m.SimulatedDensity = checkedDiv(std::max(m.WinterTotal, 1.0), m.HuntingAreaKha);
+                IntegrateStocks(m);
+                m.HarvestRate = std::max(0.0, m.Stocks[1].Level - 1);
+                m.TickDensityChange += m.DensityChange;
+                // A failed step reports and re-initialises by itself; the tick goes on with
+                // the fresh model.
+                ProcesspopGuarded(ws);
+            }
         }
     } catch (const ArithmeticFault&) {
         if (!CalibrationTakesFailedRun(ws)) {

@@ -24,9 +24,6 @@ struct EstimationRuntime
     /// copied into the model at import, shot-out replays kept within the estimation); ravik-cli
     /// uses it to measure what the mends change.
     bool asWritten = false;
-    /// The estimators' model runs go every tick's whole length instead of ending it once the
-    /// population has settled (see Runthepop); the tests compare the estimates of both.
-    bool exactSettling = false;
     /// From the press of "Skatta älgstam" to its finish or "Avbryt": the replay the press itself
     /// starts belongs to the estimation as much as those its loop starts.
     bool active = false;

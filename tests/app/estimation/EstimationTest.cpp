@@ -81,31 +81,6 @@ TEST(Estimation, ChoosingAnAreaRunsTheWholeChain)
     EXPECT_FALSE(EstimationReportText(ws).empty());
 }
 
-// The base estimation's and the estimation's model runs end each tick once the population has
-// settled (Runthepop); the estimation still ends where the whole runs take it: the same settings,
-// evaluations and report, and a fit that differs only far below its three reported decimals.
-TEST(Estimation, SettlingRunsThatEndEarlyGiveTheEstimateOfWholeRuns)
-{
-    EstimationSession early;
-    early.choose();
-    ASSERT_TRUE(early.runChain());
-    EstimationSession whole;
-    whole.ws.estimationRuntime.exactSettling = true;
-    whole.choose();
-    ASSERT_TRUE(whole.runChain());
-    const EstimationState& e = early.ws.calibration.estimation;
-    const EstimationState& w = whole.ws.calibration.estimation;
-    EXPECT_EQ(e.Evaluations, w.Evaluations);
-    EXPECT_EQ(e.BestDensityPosition, w.BestDensityPosition);
-    EXPECT_EQ(e.BestCapacityPosition, w.BestCapacityPosition);
-    EXPECT_EQ(early.ws.calibration.CapacityTrend, whole.ws.calibration.CapacityTrend);
-    EXPECT_NEAR(e.BestFit, w.BestFit, 1e-6);
-    EXPECT_NEAR(e.DensitySpread, w.DensitySpread, 1e-5);
-    EXPECT_NEAR(early.ws.model.WinterDensity, whole.ws.model.WinterDensity, 1e-5 * whole.ws.model.WinterDensity);
-    EXPECT_EQ(early.report(), whole.report());
-    EXPECT_EQ(early.ws.model.StepCount, whole.ws.model.StepCount) << "the skipped years count";
-}
-
 TEST(Estimation, AvbrytRestoresTheBestSettingsAndUploadsNothing)
 {
     EstimationSession s;

@@ -3,7 +3,6 @@
 #include "app/estimation/TrialReplay.h"
 #include "app/state/Workspace.h"
 #include "core/PrivateFolder.h"
-#include "support/AreaAnswers.h"
 #include "support/AreaSession.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +23,8 @@ struct ReplayedArea
     AreaSession s;
     Workspace& ws = s.ws();
 
-    explicit ReplayedArea(int years = 12)
+    ReplayedArea()
     {
-        s.server.statistics = test::AreaAnswerText(years).text();
         s.choose();
         ws.timers.runWhile([this] { return EstimationChainBusy(ws); }, ws.timers.now() + 60000);
     }
@@ -86,39 +84,6 @@ TEST(LikelihoodEstimation, ATrialFromASharedSettledStartReplaysAsItsOwn)
             EXPECT_EQ(shared.years[i].bullShare, own.years[i].bullShare) << "year " << i;
             EXPECT_EQ(shared.years[i].harvest, own.years[i].harvest) << "year " << i;
         }
-    }
-}
-
-// The trials' model runs end each tick once the population has settled (Runthepop). The estimate
-// is the one the whole runs give: the same settings and evaluations, and densities and intervals
-// that differ only far below the digits they are reported with. On an area with twelve years of
-// data and on one with seven.
-TEST(LikelihoodEstimation, SettlingRunsThatEndEarlyGiveTheEstimateOfWholeRuns)
-{
-    for (int years : {12, 7}) {
-        ReplayedArea area(years);
-        LikelihoodEstimateSettings settings;
-        settings.threads = 2;
-        settings.search.grid = {3, 2, 2};
-        settings.search.localStarts = 1;
-        settings.search.localEvaluations = 15;
-        settings.search.profileSteps = 3;
-        settings.search.profileEvaluations = 8;
-        const LikelihoodEstimate early = EstimateByLikelihood(area.ws, settings);
-        area.ws.estimationRuntime.exactSettling = true;
-        const LikelihoodEstimate whole = EstimateByLikelihood(area.ws, settings);
-        ASSERT_TRUE(early.ok && whole.ok) << years << " years";
-        EXPECT_EQ(early.densityPosition, whole.densityPosition) << years << " years";
-        EXPECT_EQ(early.capacityPosition, whole.capacityPosition) << years << " years";
-        EXPECT_EQ(early.capacityTrend, whole.capacityTrend) << years << " years";
-        EXPECT_EQ(early.fit.evaluations, whole.fit.evaluations) << years << " years";
-        const double close = 1e-5 * whole.winterDensity;
-        EXPECT_NEAR(early.winterDensity, whole.winterDensity, close) << years << " years";
-        EXPECT_NEAR(early.summerDensity, whole.summerDensity, close) << years << " years";
-        EXPECT_NEAR(early.fit.winter80.low, whole.fit.winter80.low, close) << years << " years";
-        EXPECT_NEAR(early.fit.winter80.high, whole.fit.winter80.high, close) << years << " years";
-        EXPECT_NEAR(early.fit.winter95.low, whole.fit.winter95.low, close) << years << " years";
-        EXPECT_NEAR(early.fit.winter95.high, whole.fit.winter95.high, close) << years << " years";
     }
 }
 
