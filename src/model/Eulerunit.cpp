@@ -7,19 +7,43 @@
 
 namespace ravik {
 
-void ins(ModelState& m)
+namespace {
+
+// What the controller's rates hold fixed through one integration: the gain, the signal and the
+// density control depend only on the simulated density, its target and the tick, which the
+// integration does not change, so IntegrateStocks computes them once for its 16 evaluations of
+// the rates; each evaluation recomputes only what the levels change, with the same arithmetic
+// and the same faults, in the same order, as when it computed everything.
+struct ControllerSignal
 {
+    double gain = 0;
+    double control = 0;
+    bool finite = true;
+};
+
+ControllerSignal controllerSignal(const ModelState& m)
+{
+    ControllerSignal c;
     const double half = 0.5 * m.TickCount;
     const double h2 = half * half;
-    m.ControlGain = h2 * h2 * h2;
+    c.gain = h2 * h2 * h2;
+    const double dev = m.SimulatedDensity - m.TargetWinterDensity;
+    const double signal = dev * dev * dev * c.gain;
+    c.finite = std::isfinite(signal);
+    c.control = std::min(0.2, std::max(-1e20, signal));
+    return c;
+}
+
+// The inflows of both stocks from the current levels, with the fixed part taken from `c`.
+void applyRates(ModelState& m, const ControllerSignal& c)
+{
+    m.ControlGain = c.gain;
     TStock& density = m.Stocks[0];
     TStock& harvest = m.Stocks[1];
     density.input[0] = m.SimulatedDensity - density.Level;
-    const double dev = m.SimulatedDensity - m.TargetWinterDensity;
-    const double signal = dev * dev * dev * m.ControlGain;
-    if (!std::isfinite(signal))
+    if (!c.finite)
         throw ArithmeticFault{"controller signal not finite"};
-    m.DensityControl = std::min(0.2, std::max(-1e20, signal));
+    m.DensityControl = c.control;
     m.DensityChange = checkedDiv(m.SimulatedDensity - density.Level, density.Level);
     // The harvest level cannot rise above 1.5 (a harvest rate of 0.5) but can always fall.
     if (harvest.Level > 1.5 && m.DensityControl > 0)
@@ -28,11 +52,10 @@ void ins(ModelState& m)
         harvest.input[0] = m.DensityControl + m.DensityChange;
 }
 
-namespace {
-
-double rateOf(ModelState& m, std::size_t i)
+// The inflow of stock i after the rates are evaluated.
+double rateOf(ModelState& m, const ControllerSignal& c, std::size_t i)
 {
-    ins(m);
+    applyRates(m, c);
     double r = 0;
     for (double v : m.Stocks[i].input)
         r += v;
@@ -47,21 +70,27 @@ void clampLevel(TStock& s)
 
 } // namespace
 
+void ins(ModelState& m)
+{
+    applyRates(m, controllerSignal(m));
+}
+
 void IntegrateStocks(ModelState& m)
 {
+    const ControllerSignal c = controllerSignal(m);
     for (std::size_t i = 0; i < m.Stocks.size(); ++i) {
         for (int sub = 0; sub < 4; ++sub) {
             TStock& s = m.Stocks[i];
             s.X1 = s.Level;
-            s.Eul1 = rateOf(m, i);
+            s.Eul1 = rateOf(m, c, i);
             s.Level = s.X1 + s.Eul1 / 4;
             clampLevel(s);
-            s.Eul2 = rateOf(m, i);
+            s.Eul2 = rateOf(m, c, i);
             s.Level = s.X1 + (s.Eul1 + s.Eul2) * 0.5 / 4;
             clampLevel(s);
         }
     }
-    ins(m);
+    applyRates(m, c);
     for (TStock& s : m.Stocks)
         std::fill(s.Output.begin(), s.Output.end(), 0.0);
 }

@@ -101,15 +101,18 @@ void summerLossesAndFemaleHarvest(ModelState& m, YearCarry& y)
     const double adults = m.SummerCows + m.SummerBulls;
     const double c = adults > 0 ? m.SummerCows / adults : 0.5;
     const double wolvesOnCows = OneThirtieth * c * y.W, wolvesOnBulls = OneThirtieth * (1 - c) * y.W;
+    const bool wolves = y.W != 0;
     for (int a = 19; a >= 1; --a) {
         m.CalvesBorn += std::max(0.0, m.Fecundity[a] * m.FecundityFactor * m.WinterFemales[a]);
         m.SummerDeathsFemales[a] = NaturalDeaths(m.SummerFemales[a], OneThird, y.fF, m.MortalityByAgeFemales[a]);
         m.SummerDeathsMales[a] = NaturalDeaths(m.SummerMales[a], OneThird, y.fM, m.MortalityByAgeMales[a]);
         m.NaturalDeathsSummerCows += m.SummerDeathsFemales[a];
         m.NaturalDeathsSummerBulls += m.SummerDeathsMales[a];
-        if (m.SummerCows > 0)
+        // Without wolves their share is 0 and adding it changes nothing: the divisions are
+        // left out (a model run makes thousands of years).
+        if (m.SummerCows > 0 && wolves)
             m.SummerDeathsFemales[a] += wolvesOnCows * m.SummerFemales[a] / m.SummerCows;
-        if (m.SummerBulls > 0)
+        if (m.SummerBulls > 0 && wolves)
             m.SummerDeathsMales[a] += wolvesOnBulls * m.SummerMales[a] / m.SummerBulls;
         m.SummerFemales[a] -= m.SummerDeathsFemales[a];
         m.SummerMales[a] -= m.SummerDeathsMales[a];
@@ -190,6 +193,7 @@ void winterLosses(ModelState& m, YearCarry& y)
     const double adults = m.WinterCows + m.WinterBulls;
     const double b = adults > 0 ? m.WinterCows / adults : 0.5;
     const double wolvesOnCows = WolfAdultWinter * b * y.W, wolvesOnBulls = WolfAdultWinter * (1 - b) * y.W;
+    const bool wolves = y.W != 0; // see summerLossesAndFemaleHarvest
     for (int a = 19; a >= 1; --a) {
         y.harvestAgeF += a * m.HarvestFemalesByAge[a];
         y.harvestAgeM += a * m.HarvestMalesByAge[a];
@@ -197,9 +201,9 @@ void winterLosses(ModelState& m, YearCarry& y)
         m.WinterDeathsMales[a] = NaturalDeaths(m.WinterMales[a], TwoThirds, y.fWM, m.MortalityByAgeMales[a]);
         m.NaturalDeathsWinterCows += m.WinterDeathsFemales[a];
         m.NaturalDeathsWinterBulls += m.WinterDeathsMales[a];
-        if (m.WinterCows > 0)
+        if (m.WinterCows > 0 && wolves)
             m.WinterDeathsFemales[a] += wolvesOnCows * m.WinterFemales[a] / m.WinterCows;
-        if (m.WinterBulls > 0)
+        if (m.WinterBulls > 0 && wolves)
             m.WinterDeathsMales[a] += wolvesOnBulls * m.WinterMales[a] / m.WinterBulls;
         m.WinterFemales[a] = std::max(0.0, m.WinterFemales[a] - m.WinterDeathsFemales[a]);
         m.WinterMales[a] = std::max(0.0, m.WinterMales[a] - m.WinterDeathsMales[a]);
