@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,9 @@ TEST(Attacks, PoisonFromManyForwardedAddressesOnTwoServersOfOneDatabaseChangesNo
                                     + uploadQuery("gift" + std::to_string(n), p[0], p[1], p[2], p[3])
                                     + " HTTP/1.1\r\nHost: a\r\nX-Forwarded-For: 203.0.113." + std::to_string(n)
                                     + "\r\nConnection: close\r\n\r\n";
-        const std::string answer = RawExchange((n % 2 ? second : first).port(), request);
+        // An answer waits for the upload's verdict, at most 20 s (the first on a server waits for
+        // the area's base estimation).
+        const std::string answer = RawExchange((n % 2 ? second : first).port(), request, std::chrono::seconds(30));
         ASSERT_NE(answer.find("Registrerat"), std::string::npos) << n << ": " << answer;
     }
     ASSERT_TRUE(WaitUntilVerified(db));
