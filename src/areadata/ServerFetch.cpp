@@ -107,6 +107,8 @@ RecordedAnswers FetchArea(const ServerGetFunction& live, std::optional<int> coun
     const std::optional<AreaAnswer> area = ParseAreaStatistics(*answer);
     if (!area)
         return r;
+    // The population surveys the county board published for the area come with it.
+    r.fetch(live, SurveyScript, SurveyQuery(area->AreaHeader.CountyCode, area->AreaHeader.AreaNumber));
     const std::vector<std::int32_t> years = StartYearsOf(area->AreaYears, area->AreaHeader.YearsWithHarvest);
     if (years.empty())
         return r;

@@ -80,7 +80,8 @@ private:
 RecordedAnswers FetchAreaNames(const ServerGetFunction& live);
 
 /// Fetches what choosing an area asks for: its statistics (with the mortality settings `m` in
-/// force before the import) and, when they can be read and offer a start year, the stored
+/// force before the import), when they can be read the population surveys published for the
+/// area and, when they can be read and offer a start year, the stored
 /// calibration of the start year the import will choose (the last one when `lastStartYear`,
 /// else the first), with the mortality settings the import sets.
 RecordedAnswers FetchArea(const ServerGetFunction& live, std::optional<int> countyCode, int position,

@@ -20,6 +20,8 @@ struct FakeServer
     std::string areaNames = "1|Testområdet|Annat";
     std::string statistics = AreaAnswerText(12).text();
     std::string calibration = NoStoredCalibration;
+    /// The answer of the survey script: no survey unless a test publishes some.
+    std::string surveys;
     bool statisticsFails = false;
     std::vector<std::string> requests;
 
@@ -34,6 +36,8 @@ struct FakeServer
                     throw ServerError("Servern svarade inte i tid.");
                 return statistics;
             }
+            if (script == SurveyScript)
+                return surveys;
             return calibration;
         };
     }

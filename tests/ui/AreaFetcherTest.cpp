@@ -60,6 +60,8 @@ public:
             } else if (req.path.find("raviksql_R2.php") != std::string::npos) {
                 std::this_thread::sleep_for(200ms);
                 body = "Ingen kalibrering";
+            } else if (req.path.find("ravikinv.php") != std::string::npos) {
+                std::this_thread::sleep_for(200ms); // no survey published
             } else {
                 std::this_thread::sleep_for(400ms);
                 body = ravik::test::AreaAnswerText(12).text();
@@ -106,6 +108,8 @@ public:
                 body = "Registrerat";
             } else if (req.path.find("raviksql_R2.php") != std::string::npos) {
                 body = "Ingen kalibrering";
+            } else if (req.path.find("ravikinv.php") != std::string::npos) {
+                // No survey published.
             } else {
                 body = ravik::test::AreaAnswerText(12).text();
             }
@@ -279,7 +283,7 @@ TEST(AreaFetcher, TheMenuAndTheImportNeverFreezeTheWindow)
     EXPECT_FALSE(t.host.busy());
     EXPECT_EQ(t.ws.view.chart(ravik::ChartId::Chart5).series[0].points.size(), 11u);
     const int requests = server.requests;
-    EXPECT_EQ(requests, 21 + 2) << "the lists, the statistics and one stored calibration";
+    EXPECT_EQ(requests, 21 + 3) << "the lists, the statistics, the area's surveys and one stored calibration";
 
     // A new start year asks for its calibration off the interface thread too.
     startYears->setCurrentIndex(2); // as a person picks 2015

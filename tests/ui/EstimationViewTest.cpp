@@ -40,6 +40,8 @@ TEST_F(WindowFixture, ChoosingAnAreaEstimatesWithoutFreezingAndAvbrytStops)
             ++uploads;
             return "Registrerat";
         }
+        if (script == SurveyScript)
+            return "";
         return "Ingen kalibrering";
     };
     ASSERT_TRUE(waitFor([&] { return !ws.timers.enabled(ws.huntResetTimer); }, 5000));

@@ -1,6 +1,8 @@
 #include "app/area/AreaImport.h"
 
+#include "app/area/AreaSurveys.h"
 #include "app/area/StartYear.h"
+#include "app/area/SurveyTableEdit.h"
 #include "app/model/ParameterControls.h"
 #include "app/model/PredatorChart.h"
 #include "app/model/SoundPopulation.h"
@@ -268,6 +270,37 @@ bool LoadAreaStatistics(Workspace& ws, std::optional<int> countyCode, int positi
     return true;
 }
 
+namespace {
+
+// The surveys the data server published for the imported area. Whatever goes wrong with them,
+// the area is imported without them.
+ServerSurveys askSurveys(Workspace& ws, const AreaHeaderRecord& header)
+{
+    const ServerGetFunction get = [&ws](std::string_view script, std::string_view query) {
+        try {
+            return askServer(ws, script, query);
+        } catch (const ServerError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ServerError(e.what());
+        }
+    };
+    return FetchAreaSurveys(get, header.CountyCode, header.AreaNumber);
+}
+
+// An unreadable survey answer is told once a session for each area and fault.
+void tellSurveyProblem(Workspace& ws, const AreaHeaderRecord& header, const std::string& problem)
+{
+    if (problem.empty())
+        return;
+    const std::string key = std::to_string(header.CountyCode) + "-" + std::to_string(header.AreaNumber) + ":" + problem;
+    if (!ws.surveys.toldProblems.insert(key).second)
+        return;
+    ws.host.showMessage(problem + ". Området läses in utan länsstyrelsens inventeringar.", SurveyMessageCaption);
+}
+
+} // namespace
+
 void NyttOmrade(Workspace& ws, int countyPosition, int areaPosition)
 {
     const TLanAFO chosen = ChosenAreaEntry(ws, countyPosition, areaPosition);
@@ -279,9 +312,13 @@ void NyttOmrade(Workspace& ws, int countyPosition, int areaPosition)
         Visainfo(ws, AreaImportFailure, "OK", 0);
         return;
     }
+    const AreaHeaderRecord& header = area->answer.AreaHeader;
+    const ServerSurveys surveys = askSurveys(ws, header);
     prepareForArea(ws, chosen);
     ApplyAreaStatistics(ws, *area);
+    TakeImportedSurveys(ws, header.CountyCode, header.AreaNumber, surveys.surveys);
     showArea(ws);
+    tellSurveyProblem(ws, header, surveys.problem);
 }
 
 void FillAreaGrid(Workspace& ws)

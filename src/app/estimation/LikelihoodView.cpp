@@ -36,6 +36,24 @@ std::string densityLines(const std::string& season, int year, double density, co
            + " (95 %)";
 }
 
+// Each survey with the best replay's density of its year and the residual, or why it was not used.
+std::string surveyLines(const std::vector<SurveyResult>& surveys, char sep)
+{
+    if (surveys.empty())
+        return {};
+    std::string t = "Inventeringar (täthet efter jakt, älgar per 1000 hektar):";
+    for (const SurveyResult& r : surveys) {
+        const PopulationSurvey& s = r.survey;
+        t += Line + std::to_string(s.year) + " " + SurveyMethodName(s.method) + ": " + F6(s.density, 1, sep) +
+             " (CV " + F6(100 * s.cv, 0, sep) + " %)";
+        if (r.used)
+            t += ", återspelningen " + F6(r.replayDensity, 1, sep) + ", residual " + F6(r.residual, 2, sep);
+        else
+            t += ", användes inte (utanför de återspelade åren eller ersatt av en senare inventering samma år)";
+    }
+    return t + Line + "Residualen är log(inventering / återspelning) i inventeringens standardavvikelser." + Paragraph;
+}
+
 } // namespace
 
 std::string LikelihoodSectionText(LikelihoodRun::Outcome outcome, const LikelihoodEstimate* e, char sep)
@@ -49,6 +67,7 @@ std::string LikelihoodSectionText(LikelihoodRun::Outcome outcome, const Likeliho
         return t + "Ingen skattning: ingen återspelning av historiken nådde sista året med data.";
     t += densityLines("Före jakt", e->lastYear, e->summerDensity, e->fit.summer80, e->fit.summer95, sep) + Paragraph;
     t += densityLines("Efter jakt", e->lastYear, e->winterDensity, e->fit.winter80, e->fit.winter95, sep) + Paragraph;
+    t += surveyLines(e->surveys, sep);
     for (const std::string& w : e->warnings)
         t += "Varning: " + w + Paragraph;
     t += "Med 80 % respektive 95 % sannolikhet ligger tätheten inom intervallen, om modellen beskriver "

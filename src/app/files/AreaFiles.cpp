@@ -2,6 +2,7 @@
 
 #include "app/area/AreaImport.h"
 #include "app/area/StartYear.h"
+#include "app/area/SurveyTableEdit.h"
 #include "app/files/FolderOf.h"
 #include "app/model/ParameterControls.h"
 #include "app/model/PredatorChart.h"
@@ -9,6 +10,7 @@
 #include "app/view/YearCharts.h"
 #include "core/NumberFormat.h"
 #include "core/Rounding.h"
+#include "storage/SurveyFile.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -99,6 +101,29 @@ void startYearList(Workspace& ws)
     ws.controls.set(ControlId::Combo_Startyear, count > 0 ? 0 : -1);
 }
 
+// The table "Inventeringar" beside the area file; without surveys an old sidecar goes, so that
+// opening the file later does not bring back surveys the table no longer has.
+bool saveSidecar(Workspace& ws, const std::string& areaPath)
+{
+    const std::string path = SurveySidecarPath(areaPath);
+    if (WriteSurveyFile(path, TableSurveys(ws.surveys)))
+        return true;
+    ws.host.showMessage("Området sparades, men inventeringarna kunde inte sparas i " + path + ".", SurveyMessageCaption);
+    return false;
+}
+
+// The sidecar's surveys, as the user's own; none when there is no sidecar or it is unreadable
+// (which is told and set aside, and the area opens all the same).
+std::vector<PopulationSurvey> readSidecar(Workspace& ws, const std::string& areaPath)
+{
+    const std::string path = SurveySidecarPath(areaPath);
+    std::vector<PopulationSurvey> surveys;
+    std::string error;
+    if (ReadSurveyFile(path, surveys, error) == SurveyFileResult::Unreadable)
+        TellUnreadableSurveyFile(ws, path, error);
+    return surveys;
+}
+
 } // namespace
 
 AreaFileState AreaFileStateOf(Workspace& ws)
@@ -119,7 +144,9 @@ bool SaveAreaFileOf(Workspace& ws, const std::string& path)
         // back into the controls and takes the trend from here.
         start.CCSlope = ws.calibration.CapacityTrend;
     }
-    return SaveAreaFile(path, AreaFileStateOf(ws), ws.host);
+    if (!SaveAreaFile(path, AreaFileStateOf(ws), ws.host))
+        return false;
+    return saveSidecar(ws, path);
 }
 
 void RefreshAreaDisplay(Workspace& ws)
@@ -159,6 +186,8 @@ bool OpenAreaFile(Workspace& ws, const std::string& path)
     ws.model.Initialising = false;
     EnableAreaControls(ws, true);
     v.ShowFitOnChart = true;
+    const AreaHeaderRecord& header = ws.area.AreaHeader;
+    TakeFileSurveys(ws, header.CountyCode, header.AreaNumber, readSidecar(ws, path));
 
     trk_ungskogChange(ws);
 

@@ -15,12 +15,14 @@ class Workspace;
 AreaFileState AreaFileStateOf(Workspace& ws);
 
 /// Saves the area to `path`: stores the control positions, puts the density and carrying
-/// capacity in force into the start year's record as its calibration, and writes the file.
-/// False (and the user told) when it could not be written.
+/// capacity in force into the start year's record as its calibration, and writes the file and,
+/// beside it, the table "Inventeringar" ("Namn.omr" → "Namn.inv"; an old one is removed when the
+/// table is empty). False (and the user told) when either could not be written.
 bool SaveAreaFileOf(Workspace& ws, const std::string& path);
 
 /// Opens an area file and starts the replay of its history, as "Öppna område" does after its
-/// dialog. A file that cannot be read whole changes nothing (a missing one silently, any other
+/// dialog; the surveys of its sidecar fill the table "Inventeringar" (an unreadable sidecar is
+/// told and set aside, and the area opens without surveys). A file that cannot be read whole changes nothing (a missing one silently, any other
 /// with the message) and gives false.
 bool OpenAreaFile(Workspace& ws, const std::string& path);
 

@@ -76,6 +76,7 @@ bool Workspace::copyStateFrom(const Workspace& other)
     controls.copyPositionsFrom(other.controls);
     savedPositions = other.savedPositions;
     area = other.area;
+    surveys = other.surveys;
     targets = other.targets;
     goals = other.goals;
     rules = other.rules;

@@ -36,6 +36,7 @@ constexpr Rgb DarkOrchid{120, 70, 160};
 constexpr Rgb Orchid{186, 110, 220};
 constexpr Rgb Plum{245, 200, 255};
 constexpr Rgb DodgerBlue{30, 144, 255};
+constexpr Rgb HotPink{255, 105, 180};
 } // namespace colours
 
 /// The charts of the main window, by their names.

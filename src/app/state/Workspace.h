@@ -9,6 +9,7 @@
 #include "app/state/LikelihoodState.h"
 #include "app/state/MainWindowState.h"
 #include "app/state/SessionHooks.h"
+#include "app/state/SurveyTable.h"
 #include "areadata/AreaRecords.h"
 #include "areadata/ServerFetch.h"
 #include "calibration/CalibrationState.h"
@@ -52,6 +53,8 @@ public:
     Controls controls;
     SavedControlPositions savedPositions{};
     AreaState area;
+    /// The population surveys of the loaded area (the table "Inventeringar").
+    SurveyTableState surveys;
     TargetSet targets;
     GoalsTable goals;
     HuntRules rules;

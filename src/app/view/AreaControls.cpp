@@ -1,6 +1,7 @@
 #include "app/view/AreaControls.h"
 
 #include "app/state/Workspace.h"
+#include "app/view/SurveyView.h"
 
 namespace ravik {
 
@@ -13,6 +14,7 @@ void EnableAreaControls(Workspace& ws, bool enabled)
     for (LabelId id : {LabelId::Lwinterdensity, LabelId::LAlgbonitet})
         v.labelState(id).enabled = enabled;
     v.control(ControlId::Combo_Startyear).enabled = enabled;
+    v.areaPage.surveysEnabled = enabled;
 }
 
 void ShowNoArea(Workspace& ws)
@@ -21,6 +23,7 @@ void ShowNoArea(Workspace& ws)
     EnableAreaControls(ws, false);
     ws.view.areaPage.statisticsVisible = false;
     ws.view.areaPage.statisticsCaption = StatisticsCaptionBefore;
+    ClearSurveyTable(ws);
 }
 
 } // namespace ravik

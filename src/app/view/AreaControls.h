@@ -8,11 +8,12 @@ class Workspace;
 inline constexpr const char* StatisticsCaptionBefore = "Statistik för området (medelvärde för de senaste tre åren)";
 
 /// Enables or disables what the page "Område" offers for a loaded area: the adjusters and their
-/// labels, "Skatta älgstam", the page's help button and the start-year list.
+/// labels, "Skatta älgstam", the page's help button, the start-year list and the entries of the
+/// table "Inventeringar".
 void EnableAreaControls(Workspace& ws, bool enabled);
 
 /// The page "Område" without an area: the statistics group hidden, the controls that need an
-/// area disabled (the model initialisation calls it).
+/// area disabled, the table "Inventeringar" empty (the model initialisation calls it).
 void ShowNoArea(Workspace& ws);
 
 } // namespace ravik

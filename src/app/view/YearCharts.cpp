@@ -29,6 +29,9 @@ enum PopulationSeries : std::size_t {
     Band95,
     Band80,
     BandEstimate,
+    // The area's population surveys: their 95 % intervals and their densities.
+    SurveyInterval,
+    SurveyMarker,
     PopulationSeriesCount
 };
 enum ReproductionSeries : std::size_t { KalvSim, KalvObs, TjurandelSim, TjurandelObs };
@@ -138,6 +141,15 @@ void scalePopulationAxis(Workspace& ws)
         for (std::size_t s : {Band95, Band80, BandEstimate})
             for (const ChartPoint& p : c.series[s].points)
                 top = std::max(top, std::ceil(1.05 * p.y));
+        // So does a survey; its interval as far as twice the rest (the bar is cut there), so
+        // that one vague survey does not flatten the population.
+        const double rest = top;
+        for (const ChartPoint& p : c.series[SurveyMarker].points)
+            top = std::max(top, std::ceil(1.05 * p.y));
+        const double reach = std::max(top, 2 * rest);
+        for (const ChartPoint& p : c.series[SurveyInterval].points)
+            if (!p.gap)
+                top = std::max(top, std::ceil(std::min(1.05 * p.y, reach)));
         c.left = {"Älgar per 1000 ha", 0, top, 1, 0, 0};
     }
 }
@@ -192,6 +204,30 @@ ChartSeries range(const char* title, Rgb colour)
     return s;
 }
 
+// The surveys of the loaded area: each at its year (beside the others of the same year), its
+// density a marker and its 95 % interval a thin bar.
+void setSurveyPoints(const Workspace& ws, ChartState& c)
+{
+    std::vector<ChartPoint>& intervals = c.series[SurveyInterval].points;
+    std::vector<ChartPoint>& markers = c.series[SurveyMarker].points;
+    intervals.clear();
+    markers.clear();
+    const std::vector<PopulationSurvey> surveys = TableSurveys(ws.surveys);
+    for (std::size_t i = 0; i < surveys.size(); ++i) {
+        const PopulationSurvey& s = surveys[i];
+        const auto sameYear = [&s](const PopulationSurvey& o) { return o.year == s.year; };
+        const auto before = std::count_if(surveys.begin(), surveys.begin() + static_cast<std::ptrdiff_t>(i), sameYear);
+        const auto all = std::count_if(surveys.begin(), surveys.end(), sameYear);
+        const double x = s.year + 0.2 * (static_cast<double>(before) - static_cast<double>(all - 1) / 2);
+        const auto [low, high] = SurveyInterval95(s);
+        if (!intervals.empty())
+            intervals.push_back(ChartPoint::Gap(x));
+        intervals.push_back({x, low});
+        intervals.push_back({x, high});
+        markers.push_back({x, s.density});
+    }
+}
+
 // The likelihood band's points at band.x.
 void setBandPoints(ChartState& c, const DensityBand& band)
 {
@@ -244,7 +280,11 @@ void SetUpYearCharts(MainWindowState& v)
                     line("Björnpredation (kalv)", colours::Aqua),
                     range("95 %", colours::DarkOrchid),
                     range("80 %", colours::Orchid),
-                    line("Sannolikhetsskattning", colours::Plum)};
+                    line("Sannolikhetsskattning", colours::Plum),
+                    range("Inventering 95 %", colours::HotPink),
+                    line("Inventering", colours::HotPink)};
+    years.series[SurveyInterval].lineWidth = 3;
+    years.series[SurveyMarker].kind = SeriesKind::Points;
     years.series[RavikEstimate].kind = SeriesKind::Points;
     years.series[BandEstimate].kind = SeriesKind::Points;
     // The view "Älgtäthet och Avskjutning" is the one checked at start.
@@ -411,6 +451,8 @@ void Cleargraph(Workspace& ws)
         // A likelihood estimate of the area stays on the chart through its replays.
         if (const std::optional<DensityBand> band = ws.hooks.densityBand ? ws.hooks.densityBand() : std::nullopt)
             setBandPoints(years, *band);
+        // So do its surveys.
+        setSurveyPoints(ws, years);
         ws.calibration.series.clear();
         touch(years);
         touch(predators);
@@ -466,7 +508,8 @@ void ApplySecondGroupView(Workspace& ws)
     const bool density = checked(ws, MenuId::mnu_tathet);
     const bool food = checked(ws, MenuId::mnu_foder);
     const bool mortality = checked(ws, MenuId::mnu_dodlighet);
-    for (std::size_t s : {Sommarstam, Vinterstam, Avskjutning, AlgObs, Band95, Band80, BandEstimate})
+    for (std::size_t s : {Sommarstam, Vinterstam, Avskjutning, AlgObs, Band95, Band80, BandEstimate, SurveyInterval,
+                          SurveyMarker})
         years.series[s].active = density;
     for (std::size_t s : {Algbonitet, Foderprod})
         years.series[s].active = food;
@@ -483,6 +526,14 @@ void DrawDensityBand(Workspace& ws, const std::optional<DensityBand>& band)
         c.series[s].points.clear();
     if (band)
         setBandPoints(c, *band);
+    scalePopulationAxis(ws);
+    touch(c);
+}
+
+void DrawSurveyMarkers(Workspace& ws)
+{
+    ChartState& c = ws.view.chart(ChartId::Chart5);
+    setSurveyPoints(ws, c);
     scalePopulationAxis(ws);
     touch(c);
 }

@@ -61,6 +61,11 @@ void InstallYearCharts(Workspace& ws);
 /// axis of the density view grows to hold it.
 void DrawDensityBand(Workspace& ws, const std::optional<DensityBand>& band);
 
+/// Draws the surveys of the table "Inventeringar" on the population chart (replacing those drawn
+/// before): each a marker "Inventering" at its year with its 95 % interval; the left axis of the
+/// density view grows to hold them.
+void DrawSurveyMarkers(Workspace& ws);
+
 /// Where the likelihood band stands on the population chart, when it is drawn and shown: its
 /// year and its top density.
 std::optional<std::pair<double, double>> ShownDensityBand(const Workspace& ws);

@@ -431,12 +431,16 @@ TEST(AreaImport, AnswersFetchedAheadAreAllTheHandlersAskFor)
 
     s.server.calibration = "R2;0,92;6,5;240;1,2;0,4";
     const TLanAFO chosen = ChosenAreaEntry(ws, 1, 0);
+    s.server.surveys = "2016;9;0.2;flyginventering\n";
     const RecordedAnswers area = FetchArea(s.server.source(), CountyCodeOf(chosen.S_Lan), chosen.I_Afo,
                                            CurrentMortalitySettings(ws), false);
-    ASSERT_EQ(area.entries().size(), 2u);
+    // The statistics, the area's population surveys and the start year's stored calibration.
+    ASSERT_EQ(area.entries().size(), 3u);
+    EXPECT_EQ(area.entries()[1].script, SurveyScript);
     ws.serverGet = area.source(refuse);
     NyttOmrade(ws, 1, 0);
     EXPECT_TRUE(ws.model.AreaLoaded);
+    EXPECT_EQ(ws.view.areaPage.surveys.size(), 1u) << "the surveys came from the answers";
     EXPECT_DOUBLE_EQ(ws.area.AreaYears[2].R2, 0.92) << "the start year's calibration came from the answers";
 
     const RecordedAnswers year = FetchStoredCalibration(s.server.source(), ws.area.AreaHeader.CountyCode,

@@ -22,6 +22,8 @@ struct UploadServer
     std::string uploadAnswer = "Registrerat";
     bool uploadFails = false;
     std::vector<std::string> uploads;
+    /// The answer of the survey script: no survey unless a test publishes some.
+    std::string surveys;
 
     ServerGetFunction source()
     {
@@ -36,6 +38,8 @@ struct UploadServer
                 uploads.push_back(std::string(query));
                 return uploadAnswer;
             }
+            if (script == SurveyScript)
+                return surveys;
             return "Ingen kalibrering";
         };
     }

@@ -262,3 +262,41 @@ TEST(LikelihoodWindow, TheJobEstimatesFromTheCopyTakenAtTheClassicFinish)
     EXPECT_FALSE(none.ok);
     EXPECT_LT(evaluations, 40);
 }
+
+TEST(LikelihoodWindow, TheReportListsEachSurveyWithTheReplaysDensityAndResidual)
+{
+    LikelihoodEstimate e = fakeEstimate(2023);
+    e.warnings.clear();
+    e.surveys = {{{2019, 9.5, 0.2, SurveyMethod::Aerial}, true, 8.04, 0.8345},
+                 {{2008, 7, 0.3, SurveyMethod::PelletGroup}, false, 0, 0}};
+    const std::string t = LikelihoodSectionText(Outcome::Finished, &e, ',');
+    EXPECT_NE(t.find("(95 %)\r\n\r\nInventeringar (täthet efter jakt, älgar per 1000 hektar):\r\n"
+                     "2019 flyginventering: 9,5 (CV 20 %), återspelningen 8,0, residual 0,83\r\n"
+                     "2008 spillningsinventering: 7,0 (CV 30 %), användes inte (utanför de återspelade åren eller "
+                     "ersatt av en senare inventering samma år)\r\n"
+                     "Residualen är log(inventering / återspelning) i inventeringens standardavvikelser.\r\n\r\n"
+                     "Med 80 %"),
+              std::string::npos)
+        << t;
+}
+
+TEST(LikelihoodWindow, TheTablesSurveysGoIntoTheEstimateAndItsReport)
+{
+    LikelihoodSession s;
+    Workspace& ws = s.ws;
+    s.server.surveys = "2016;9;0.2;flyginventering\n1990;9;0.2;annan\n";
+    MenuClick(ws, MenuId::mnu_sannolikhet);
+    s.choose();
+    ASSERT_EQ(ws.view.areaPage.surveys.size(), 2u);
+    ASSERT_TRUE(s.runChain());
+    ASSERT_EQ(s.jobs.size(), 1u);
+    const LikelihoodEstimate e = s.jobs[0]->run([](int, int) {});
+    ASSERT_TRUE(e.ok);
+    ASSERT_EQ(e.surveys.size(), 2u);
+    EXPECT_EQ(e.surveys[0].survey.year, 1990);
+    EXPECT_FALSE(e.surveys[0].used);
+    EXPECT_TRUE(e.surveys[1].used);
+    EXPECT_GT(e.surveys[1].replayDensity, 0);
+    LikelihoodFinished(ws, s.jobs[0]->serial(), e);
+    EXPECT_NE(s.report().find("2016 flyginventering: 9,0 (CV 20 %), återspelningen "), std::string::npos) << s.report();
+}

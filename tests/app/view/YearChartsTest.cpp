@@ -188,7 +188,7 @@ TEST_F(YearCharts, ViewsOfVisaShowTheirChartsAndSeries)
         std::vector<std::size_t> active;
     } secondGroup[] = {
         {MenuId::mnu_dodlighet, {4, 7, 8, 9, 10}},
-        {MenuId::mnu_tathet, {0, 1, 2, 3, 4, 11, 12, 13}}, // with the likelihood band
+        {MenuId::mnu_tathet, {0, 1, 2, 3, 4, 11, 12, 13, 14, 15}}, // with the likelihood band and the surveys
     };
     for (const auto& c : secondGroup) {
         MenuClick(ws(), c.item);

@@ -1,0 +1,101 @@
+#include "app/area/SurveyTableEdit.h"
+
+#include "app/state/Workspace.h"
+#include "app/view/SurveyView.h"
+#include "storage/SurveyFile.h"
+
+#include <algorithm>
+
+namespace ravik {
+
+namespace {
+
+bool sameKind(const PopulationSurvey& a, const PopulationSurvey& b)
+{
+    return a.year == b.year && a.method == b.method;
+}
+
+// Keeps the user's surveys of the loaded area in the working folder; tells when it cannot.
+void keepOwnSurveys(Workspace& ws)
+{
+    const SurveyTableState& t = ws.surveys;
+    const std::string path = StoredSurveysPath(ws.paths, t.countyCode, t.areaNumber);
+    if (path.empty())
+        return;
+    if (!WriteSurveyFile(path, t.own))
+        ws.host.showMessage("Inventeringarna kunde inte sparas i " + path + ". De gäller ändå under denna session.",
+                            SurveyMessageCaption);
+}
+
+} // namespace
+
+bool AddSurvey(Workspace& ws, const SurveyEntry& entry)
+{
+    if (!ws.model.AreaLoaded) {
+        ws.host.showMessage("Välj eller öppna ett område innan du lägger till inventeringar.", SurveyMessageCaption);
+        return false;
+    }
+    std::string error;
+    const std::optional<PopulationSurvey> survey = ParseSurveyEntry(entry, error);
+    if (!survey) {
+        ws.host.showMessage(error, SurveyMessageCaption);
+        return false;
+    }
+    std::vector<PopulationSurvey>& own = ws.surveys.own;
+    std::erase_if(own, [&](const PopulationSurvey& s) { return sameKind(s, *survey); });
+    own.push_back(*survey);
+    // Kept by year and method, as the table shows them.
+    std::stable_sort(own.begin(), own.end(), [](const PopulationSurvey& a, const PopulationSurvey& b) {
+        return a.year != b.year ? a.year < b.year : a.method < b.method;
+    });
+    keepOwnSurveys(ws);
+    ShowSurveyTable(ws);
+    return true;
+}
+
+void RemoveSurvey(Workspace& ws, int row)
+{
+    const std::vector<SurveyRow> rows = SurveyRows(ws.surveys);
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
+        return;
+    const SurveyRow& r = rows[static_cast<std::size_t>(row)];
+    std::vector<PopulationSurvey>& list = r.fromServer ? ws.surveys.server : ws.surveys.own;
+    std::erase_if(list, [&](const PopulationSurvey& s) { return sameKind(s, r.survey); });
+    if (!r.fromServer)
+        keepOwnSurveys(ws);
+    ShowSurveyTable(ws);
+}
+
+void TakeImportedSurveys(Workspace& ws, int countyCode, int areaNumber, std::vector<PopulationSurvey> server)
+{
+    SurveyTableState& t = ws.surveys;
+    t.countyCode = countyCode;
+    t.areaNumber = areaNumber;
+    t.own.clear();
+    t.server = std::move(server);
+    std::string error;
+    if (const std::string path = StoredSurveysPath(ws.paths, countyCode, areaNumber); !path.empty())
+        if (ReadSurveyFile(path, t.own, error) == SurveyFileResult::Unreadable)
+            TellUnreadableSurveyFile(ws, path, error);
+    ShowSurveyTable(ws);
+}
+
+void TellUnreadableSurveyFile(Workspace& ws, const std::string& path, const std::string& error)
+{
+    const std::string aside = SetAsideSurveyFile(path);
+    ws.host.showMessage(error + " Området läses in utan inventeringarna i den." +
+                            (aside.empty() ? std::string() : " Filen har döpts om till " + aside + " så att inget går förlorat."),
+                        SurveyMessageCaption);
+}
+
+void TakeFileSurveys(Workspace& ws, int countyCode, int areaNumber, std::vector<PopulationSurvey> own)
+{
+    SurveyTableState& t = ws.surveys;
+    t.countyCode = countyCode;
+    t.areaNumber = areaNumber;
+    t.own = std::move(own);
+    t.server.clear();
+    ShowSurveyTable(ws);
+}
+
+} // namespace ravik
