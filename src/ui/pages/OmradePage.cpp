@@ -4,6 +4,7 @@
 #include "ui/AreaPageView.h"
 #include "ui/TextGridView.h"
 #include "ui/UpDownButtons.h"
+#include "ui/pages/SurveyGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,6 +73,7 @@ OmradePage::OmradePage(const ravik::MainWindowState& state, PageWidgets& widgets
     layout->addLayout(startYearRow(widgets, m_startYears));
 
     TextGridView* grid = widgets.makeGrid(WidgetId::StringGrid6, 4, 6);
+    m_grid = grid;
     grid->setCellSource([&state](int c, int r) { return state.areaGrid.cell(c, r); });
     // With large text the longest row titles take two lines rather than being cut.
     grid->setWordWrap(true);
@@ -81,7 +83,9 @@ OmradePage::OmradePage(const ravik::MainWindowState& state, PageWidgets& widgets
     auto* statistics = new QVBoxLayout(m_statistics);
     statistics->setContentsMargins(2, 2, 2, 2);
     statistics->addWidget(grid);
-    layout->addWidget(m_statistics, 1);
+    layout->addWidget(m_statistics, 3);
+    m_surveys = new SurveyGroup(widgets.dispatch());
+    layout->addWidget(m_surveys, 2);
     layout->addLayout(adjusters(widgets));
 
     auto* expert = new QHBoxLayout;
@@ -96,6 +100,10 @@ void OmradePage::render(const ravik::MainWindowState& state, int startYear)
 {
     renderStartYears(m_startYears, state.areaPage, startYear);
     renderStatisticsGroup(m_statistics, state.areaPage);
+    // Whole lines in every row of the statistics, whatever the table "Inventeringar" under it
+    // would take on a small screen (the text's height follows "Stor text").
+    m_grid->setMinimumHeight(6 * (m_grid->fontMetrics().height() + 1) + 2);
+    m_surveys->render(state.areaPage);
 }
 
 } // namespace ravik::ui

@@ -9,8 +9,12 @@ class QGroupBox;
 
 namespace ravik::ui {
 
+class SurveyGroup;
+class TextGridView;
+
 /// The page "Område": the loaded area, its start year and calibration, the area's statistics
-/// (the window state's areaGrid) and the calibration adjusters.
+/// (the window state's areaGrid), the population surveys ("Inventeringar") and the calibration
+/// adjusters.
 class OmradePage : public QWidget
 {
 public:
@@ -23,6 +27,8 @@ public:
 private:
     QComboBox* m_startYears = nullptr;
     QGroupBox* m_statistics = nullptr;
+    SurveyGroup* m_surveys = nullptr;
+    TextGridView* m_grid = nullptr;
 };
 
 } // namespace ravik::ui

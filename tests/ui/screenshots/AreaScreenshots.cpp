@@ -1,23 +1,30 @@
 // ravik-area-screenshots: the page "Område" after a real management area was chosen in the menu,
 // on the bundled data server started for the purpose, in normal and in advanced mode, with the
 // replay of the area's history in the year charts. Prints how long the event loop paused at most
-// while the menu, the import and the replay ran.
+// while the menu, the import and the replay ran. Then three surveys are entered in the table
+// "Inventeringar" and the page is rendered as a 1366×768 and a 1920×1080 screen hold it (less the
+// title bar and the panel), with and without large text, and the population chart with the
+// surveys' markers.
 //
 //   ravik-area-screenshots OUTPUT_FOLDER
 
 #include "ScreenshotSession.h"
 
+#include "app/area/SurveyTableEdit.h"
 #include "app/session/WindowHandlers.h"
+#include "app/view/WindowModes.h"
 #include "app/state/Workspace.h"
 #include "areadata/LocalDataServer.h"
 #include "support/FreePort.h"
 #include "ui/AreaFetcher.h"
+#include "ui/ChartView.h"
 #include "ui/MainWindow.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 #include <cstdio>
 
 using ravik::ui::test::waitFor;
@@ -68,5 +75,27 @@ int main(int argc, char** argv)
         ravik::SelectModelPage(ws, ravik::ModelPage::Rovdjur);
     });
     ok &= app.save(window, QStringLiteral("omrade-avancerat"));
+
+    window.dispatch([&] {
+        ravik::AddSurvey(ws, {"2016", "10,5", "20 %", ravik::SurveyMethod::Aerial});
+        ravik::AddSurvey(ws, {"2021", "9", "7–12", ravik::SurveyMethod::PelletGroup});
+        ravik::AddSurvey(ws, {"2021", "11,2", "0,15", ravik::SurveyMethod::Aerial});
+        ravik::SelectModelPage(ws, ravik::ModelPage::Jaga);
+    });
+    const int menu = shot.menuHeight;
+    // A screen less the window's title bar and a panel of the desktop.
+    for (auto [w, h, name] : {std::tuple{1366, 768 - 70, "1366"}, std::tuple{1920, 1080 - 70, "1920"}}) {
+        window.resize(w, h);
+        ravik::ui::test::pump(100);
+        ok &= app.save(window, QStringLiteral("inventeringar-%1").arg(QString::fromLatin1(name)));
+        window.dispatch([&] { ravik::mnu_stortextClick(ws); });
+        ok &= app.save(window, QStringLiteral("inventeringar-%1-stor-text").arg(QString::fromLatin1(name)));
+        window.dispatch([&] { ravik::mnu_stortextClick(ws); });
+    }
+    window.resize(1105, 779 + menu);
+    ravik::ui::test::pump(1000);
+    ok &= app.save(*window.chart(ravik::ChartId::Chart5), QStringLiteral("inventeringar-diagram"), 300);
+    for (const auto& m : shot.host.messages())
+        std::printf("meddelande: %s\n", m.text.c_str());
     return ok ? 0 : 1;
 }

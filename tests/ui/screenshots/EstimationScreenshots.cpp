@@ -75,6 +75,10 @@ int main(int argc, char** argv)
             return statistics;
         if (script == ravik::CalibrationUploadScript)
             return "Registrerat";
+        // The county board's surveys of the area: they show in the table "Inventeringar", on the
+        // population chart and, with --sannolikhet, in the likelihood estimate and its report.
+        if (script == ravik::SurveyScript)
+            return "2016;11.5;0.2;flyginventering\n2020;9.2;0.3;spillningsinventering\n";
         return "Ingen kalibrering";
     };
     shot.show(app.work.folder());
