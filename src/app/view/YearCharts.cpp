@@ -533,6 +533,9 @@ void DrawDensityBand(Workspace& ws, const std::optional<DensityBand>& band)
 void DrawSurveyMarkers(Workspace& ws)
 {
     ChartState& c = ws.view.chart(ChartId::Chart5);
+    // An area without surveys leaves the chart exactly as it was.
+    if (c.series[SurveyMarker].points.empty() && ws.surveys.own.empty() && ws.surveys.server.empty())
+        return;
     setSurveyPoints(ws, c);
     scalePopulationAxis(ws);
     touch(c);

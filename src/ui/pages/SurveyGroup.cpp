@@ -163,6 +163,8 @@ void SurveyGroup::render(const ravik::AreaPageState& page)
         int c = 0;
         for (const std::string* cell : {&text.year, &text.density, &text.cv, &text.method, &text.source}) {
             auto* item = new QTableWidgetItem(QString::fromStdString(*cell));
+            // The whole text where a narrow window cuts it.
+            item->setToolTip(item->text());
             if (c != 3 && c != 4)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             QFont font = item->font();

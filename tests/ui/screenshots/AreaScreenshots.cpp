@@ -4,7 +4,7 @@
 // while the menu, the import and the replay ran. Then three surveys are entered in the table
 // "Inventeringar" and the page is rendered as a 1366×768 and a 1920×1080 screen hold it (less the
 // title bar and the panel), with and without large text, and the population chart with the
-// surveys' markers.
+// surveys' markers, and the dialog "Ny inventering".
 //
 //   ravik-area-screenshots OUTPUT_FOLDER
 
@@ -19,6 +19,7 @@
 #include "ui/AreaFetcher.h"
 #include "ui/ChartView.h"
 #include "ui/MainWindow.h"
+#include "ui/pages/SurveyGroup.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -93,6 +94,11 @@ int main(int argc, char** argv)
         window.dispatch([&] { ravik::mnu_stortextClick(ws); });
     }
     window.resize(1105, 779 + menu);
+    ravik::ui::SurveyEntryDialog dialog(&window);
+    dialog.setEntry({"2023", "9,5", "7–12", ravik::SurveyMethod::PelletGroup});
+    dialog.show();
+    ok &= app.save(dialog, QStringLiteral("inventeringar-dialog"));
+    dialog.hide();
     ravik::ui::test::pump(1000);
     ok &= app.save(*window.chart(ravik::ChartId::Chart5), QStringLiteral("inventeringar-diagram"), 300);
     for (const auto& m : shot.host.messages())
