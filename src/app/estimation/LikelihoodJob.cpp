@@ -16,7 +16,7 @@ LikelihoodEstimate LikelihoodJob::run(const LikelihoodProgress& progress)
     settings.cancel = &m_cancel;
     settings.progress = progress;
     // The surveys of the table "Inventeringar"; without any the estimate is the one of before.
-    settings.surveys = EstimateSurveys(m_ws.surveys);
+    settings.surveys = TableSurveys(m_ws.surveys);
     return EstimateByLikelihood(m_ws, settings);
 }
 

@@ -49,7 +49,7 @@ std::string surveyLines(const std::vector<SurveyResult>& surveys, char sep)
         if (r.used)
             t += ", återspelningen " + F6(r.replayDensity, 1, sep) + ", residual " + F6(r.residual, 2, sep);
         else
-            t += ", användes inte (utanför de återspelade åren eller ersatt av en senare inventering samma år)";
+            t += ", användes inte (utanför de återspelade åren)";
     }
     return t + Line + "Residualen är log(inventering / återspelning) i inventeringens standardavvikelser." + Paragraph;
 }

@@ -43,15 +43,6 @@ std::vector<PopulationSurvey> TableSurveys(const SurveyTableState& table)
     return out;
 }
 
-std::vector<PopulationSurvey> EstimateSurveys(const SurveyTableState& table)
-{
-    std::vector<PopulationSurvey> out = TableSurveys(table);
-    std::stable_sort(out.begin(), out.end(), [](const PopulationSurvey& a, const PopulationSurvey& b) {
-        return a.year != b.year ? a.year < b.year : a.cv > b.cv;
-    });
-    return out;
-}
-
 std::pair<double, double> SurveyInterval95(const PopulationSurvey& survey)
 {
     const double spread = Z975 * SurveyLogSd(survey.cv);

@@ -40,10 +40,6 @@ std::vector<SurveyRow> SurveyRows(const SurveyTableState& table);
 /// The surveys of the table's rows, as the likelihood estimate takes them.
 std::vector<PopulationSurvey> TableSurveys(const SurveyTableState& table);
 
-/// The surveys as the likelihood estimate takes them: by year, and within a year the most
-/// precise (smallest CV) last, as the estimate counts only the last survey of a year.
-std::vector<PopulationSurvey> EstimateSurveys(const SurveyTableState& table);
-
 /// The 95 % interval of a survey's density, log-normal with the survey's CV: (low, high).
 std::pair<double, double> SurveyInterval95(const PopulationSurvey& survey);
 

@@ -182,11 +182,8 @@ TEST(SurveyTable, TheServersSurveysComeWithTheAreaAndTheUsersOwnOfTheSameYearAnd
                                                       "2018 9,0 30 % spillningsinventering Dataserver"}));
     // Only the user's own are kept; the server's come with every import.
     EXPECT_EQ(storedFile(ws), "2016;10;0.15;flyginventering\n2018;8;0.2;flyginventering\n");
-    // The estimate takes the table, the most precise of a year last (the one it counts).
-    const std::vector<PopulationSurvey> estimate = EstimateSurveys(ws.surveys);
-    ASSERT_EQ(estimate.size(), 3u);
-    EXPECT_EQ(estimate[2].method, SurveyMethod::Aerial);
-    EXPECT_EQ(estimate[2].year, 2018);
+    // The estimate takes the table as it shows.
+    EXPECT_EQ(TableSurveys(ws.surveys).size(), 3u);
 
     // Removing the user's own brings back the server's it hid; the server's row goes for the session.
     RemoveSurvey(ws, 0);

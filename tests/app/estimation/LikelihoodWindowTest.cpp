@@ -272,8 +272,7 @@ TEST(LikelihoodWindow, TheReportListsEachSurveyWithTheReplaysDensityAndResidual)
     const std::string t = LikelihoodSectionText(Outcome::Finished, &e, ',');
     EXPECT_NE(t.find("(95 %)\r\n\r\nInventeringar (täthet efter jakt, älgar per 1000 hektar):\r\n"
                      "2019 flyginventering: 9,5 (CV 20 %), återspelningen 8,0, residual 0,83\r\n"
-                     "2008 spillningsinventering: 7,0 (CV 30 %), användes inte (utanför de återspelade åren eller "
-                     "ersatt av en senare inventering samma år)\r\n"
+                     "2008 spillningsinventering: 7,0 (CV 30 %), användes inte (utanför de återspelade åren)\r\n"
                      "Residualen är log(inventering / återspelning) i inventeringens standardavvikelser.\r\n\r\n"
                      "Med 80 %"),
               std::string::npos)
