@@ -56,7 +56,8 @@ struct AreaFetcher::Pending
 };
 
 AreaFetcher::AreaFetcher(ravik::Workspace& ws, const std::string& serverUrl, Dispatch dispatch, QObject* parent)
-    : QObject(parent), m_ws(ws), m_client(serverUrl, WindowServerTimeouts), m_dispatch(std::move(dispatch)),
+    : QObject(parent), m_ws(ws), m_client(serverUrl, WindowServerTimeouts),
+      m_uploadClient(serverUrl, WindowUploadTimeouts), m_dispatch(std::move(dispatch)),
       m_shared(std::make_shared<Shared>())
 {
     ravik::ServerAddress address;
@@ -181,7 +182,7 @@ void AreaFetcher::landed(const std::shared_ptr<Pending>& pending, const std::sha
 
 void AreaFetcher::sendUpload(std::string script, std::string query, ravik::ServerAnswerHandler done, bool retried)
 {
-    const ravik::ServerClient client = m_client;
+    const ravik::ServerClient client = m_uploadClient;
     offThread([this, client, script = std::move(script), query = std::move(query), done = std::move(done), retried] {
         std::optional<std::string> answer;
         try {

@@ -28,6 +28,9 @@ inline constexpr const char* ServerWaitingText = "Väntar på dataservern …";
 /// How long the window waits for the data server: a server that takes the connection and then
 /// says nothing is given up after a few seconds, not half a minute.
 inline constexpr ServerTimeouts WindowServerTimeouts{std::chrono::milliseconds(3000), std::chrono::milliseconds(6000)};
+/// An upload's answer may wait while the data server replays the calibration (up to 20 s for
+/// the first of an area on a busy server); nobody waits for it, so it is given that long.
+inline constexpr ServerTimeouts WindowUploadTimeouts{std::chrono::milliseconds(3000), std::chrono::milliseconds(30000)};
 
 /// Keeps the window responsive while the area path waits for the data server. The requests of
 /// the menu "Område", of an area's import and of a start year's stored calibration are made on
@@ -101,6 +104,7 @@ private:
 
     ravik::Workspace& m_ws;
     ravik::ServerClient m_client;
+    ravik::ServerClient m_uploadClient; ///< the same server, with WindowUploadTimeouts
     Dispatch m_dispatch;
     std::shared_ptr<Shared> m_shared;
     int m_pending = 0;
