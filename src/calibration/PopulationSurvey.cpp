@@ -1,5 +1,7 @@
 #include "calibration/PopulationSurvey.h"
 
+#include "core/NumberFormat.h"
+
 #include <charconv>
 #include <cctype>
 #include <cmath>
@@ -24,16 +26,6 @@ std::vector<std::string> fields(const std::string& text, char separator)
             out.back() += c;
     }
     return out;
-}
-
-bool real(std::string text, double& value)
-{
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && p == end && std::isfinite(value);
 }
 
 // The shortest text that reads back as the same number, with a decimal point.
@@ -71,7 +63,7 @@ bool parseFields(const std::vector<std::string>& f, PopulationSurvey& survey, st
         error = "Inventeringens år ska vara ett årtal: " + f[0];
         return false;
     }
-    if (!real(f[1], s.density) || s.density <= 0) {
+    if (!ParseDecimal(f[1], s.density) || s.density <= 0) {
         error = "Inventeringens täthet ska vara ett tal över 0 (älgar per 1000 ha): " + f[1];
         return false;
     }
@@ -79,7 +71,7 @@ bool parseFields(const std::vector<std::string>& f, PopulationSurvey& survey, st
     const bool percent = !cv.empty() && cv.back() == '%';
     if (percent)
         cv.pop_back();
-    if (!real(cv, s.cv) || s.cv <= 0 || (!percent && s.cv >= 1 && s.cv == std::floor(s.cv))) {
+    if (!ParseDecimal(cv, s.cv) || s.cv <= 0 || (!percent && s.cv >= 1 && s.cv == std::floor(s.cv))) {
         error = "Inventeringens CV ska vara en andel över 0, t.ex. 0,2 eller 20%: " + f[2];
         return false;
     }

@@ -212,4 +212,14 @@ std::string ServerReal(double x)
     return formatFixed(x, 3, 9, 6, ',');
 }
 
+bool ParseDecimal(std::string text, double& value)
+{
+    for (char& c : text)
+        if (c == ',')
+            c = '.';
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && p == end && std::isfinite(value);
+}
+
 } // namespace ravik

@@ -35,4 +35,8 @@ std::string ExportNumber(double x, char separator = ',');
 /// always with a decimal comma (0.812 -> "0,812").
 std::string ServerReal(double x);
 
+/// Reads a whole text as a finite real number with a decimal point or comma ("9,5", "0.2").
+/// False for an empty text, trailing characters or an infinite or NaN value.
+bool ParseDecimal(std::string text, double& value);
+
 } // namespace ravik

@@ -1,6 +1,7 @@
 #include "app/area/SurveyEntry.h"
 
 #include "app/state/SurveyTable.h"
+#include "core/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>
@@ -25,16 +26,6 @@ std::string withoutSpaces(std::string text)
     return text;
 }
 
-bool readReal(std::string text, double& value)
-{
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && p == end && std::isfinite(value);
-}
-
 // The place of the dash between an interval's two ends ("7–12", "7-12", "7—12"), with its
 // length in bytes; nothing for a single number.
 std::optional<std::pair<std::size_t, std::size_t>> intervalDash(const std::string& text)
@@ -50,7 +41,7 @@ std::optional<std::string> intervalCv(const std::string& text, std::size_t at, s
                                       std::string& error)
 {
     double low = 0, high = 0;
-    if (!readReal(text.substr(0, at), low) || !readReal(text.substr(at + dash), high) || low <= 0 || high <= low) {
+    if (!ParseDecimal(text.substr(0, at), low) || !ParseDecimal(text.substr(at + dash), high) || low <= 0 || high <= low) {
         error = "Inventeringens 95 %-intervall ska vara två tal över 0, det lägre först, t.ex. 7–12: " + text;
         return std::nullopt;
     }
@@ -81,7 +72,7 @@ std::optional<PopulationSurvey> ParseSurveyEntry(const SurveyEntry& entry, std::
         return std::nullopt;
     if (const auto dash = intervalDash(spread)) {
         double d = 0;
-        if (!readReal(density, d) || d <= 0) {
+        if (!ParseDecimal(density, d) || d <= 0) {
             error = "Inventeringens täthet ska vara ett tal över 0 (älgar per 1000 ha): " + density;
             return std::nullopt;
         }

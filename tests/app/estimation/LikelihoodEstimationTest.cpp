@@ -117,12 +117,9 @@ TEST(LikelihoodEstimation, OnDataTheReplaySimulatedWithoutNoiseTheMinimumIsAtThe
     EXPECT_GT(e.fit.evaluations, 50);
 }
 
-// A survey the estimate cannot use (a year outside the replay) leaves it exactly as without
-// surveys: the surveys' term adds nothing where there is none, and the search meets the same
-// trials.
-TEST(LikelihoodEstimation, WithoutASurveyInTheReplayedYearsTheEstimateIsUnchanged)
+// A short search on two threads: enough to compare two estimates of the same area.
+LikelihoodEstimateSettings SmallSearch()
 {
-    ReplayedArea area;
     LikelihoodEstimateSettings settings;
     settings.threads = 2;
     settings.search.grid = {3, 2, 2};
@@ -130,6 +127,16 @@ TEST(LikelihoodEstimation, WithoutASurveyInTheReplayedYearsTheEstimateIsUnchange
     settings.search.localEvaluations = 15;
     settings.search.profileSteps = 3;
     settings.search.profileEvaluations = 8;
+    return settings;
+}
+
+// A survey the estimate cannot use (a year outside the replay) leaves it exactly as without
+// surveys: the surveys' term adds nothing where there is none, and the search meets the same
+// trials.
+TEST(LikelihoodEstimation, WithoutASurveyInTheReplayedYearsTheEstimateIsUnchanged)
+{
+    ReplayedArea area;
+    LikelihoodEstimateSettings settings = SmallSearch();
     const LikelihoodEstimate without = EstimateByLikelihood(area.ws, settings);
     settings.surveys.push_back({1990, 8.0, 0.2, SurveyMethod::Aerial});
     const LikelihoodEstimate outside = EstimateByLikelihood(area.ws, settings);
@@ -195,13 +202,7 @@ TEST(LikelihoodEstimation, IntervalsCoverTheTruthAtAboutTheirLevelOverManySeeds)
 TEST(LikelihoodEstimation, TwoSurveysOfOneYearCountAsOneAtTheirCombinedPrecision)
 {
     ReplayedArea area;
-    LikelihoodEstimateSettings settings;
-    settings.threads = 2;
-    settings.search.grid = {3, 2, 2};
-    settings.search.localStarts = 1;
-    settings.search.localEvaluations = 15;
-    settings.search.profileSteps = 3;
-    settings.search.profileEvaluations = 8;
+    LikelihoodEstimateSettings settings = SmallSearch();
     const LikelihoodEstimate plain = EstimateByLikelihood(area.ws, settings);
     ASSERT_TRUE(plain.ok);
     const int year = plain.lastYear;

@@ -1,6 +1,7 @@
 // ravik-cli estimate --method against the bundled server: the likelihood estimate with its
 // intervals, beside a classic estimate that is the same as without it.
 #include "cli/CliTestSupport.h"
+#include "cli/FreshServer.h"
 #include "support/FreePort.h"
 #include "support/TempDir.h"
 
@@ -12,24 +13,11 @@
 
 using namespace ravik::cli;
 using ravik::cli::test::CliResult;
+using ravik::cli::test::FreshServer;
 using ravik::cli::test::cli;
 using ravik::cli::test::jsonValue;
 
 namespace {
-
-// A fresh bundled server of its own.
-struct FreshServer
-{
-    ravik::test::TempDir data;
-    std::string url = "http://127.0.0.1:" + std::to_string(ravik::test::FreeLoopbackPort()) + "/produktion/";
-    ravik::LocalDataServer server;
-
-    FreshServer()
-    {
-        EXPECT_EQ(server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, data.path().string()),
-                  ravik::LocalDataServer::Outcome::Started);
-    }
-};
 
 std::pair<double, double> interval(const std::string& json, const std::string& name)
 {

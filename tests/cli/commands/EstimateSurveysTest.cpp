@@ -2,6 +2,7 @@
 // they pull the estimate towards them, a server without the survey script gives the estimate
 // as before, and an unreadable survey answer is a warning.
 #include "cli/CliTestSupport.h"
+#include "cli/FreshServer.h"
 #include "support/FreePort.h"
 #include "support/TempDir.h"
 
@@ -22,35 +23,11 @@ using namespace ravik::cli;
 using ravik::PopulationSurvey;
 using ravik::SurveyMethod;
 using ravik::cli::test::CliResult;
+using ravik::cli::test::FreshServer;
 using ravik::cli::test::cli;
 using ravik::cli::test::jsonValue;
 
 namespace {
-
-// A fresh bundled server of its own, with its database in its own folder.
-struct FreshServer
-{
-    ravik::test::TempDir data;
-    std::string url = "http://127.0.0.1:" + std::to_string(ravik::test::FreeLoopbackPort()) + "/produktion/";
-    ravik::LocalDataServer server;
-
-    FreshServer()
-    {
-        EXPECT_EQ(server.startIfNeeded(url, {RAVIK_DATASERVER_EXE}, data.path().string()),
-                  ravik::LocalDataServer::Outcome::Started);
-    }
-
-    // Imports `rows` as a county board's surveys file; true when the import succeeded.
-    bool importSurveys(const std::string& rows)
-    {
-        const std::string file = (data.path() / "inventeringar.csv").string();
-        std::ofstream(file) << "lan;afo;ar;tathet;cv;metod\n" << rows;
-        const std::string database = (data.path() / "dataserver.sqlite").string();
-        const std::string command =
-            std::string(RAVIK_DATASERVER_EXE) + " --db " + database + " --import-surveys " + file + " > /dev/null";
-        return std::system(command.c_str()) == 0;
-    }
-};
 
 // A server in front of another that answers the survey script itself with `surveyStatus` and
 // `surveyBody` (a server older than the script answers 404) and hands every other request on.
