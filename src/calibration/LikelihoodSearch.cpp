@@ -1,5 +1,7 @@
 #include "calibration/LikelihoodSearch.h"
 
+#include "calibration/ProfileCentre.h"
+
 #include <nlopt.h>
 
 #include <algorithm>
@@ -421,10 +423,12 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
     fit.trials = distinct(kept);
     fit.evaluations = static_cast<int>(fit.trials.size());
     fit.cancelled = cache.cancelled();
-    fit.best = bestOf(fit.trials);
-    if (!fit.best.feasible)
+    const EvaluatedTrial lowest = bestOf(fit.trials);
+    fit.best = lowest;
+    if (!lowest.feasible)
         return fit;
-    const double f = fit.best.terms.total;
+    const double f = fit.lowestNll = lowest.terms.total;
+    fit.best = CentralTrial(fit.trials, f, settings.cutoff80, settings.centreBin, settings.tieCutoff);
     const double d80 = Z80 * settings.modelDiscrepancy80, d95 = Z95 * settings.modelDiscrepancy95;
     fit.winter80 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff80, winterOf), winterOf(fit.best), d80);
     fit.winter95 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff95, winterOf), winterOf(fit.best), d95);
@@ -432,11 +436,12 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
     fit.summer95 = WidenedInterval(ProfileInterval(fit.trials, f, settings.cutoff95, summerOf), summerOf(fit.best), d95);
     // Within the 95 % level at the end of the profile or at a bound of the search: the data do
     // not close the interval there.
-    const double lowest = fit.best.x[0] * (1 - settings.profileSteps * settings.profileStep);
-    const double highest = fit.best.x[0] * (1 + settings.profileSteps * settings.profileStep);
+    const double lowestStart = lowest.x[0] * (1 - settings.profileSteps * settings.profileStep);
+    const double highestStart = lowest.x[0] * (1 + settings.profileSteps * settings.profileStep);
     for (const EvaluatedTrial& t : fit.trials)
         if (t.feasible && 2 * (t.terms.total - f) <= settings.cutoff95
-            && (t.x[0] <= std::max(lowest, bounds.lower[0]) + 0.5 || t.x[0] >= std::min(highest, bounds.upper[0]) - 0.5))
+            && (t.x[0] <= std::max(lowestStart, bounds.lower[0]) + 0.5
+                || t.x[0] >= std::min(highestStart, bounds.upper[0]) - 0.5))
             fit.intervalOpen = true;
     return fit;
 }

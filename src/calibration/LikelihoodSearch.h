@@ -74,6 +74,15 @@ struct LikelihoodSearchSettings
     /// the 95 % interval needs more of it than the 80 % one: no single figure kept the coverage
     /// of both levels within their bands on both sets of synthetic areas.
     double modelDiscrepancy80 = ModelDiscrepancy80;
+    /// The estimate (ProfileCentre.h): the trials whose twice the fall below the lowest is within
+    /// `tieCutoff` fit as well as the lowest (the hunt's chance alone moves a trial by that much;
+    /// the plain 80 % quantile), and of them the one nearest the centre of the profile within
+    /// `cutoff80` is the estimate, the profile's lower edge taken in bins of `centreBin` of the
+    /// log density. 0: the lowest trial is the estimate. Measured over ten hunt seeds on 22
+    /// realistic areas (docs/accuracy.md): the estimate's largest departure from its median
+    /// fell from 4.8 % to 2.5 %, its error from 9.7 % to 9.4 %.
+    double tieCutoff = 1.642;
+    double centreBin = 0.02;
     double modelDiscrepancy95 = ModelDiscrepancy95;
     /// A weak log-normal prior on the capacity: its centre as a control position (0 for none) and
     /// its standard deviation on the log scale. Where predators or a light harvest leave the
@@ -112,7 +121,11 @@ struct DensityInterval
 
 struct LikelihoodFit
 {
+    /// The estimate: the trial nearest the profile's centre among those that fit as well as the
+    /// lowest (see LikelihoodSearchSettings::tieCutoff).
     EvaluatedTrial best;
+    /// The lowest negative log-likelihood met, from which the intervals are read.
+    double lowestNll = 0;
     DensityInterval winter80, winter95, summer80, summer95;
     /// The interval met a bound of the search (the data do not bound the density there).
     bool intervalOpen = false;

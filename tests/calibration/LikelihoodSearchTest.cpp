@@ -81,7 +81,7 @@ TEST(LikelihoodSearch, TheProfileEndsPastTheIntervalOnTheSameTrialsWhateverTheTh
         EXPECT_EQ(fit.winter95.high, one.winter95.high);
     }
     // Both sides went past the 95 % level, and stopped there: a longer profile adds nothing.
-    const double f = one.best.terms.total;
+    const double f = one.lowestNll;
     bool beyondBelow = false, beyondAbove = false;
     for (const EvaluatedTrial& t : one.trials) {
         const bool beyond = 2 * (t.terms.total - f) > settings.cutoff95;

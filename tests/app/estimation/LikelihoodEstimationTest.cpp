@@ -109,7 +109,7 @@ TEST(LikelihoodEstimation, OnDataTheReplaySimulatedWithoutNoiseTheMinimumIsAtThe
     EXPECT_EQ(e.mortality, MortalityOf(area.ws));
     // No setting the search tried fits better than the truth, and what it found is the truth's
     // population.
-    EXPECT_GE(e.fit.best.terms.total, atTruth.total - 1e-9);
+    EXPECT_GE(e.fit.lowestNll, atTruth.total - 1e-9);
     EXPECT_NEAR(e.winterDensity, trueWinter, 0.02 * trueWinter);
     EXPECT_NEAR(e.densityPosition, truth.densityPosition, 2);
     EXPECT_LE(e.fit.winter95.low, trueWinter);
