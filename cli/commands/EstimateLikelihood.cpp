@@ -108,11 +108,10 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server,
         l.failed = true;
         return l;
     }
-    // The county board's surveys of the area, asked for once the area is known by its number.
-    const AreaHeaderRecord& header = ws.area.AreaHeader;
+    // The county board's surveys of the area, which the import asked for.
     std::vector<PopulationSurvey> published;
     if (serverSurveys)
-        published = ServerSurveysOf(read, header.CountyCode, header.AreaNumber, err);
+        published = ServerSurveysOf(ws.surveys, err);
     const SourcedSurveys surveys = CombineSurveys(published, settings.surveys);
     LikelihoodEstimateSettings withSurveys = settings;
     withSurveys.surveys = surveys.surveys;

@@ -1,7 +1,5 @@
 #include "commands/EstimateSurveys.h"
 
-#include "app/area/AreaSurveys.h"
-
 #include <algorithm>
 #include <ostream>
 
@@ -32,13 +30,11 @@ SourcedSurveys CombineSurveys(const std::vector<PopulationSurvey>& server,
     return out;
 }
 
-std::vector<PopulationSurvey> ServerSurveysOf(const ServerGetFunction& get, int countyCode, int areaNumber,
-                                              std::ostream& err)
+std::vector<PopulationSurvey> ServerSurveysOf(const SurveyTableState& table, std::ostream& err)
 {
-    const ServerSurveys fetched = FetchAreaSurveys(get, countyCode, areaNumber);
-    if (!fetched.problem.empty())
-        err << "Varning: " << fetched.problem << "; sannolikhetsskattningen görs utan dataserverns inventeringar.\n";
-    return fetched.surveys;
+    if (!table.serverProblem.empty())
+        err << "Varning: " << table.serverProblem << "; sannolikhetsskattningen görs utan dataserverns inventeringar.\n";
+    return table.server;
 }
 
 } // namespace ravik::cli

@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "areadata/ServerFetch.h"
+#include "app/state/SurveyTable.h"
 #include "calibration/PopulationSurvey.h"
 
 namespace ravik::cli {
@@ -32,10 +32,9 @@ struct SourcedSurveys
 SourcedSurveys CombineSurveys(const std::vector<PopulationSurvey>& server,
                               const std::vector<PopulationSurvey>& commandLine);
 
-/// The surveys the data server holds for area `areaNumber` of county `countyCode`, asked through
-/// `get`. None from a server without the survey script or one that does not answer; an answer
-/// that is not a survey list is told as a warning on `err`, and the estimate goes on without it.
-std::vector<PopulationSurvey> ServerSurveysOf(const ServerGetFunction& get, int countyCode, int areaNumber,
-                                              std::ostream& err);
+/// The surveys the data server published for the imported area (the import asked for them). None
+/// from a server without the survey script or one that does not answer; an answer that was not
+/// a survey list is told as a warning on `err`, and the estimate goes on without it.
+std::vector<PopulationSurvey> ServerSurveysOf(const SurveyTableState& table, std::ostream& err);
 
 } // namespace ravik::cli

@@ -316,7 +316,7 @@ void NyttOmrade(Workspace& ws, int countyPosition, int areaPosition)
     const ServerSurveys surveys = askSurveys(ws, header);
     prepareForArea(ws, chosen);
     ApplyAreaStatistics(ws, *area);
-    TakeImportedSurveys(ws, header.CountyCode, header.AreaNumber, surveys.surveys);
+    TakeImportedSurveys(ws, header.CountyCode, header.AreaNumber, surveys);
     showArea(ws);
     tellSurveyProblem(ws, header, surveys.problem);
 }

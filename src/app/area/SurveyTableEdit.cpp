@@ -66,13 +66,14 @@ void RemoveSurvey(Workspace& ws, int row)
     ShowSurveyTable(ws);
 }
 
-void TakeImportedSurveys(Workspace& ws, int countyCode, int areaNumber, std::vector<PopulationSurvey> server)
+void TakeImportedSurveys(Workspace& ws, int countyCode, int areaNumber, ServerSurveys server)
 {
     SurveyTableState& t = ws.surveys;
     t.countyCode = countyCode;
     t.areaNumber = areaNumber;
     t.own.clear();
-    t.server = std::move(server);
+    t.server = std::move(server.surveys);
+    t.serverProblem = std::move(server.problem);
     std::string error;
     if (const std::string path = StoredSurveysPath(ws.paths, countyCode, areaNumber); !path.empty())
         if (ReadSurveyFile(path, t.own, error) == SurveyFileResult::Unreadable)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/area/AreaSurveys.h"
 #include "app/area/SurveyEntry.h"
 #include "calibration/PopulationSurvey.h"
 
@@ -29,8 +30,9 @@ bool AddSurvey(Workspace& ws, const SurveyEntry& entry);
 void RemoveSurvey(Workspace& ws, int row);
 
 /// The surveys of a freshly imported area: the user's own from the working folder (an unreadable
-/// file is told and leaves none) and the data server's `server`.
-void TakeImportedSurveys(Workspace& ws, int countyCode, int areaNumber, std::vector<PopulationSurvey> server);
+/// file is told and leaves none) and the data server's answer `server` (its problem is kept in
+/// the table's state).
+void TakeImportedSurveys(Workspace& ws, int countyCode, int areaNumber, ServerSurveys server);
 
 /// Tells that the survey file at `path` could not be read (`error`) and moves it aside, so that
 /// the table written anew later loses nothing of it.

@@ -24,6 +24,9 @@ struct SurveyTableState
 {
     std::vector<PopulationSurvey> own;
     std::vector<PopulationSurvey> server;
+    /// Why the data server's survey answer for the area was not read (empty when it was, or when
+    /// there was none).
+    std::string serverProblem;
     /// The county and area the user's surveys are kept under in the working folder; 0 and 0
     /// while no area is loaded.
     int countyCode = 0;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -40,6 +41,7 @@ public:
                                                                          httplib::Response& res) {
             const std::string script = req.matches[1];
             if (script == "ravikinv.php") {
+                ++m_surveyAsks;
                 res.status = surveyStatus;
                 res.set_content(surveyBody, "text/plain; charset=utf-8");
                 return;
@@ -60,11 +62,13 @@ public:
         m_thread.join();
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/produktion/"; }
+    int surveyAsks() const { return m_surveyAsks; }
 
 private:
     ravik::ServerClient m_behind;
     httplib::Server m_server;
     int m_port = 0;
+    std::atomic<int> m_surveyAsks{0};
     std::thread m_thread;
 };
 
@@ -130,6 +134,8 @@ TEST(CliEstimateSurveys, AServerWithoutTheScriptGivesTheEstimateAsBeforeAndAnUnr
     EXPECT_EQ(fromOld.err, "");
     EXPECT_EQ(fromBroken.err.rfind("Varning: Inventeringarna från dataservern gick inte att läsa (rad 1", 0), 0u)
         << fromBroken.err;
+    // The import asks for the surveys, and the estimate takes its answer.
+    EXPECT_EQ(broken.surveyAsks(), 1);
 }
 
 TEST(CliEstimateSurveys, ASurveyOnTheCommandLineReplacesTheServersOfTheSameYearAndMethod)
