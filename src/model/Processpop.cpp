@@ -102,24 +102,40 @@ void summerLossesAndFemaleHarvest(ModelState& m, YearCarry& y)
     const double c = adults > 0 ? m.SummerCows / adults : 0.5;
     const double wolvesOnCows = OneThirtieth * c * y.W, wolvesOnBulls = OneThirtieth * (1 - c) * y.W;
     const bool wolves = y.W != 0;
+    // The sums and the factors the loop reads stay in locals: the same additions in the same
+    // order, without a store and a load of the model's field at every age.
+    const double fecundityFactor = m.FecundityFactor, harvestRate = m.HarvestRate;
+    const double insured = 1 + m.CalfInsurance;
+    const double cowsCarried = m.SummerCows, bullsCarried = m.SummerBulls;
+    double born = m.CalvesBorn, deathsCows = m.NaturalDeathsSummerCows, deathsBulls = m.NaturalDeathsSummerBulls;
+    double h = y.h;
     for (int a = 19; a >= 1; --a) {
-        m.CalvesBorn += std::max(0.0, m.Fecundity[a] * m.FecundityFactor * m.WinterFemales[a]);
-        m.SummerDeathsFemales[a] = NaturalDeaths(m.SummerFemales[a], OneThird, y.fF, m.MortalityByAgeFemales[a]);
-        m.SummerDeathsMales[a] = NaturalDeaths(m.SummerMales[a], OneThird, y.fM, m.MortalityByAgeMales[a]);
-        m.NaturalDeathsSummerCows += m.SummerDeathsFemales[a];
-        m.NaturalDeathsSummerBulls += m.SummerDeathsMales[a];
+        born += std::max(0.0, m.Fecundity[a] * fecundityFactor * m.WinterFemales[a]);
+        double females = m.SummerFemales[a], males = m.SummerMales[a];
+        double deadFemales = NaturalDeaths(females, OneThird, y.fF, m.MortalityByAgeFemales[a]);
+        double deadMales = NaturalDeaths(males, OneThird, y.fM, m.MortalityByAgeMales[a]);
+        deathsCows += deadFemales;
+        deathsBulls += deadMales;
         // Without wolves their share is 0 and adding it changes nothing: the divisions are
         // left out (a model run makes thousands of years).
-        if (m.SummerCows > 0 && wolves)
-            m.SummerDeathsFemales[a] += wolvesOnCows * m.SummerFemales[a] / m.SummerCows;
-        if (m.SummerBulls > 0 && wolves)
-            m.SummerDeathsMales[a] += wolvesOnBulls * m.SummerMales[a] / m.SummerBulls;
-        m.SummerFemales[a] -= m.SummerDeathsFemales[a];
-        m.SummerMales[a] -= m.SummerDeathsMales[a];
+        if (cowsCarried > 0 && wolves)
+            deadFemales += wolvesOnCows * females / cowsCarried;
+        if (bullsCarried > 0 && wolves)
+            deadMales += wolvesOnBulls * males / bullsCarried;
+        m.SummerDeathsFemales[a] = deadFemales;
+        m.SummerDeathsMales[a] = deadMales;
+        females -= deadFemales;
+        males -= deadMales;
+        m.SummerFemales[a] = females;
+        m.SummerMales[a] = males;
         // Fertile cows are spared: the harvest pressure falls with fecundity.
-        y.h = std::max(0.0, (1 - 0.5 * m.Fecundity[a] * m.FecundityFactor) * m.HarvestRate * (1 + m.CalfInsurance));
-        m.HarvestFemalesByAge[a] = y.h * m.SummerFemales[a];
+        h = std::max(0.0, (1 - 0.5 * m.Fecundity[a] * fecundityFactor) * harvestRate * insured);
+        m.HarvestFemalesByAge[a] = h * females;
     }
+    m.CalvesBorn = born;
+    m.NaturalDeathsSummerCows = deathsCows;
+    m.NaturalDeathsSummerBulls = deathsBulls;
+    y.h = h;
 }
 
 // 8. Realised summer mortality, against the animals carried into the year.
@@ -164,18 +180,25 @@ void bullsToShoot(ModelState& m, YearCarry& y)
 // 12. Bull harvest spread over the ages in proportion to their numbers; the animals left.
 void spreadBullHarvest(ModelState& m, YearCarry& y)
 {
+    const double bulls = m.SummerBulls, toShoot = y.bullsToShoot;
+    const bool shooting = bulls > 0 && y.h > 0;
+    double capital = m.HarvestCapitalBulls, sWF = y.sWF, sWM = y.sWM; // see summerLossesAndFemaleHarvest
     for (int a = 19; a >= 1; --a) {
-        if (m.SummerBulls > 0 && y.h > 0)
-            m.HarvestMalesByAge[a] = std::min(m.SummerBulls, std::max(0.0, m.SummerMales[a] / m.SummerBulls * y.bullsToShoot));
-        else
-            m.HarvestMalesByAge[a] = 0;
+        const double males = m.SummerMales[a];
+        const double shot = shooting ? std::min(bulls, std::max(0.0, males / bulls * toShoot)) : 0;
+        m.HarvestMalesByAge[a] = shot;
         if (a >= 6 && a <= 12)
-            m.HarvestCapitalBulls += m.HarvestMalesByAge[a];
-        m.WinterFemales[a] = std::max(0.0, m.SummerFemales[a] - m.HarvestFemalesByAge[a]);
-        m.WinterMales[a] = std::max(0.0, m.SummerMales[a] - m.HarvestMalesByAge[a]);
-        y.sWF += std::min(m.WinterFemales[a], TwoThirds * m.MortalityByAgeFemales[a] * m.WinterFemales[a]);
-        y.sWM += std::min(m.WinterMales[a], TwoThirds * m.MortalityByAgeMales[a] * m.WinterMales[a]);
+            capital += shot;
+        const double winterFemales = std::max(0.0, m.SummerFemales[a] - m.HarvestFemalesByAge[a]);
+        const double winterMales = std::max(0.0, males - shot);
+        m.WinterFemales[a] = winterFemales;
+        m.WinterMales[a] = winterMales;
+        sWF += std::min(winterFemales, TwoThirds * m.MortalityByAgeFemales[a] * winterFemales);
+        sWM += std::min(winterMales, TwoThirds * m.MortalityByAgeMales[a] * winterMales);
     }
+    m.HarvestCapitalBulls = capital;
+    y.sWF = sWF;
+    y.sWM = sWM;
 }
 
 // 13. Two thirds of the base rate fall in winter.
@@ -194,24 +217,45 @@ void winterLosses(ModelState& m, YearCarry& y)
     const double b = adults > 0 ? m.WinterCows / adults : 0.5;
     const double wolvesOnCows = WolfAdultWinter * b * y.W, wolvesOnBulls = WolfAdultWinter * (1 - b) * y.W;
     const bool wolves = y.W != 0; // see summerLossesAndFemaleHarvest
+    const double cows = m.WinterCows, bulls = m.WinterBulls;
+    const double weightCow = m.WeightFactorCow, weightBull = m.WeightFactorBull;
+    // The sums in locals, as in summerLossesAndFemaleHarvest.
+    double harvestAgeF = y.harvestAgeF, harvestAgeM = y.harvestAgeM, winterAgeF = y.winterAgeF,
+           winterAgeM = y.winterAgeM;
+    double deathsCows = m.NaturalDeathsWinterCows, deathsBulls = m.NaturalDeathsWinterBulls;
+    double weightCows = m.HarvestWeightCows, weightBulls = m.HarvestWeightBulls;
     for (int a = 19; a >= 1; --a) {
-        y.harvestAgeF += a * m.HarvestFemalesByAge[a];
-        y.harvestAgeM += a * m.HarvestMalesByAge[a];
-        m.WinterDeathsFemales[a] = NaturalDeaths(m.WinterFemales[a], TwoThirds, y.fWF, m.MortalityByAgeFemales[a]);
-        m.WinterDeathsMales[a] = NaturalDeaths(m.WinterMales[a], TwoThirds, y.fWM, m.MortalityByAgeMales[a]);
-        m.NaturalDeathsWinterCows += m.WinterDeathsFemales[a];
-        m.NaturalDeathsWinterBulls += m.WinterDeathsMales[a];
-        if (m.WinterCows > 0 && wolves)
-            m.WinterDeathsFemales[a] += wolvesOnCows * m.WinterFemales[a] / m.WinterCows;
-        if (m.WinterBulls > 0 && wolves)
-            m.WinterDeathsMales[a] += wolvesOnBulls * m.WinterMales[a] / m.WinterBulls;
-        m.WinterFemales[a] = std::max(0.0, m.WinterFemales[a] - m.WinterDeathsFemales[a]);
-        m.WinterMales[a] = std::max(0.0, m.WinterMales[a] - m.WinterDeathsMales[a]);
-        y.winterAgeF += a * m.WinterFemales[a];
-        y.winterAgeM += a * m.WinterMales[a];
-        m.HarvestWeightCows += m.WeightFactorCow * m.SlaughterWeightFemales[a] * m.HarvestFemalesByAge[a];
-        m.HarvestWeightBulls += m.WeightFactorBull * m.SlaughterWeightMales[a] * m.HarvestMalesByAge[a];
+        const double shotFemales = m.HarvestFemalesByAge[a], shotMales = m.HarvestMalesByAge[a];
+        harvestAgeF += a * shotFemales;
+        harvestAgeM += a * shotMales;
+        double females = m.WinterFemales[a], males = m.WinterMales[a];
+        double deadFemales = NaturalDeaths(females, TwoThirds, y.fWF, m.MortalityByAgeFemales[a]);
+        double deadMales = NaturalDeaths(males, TwoThirds, y.fWM, m.MortalityByAgeMales[a]);
+        deathsCows += deadFemales;
+        deathsBulls += deadMales;
+        if (cows > 0 && wolves)
+            deadFemales += wolvesOnCows * females / cows;
+        if (bulls > 0 && wolves)
+            deadMales += wolvesOnBulls * males / bulls;
+        m.WinterDeathsFemales[a] = deadFemales;
+        m.WinterDeathsMales[a] = deadMales;
+        females = std::max(0.0, females - deadFemales);
+        males = std::max(0.0, males - deadMales);
+        m.WinterFemales[a] = females;
+        m.WinterMales[a] = males;
+        winterAgeF += a * females;
+        winterAgeM += a * males;
+        weightCows += weightCow * m.SlaughterWeightFemales[a] * shotFemales;
+        weightBulls += weightBull * m.SlaughterWeightMales[a] * shotMales;
     }
+    y.harvestAgeF = harvestAgeF;
+    y.harvestAgeM = harvestAgeM;
+    y.winterAgeF = winterAgeF;
+    y.winterAgeM = winterAgeM;
+    m.NaturalDeathsWinterCows = deathsCows;
+    m.NaturalDeathsWinterBulls = deathsBulls;
+    m.HarvestWeightCows = weightCows;
+    m.HarvestWeightBulls = weightBulls;
 }
 
 // 15. Realised winter mortality, against the animals left after the hunt (unguarded).

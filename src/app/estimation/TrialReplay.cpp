@@ -30,7 +30,7 @@ bool atLastYear(const Workspace& ws)
            && seasonRecordIndex(ws.area.StartYearIndex, ws.hunt.SeasonIndex) == ws.area.AreaHeader.YearsWithHarvest;
 }
 
-// A trial writes nothing but its season store, in its own folder.
+// A trial writes nothing; what it would write goes to its own folder.
 void writeOnlyTo(Workspace& ws, const std::string& folder)
 {
     ws.paths.Appdata = folder;
@@ -71,6 +71,7 @@ namespace {
 void applyTrial(Workspace& ws, const ReplayTrial& trial, const std::string& folder, bool settledStart)
 {
     writeOnlyTo(ws, folder);
+    ws.trialReplay = true;
     if (!settledStart)
         stopTimers(ws);
     ws.fixedSeed = true;

@@ -161,8 +161,10 @@ bool forwardPress(Workspace& ws, const std::function<void(Workspace&)>& override
                 h.GridBackup[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(r)] =
                     ws.targets.TargetsGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].substr(0, 10);
         storetrkvalues(ws);
-        SaveYearData(seasonFile(ws), static_cast<std::uint64_t>(h.SeasonIndex - 1) * SeasonSlotSize,
-                     YearDataStateOf(ws), ws.host);
+        // The season store is read only by "Tillbaka", which a trial replay never presses.
+        if (!ws.trialReplay)
+            SaveYearData(seasonFile(ws), static_cast<std::uint64_t>(h.SeasonIndex - 1) * SeasonSlotSize,
+                         YearDataStateOf(ws), ws.host);
         Huntayear(ws);
         PopGraph(ws, h.SeasonIndex);
         if (!(m.WinterTotal > 0) && !askAboutShotOutPopulation(ws))

@@ -96,6 +96,11 @@ public:
     bool dataFileFailureReported = false;
     /// Called after every season the season procedure has run (ravik-cli records a replay).
     std::function<void()> seasonRun;
+    /// An estimator's trial replay runs in this workspace (`RunTrialReplay` sets it): nobody reads
+    /// what it shows, so the indicator refresh leaves out the texts that are only shown, and no
+    /// season is stored for "Tillbaka". What the replay computes is the same either way.
+    /// `copyStateFrom` does not take it: it says what this workspace is used for.
+    bool trialReplay = false;
     /// The text of the latest message a recovery path showed, or empty.
     std::string lastFailure;
 

@@ -35,7 +35,8 @@ class Refresh
 {
 public:
     explicit Refresh(Workspace& ws)
-        : ws(ws), m(ws.model), h(ws.hunt), t(ws.targets), v(ws.view), sep(ws.view.decimalSeparator)
+        : ws(ws), m(ws.model), h(ws.hunt), t(ws.targets), v(ws.view), sep(ws.view.decimalSeparator),
+          shownUnread(ws.trialReplay)
     {
     }
 
@@ -60,8 +61,12 @@ public:
     }
 
 private:
-    std::string f4(double x, int d) const { return F4(x, d, sep); }
-    std::string f6(double x, int d) const { return F6(x, d, sep); }
+    // The numbers of texts that are only shown; in a trial replay nobody reads them, and they
+    // stay empty (every figure is still computed, so a failing division fails as before).
+    std::string f4(double x, int d) const { return shownUnread ? std::string() : F4(x, d, sep); }
+    std::string f6(double x, int d) const { return shownUnread ? std::string() : F6(x, d, sep); }
+    // The targets grid's cells, which the next season's targets are read from.
+    std::string cell6(double x, int d) const { return F6(x, d, sep); }
     std::string pct(double x) const { return f6(x, 0) + " %"; }
     int pos(ControlId id) const { return ws.controls[id]; }
     bool checked(ControlId id) const { return ws.controls[id] != 0; }
@@ -196,9 +201,9 @@ private:
                 target(1, 3) = I(record->calves);
             } else {
                 target(1, 0) = I(ws.CurrentYear);
-                target(1, 1) = f6(t.QuotaBulls, 0);
-                target(1, 2) = f6(t.QuotaCows, 0);
-                target(1, 3) = f6(t.QuotaCalves, 0);
+                target(1, 1) = cell6(t.QuotaBulls, 0);
+                target(1, 2) = cell6(t.QuotaCows, 0);
+                target(1, 3) = cell6(t.QuotaCalves, 0);
             }
         }
         if (m.HuntMode) {
@@ -214,16 +219,16 @@ private:
             if (target(c + 1, 4).empty())
                 target(c + 1, 4) = I(std::int64_t{targetInt(c, 1)} + targetInt(c, 2) + targetInt(c, 3));
             if (target(c + 1, 5).empty())
-                target(c + 1, 5) = f6(checkedDiv(targetInt(c + 1, 4), m.HuntingAreaKha), 1);
+                target(c + 1, 5) = cell6(checkedDiv(targetInt(c + 1, 4), m.HuntingAreaKha), 1);
         }
         target(c + 1, 0) = I(std::int64_t{targetInt(c, 0)} + 1);
         target(c, 4) = I(std::int64_t{targetInt(c, 1)} + targetInt(c, 2) + targetInt(c, 3));
-        target(c, 5) = f6(checkedDiv(targetInt(c, 4), m.HuntingAreaKha), 1);
-        target(c, 8) = f6(m.WinterBulls, 0);
-        target(c, 9) = f6(m.WinterCows, 0);
-        target(c, 10) = f6(m.WinterCalves, 0);
-        target(c, 11) = f6(m.WinterTotal, 0);
-        target(c, 12) = f6(m.WinterDensity, 1);
+        target(c, 5) = cell6(checkedDiv(targetInt(c, 4), m.HuntingAreaKha), 1);
+        target(c, 8) = cell6(m.WinterBulls, 0);
+        target(c, 9) = cell6(m.WinterCows, 0);
+        target(c, 10) = cell6(m.WinterCalves, 0);
+        target(c, 11) = cell6(m.WinterTotal, 0);
+        target(c, 12) = cell6(m.WinterDensity, 1);
     }
 
     // Step 22: the evaluation table of the season just hunted.
@@ -336,6 +341,7 @@ private:
     TargetSet& t;
     MainWindowState& v;
     char sep;
+    bool shownUnread;
 };
 
 } // namespace

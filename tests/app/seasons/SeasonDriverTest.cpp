@@ -279,3 +279,28 @@ TEST(SeasonDriver, TickingSparaStatistikNamesTheFolderOfAnExistingFile)
     EXPECT_EQ(t.host.infoWindows()[0].text, "Jaktstat.csv kommer att sparas i mappen: " + t.ws.paths.MyDocs);
     EXPECT_EQ(t.ws.controls[ControlId::chk_save], 1);
 }
+
+// A trial replay leaves out the texts that are only shown and stores no season, and hunts every
+// season exactly as the window does: the same state, bit for bit, the same targets grid.
+TEST(SeasonDriver, ATrialReplayHuntsAsTheWindowWithoutItsShownTextsOrStore)
+{
+    TestWorkspace shown, trial;
+    for (TestWorkspace* t : {&shown, &trial}) {
+        t->firstStart();
+        loadArea(*t, 6);
+    }
+    trial.ws.trialReplay = true;
+    for (int press = 0; press < 3; ++press) {
+        SpeedButton1Click(shown.ws);
+        SpeedButton1Click(trial.ws);
+        EXPECT_EQ(composeYearData(YearDataStateOf(shown.ws)), composeYearData(YearDataStateOf(trial.ws)))
+            << "press " << press;
+        EXPECT_EQ(shown.ws.targets.TargetsGrid, trial.ws.targets.TargetsGrid) << "press " << press;
+    }
+    EXPECT_EQ(trial.ws.hunt.SeasonIndex, 8);
+    EXPECT_FALSE(shown.ws.view.label(LabelId::LDensityreal).empty());
+    EXPECT_TRUE(trial.ws.view.label(LabelId::LDensityreal).empty());
+    EXPECT_TRUE(std::filesystem::exists(storePath(shown)));
+    EXPECT_FALSE(std::filesystem::exists(storePath(trial)));
+    EXPECT_TRUE(trial.host.messages().empty());
+}
