@@ -80,7 +80,7 @@ struct LikelihoodSearchSettings
     /// `cutoff80` is the estimate, the profile's lower edge taken in bins of `centreBin` of the
     /// log density. 0: the lowest trial is the estimate. Measured over ten hunt seeds on 22
     /// realistic areas (docs/accuracy.md): the estimate's largest departure from its median
-    /// fell from 4.8 % to 2.5 %, its error from 9.7 % to 9.4 %.
+    /// fell from 5.2 % to 2.6 %, its median error from 9.7 % to 9.3 %.
     double tieCutoff = 1.642;
     double centreBin = 0.02;
     double modelDiscrepancy95 = ModelDiscrepancy95;
