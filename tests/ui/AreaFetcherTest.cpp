@@ -366,8 +366,17 @@ TEST(AreaFetcher, TheRealBundledServerKilledBetweenTwoChoicesIsStartedAgain)
 
     const int killed = bundled.pid();
     ASSERT_EQ(kill(killed, SIGKILL), 0);
+    // Killed between two choices: gone before the next one. On a loaded machine a process killed
+    // a moment ago may still be there when the choice asks whether the server runs, and is then
+    // taken for a server that runs and does not answer.
+    ASSERT_TRUE(waitFor([&] { return !bundled.running(); }, 5000));
     w.window.dispatch([&] { ravik::AreaMenuClick(w.t.ws, 1, 2); });
-    ASSERT_TRUE(waitFor([&] { return w.t.ws.model.AreaLoaded; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return w.t.ws.model.AreaLoaded; }, 20000)) << [&] {
+        std::string told = "told:";
+        for (const auto& m : w.t.host.messages())
+            told += " [" + m.text + "]";
+        return told;
+    }();
     EXPECT_EQ(w.t.ws.area.AreaHeader.CountyCode, 1);
     EXPECT_NE(bundled.pid(), killed);
     EXPECT_EQ(w.told(ravik::AreaImportFailure) + w.told(LocalServerNotStarted) + w.told(LocalServerSilent), 0);
