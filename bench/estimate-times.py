@@ -21,11 +21,13 @@ between the programs (every field of the JSON but the times).
 import argparse
 import json
 import os
-import re
 import statistics
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+from seedserver import start_server  # noqa: E402
 
 # Fields of the JSON that measure the run rather than give the estimate.
 TIMING_FIELDS = {"wall_s", "cpu_s"}
@@ -46,17 +48,6 @@ def kind(county, afo):
     if county == 26:
         return "country"
     return "county" if afo == 0 else "area"
-
-
-def start_server(exe, data, folder, name):
-    db = os.path.join(folder, name + ".sqlite")
-    proc = subprocess.Popen([exe, "--port", "0", "--db", db, "--seed-data", data],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    for line in proc.stdout:
-        m = re.search(r"(http://127\.0\.0\.1:\d+/produktion/)", line)
-        if m:
-            return proc, m.group(1)
-    raise RuntimeError("ravik-dataserver did not start")
 
 
 def run_estimate(cli, url, county, position, method, threads):

@@ -22,12 +22,13 @@ import concurrent.futures
 import csv
 import json
 import os
-import re
 import signal
 import statistics
 import subprocess
 import sys
 import tempfile
+
+from seedserver import start_server
 
 
 def read_csv(path):
@@ -37,17 +38,6 @@ def read_csv(path):
 
 def real(text):
     return float(text.replace(",", ".")) if text not in ("", None) else None
-
-
-def start_server(exe, data, folder, name):
-    db = os.path.join(folder, name + ".sqlite")
-    proc = subprocess.Popen([exe, "--port", "0", "--db", db, "--seed-data", data],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    for line in proc.stdout:
-        m = re.search(r"(http://127\.0\.0\.1:\d+/produktion/)", line)
-        if m:
-            return proc, m.group(1)
-    raise RuntimeError("ravik-dataserver did not start")
 
 
 def run_estimate(cli, url, county, position, as_written, method="classic", threads=None):

@@ -34,13 +34,13 @@ import json
 import math
 import os
 import random
-import re
 import signal
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
+
+from seedserver import start_server
 
 SURVEY_YEARS = (2016, 2020, 2024)
 SURVEY_CV = 0.20
@@ -55,23 +55,6 @@ def read_csv(path):
 
 def real(text):
     return float(text.replace(",", ".")) if text not in ("", None) else None
-
-
-def start_server(exe, data, folder):
-    # The server's log goes to a file: a pipe nobody reads would fill and stop it.
-    log_path = os.path.join(folder, "server.log")
-    log = open(log_path, "w")
-    proc = subprocess.Popen([exe, "--port", "0", "--db", os.path.join(folder, "s.sqlite"), "--seed-data", data],
-                            stdout=log, stderr=subprocess.STDOUT, text=True)
-    for _ in range(600):
-        with open(log_path, encoding="utf-8", errors="replace") as f:
-            m = re.search(r"(http://127\.0\.0\.1:\d+/produktion/)", f.read())
-        if m:
-            return proc, m.group(1)
-        if proc.poll() is not None:
-            break
-        time.sleep(0.1)
-    raise RuntimeError("ravik-dataserver did not start")
 
 
 def entries(data, counties):
