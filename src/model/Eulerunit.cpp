@@ -52,14 +52,24 @@ void applyRates(ModelState& m, const ControllerSignal& c)
         harvest.input[0] = m.DensityControl + m.DensityChange;
 }
 
-// The inflow of stock i after the rates are evaluated.
-double rateOf(ModelState& m, const ControllerSignal& c, std::size_t i)
+// The inflow of stock i at the current levels: the term applyRates puts into the stock's inflow,
+// with the faults applyRates raises. A substep reads nothing else of an evaluation, and
+// IntegrateStocks ends with a whole one that writes every field; so its 16 evaluations a year
+// compute just the inflow. (A stock's terms are summed from +0, which would turn a -0 term into
+// +0; no term here is ever -0: the simulated density is positive, the levels are never negative,
+// and a difference of two equal numbers is +0.)
+double inflowOf(const ModelState& m, const ControllerSignal& c, std::size_t i)
 {
-    applyRates(m, c);
-    double r = 0;
-    for (double v : m.Stocks[i].input)
-        r += v;
-    return r;
+    const double density = m.Stocks[0].Level;
+    const double toTarget = m.SimulatedDensity - density;
+    if (!c.finite)
+        throw ArithmeticFault{"controller signal not finite"};
+    const double change = checkedDiv(m.SimulatedDensity - density, density);
+    if (i == 0)
+        return toTarget;
+    if (m.Stocks[1].Level > 1.5 && c.control > 0)
+        return 0.0;
+    return c.control + change;
 }
 
 void clampLevel(TStock& s)
@@ -82,10 +92,10 @@ void IntegrateStocks(ModelState& m)
         for (int sub = 0; sub < 4; ++sub) {
             TStock& s = m.Stocks[i];
             s.X1 = s.Level;
-            s.Eul1 = rateOf(m, c, i);
+            s.Eul1 = inflowOf(m, c, i);
             s.Level = s.X1 + s.Eul1 / 4;
             clampLevel(s);
-            s.Eul2 = rateOf(m, c, i);
+            s.Eul2 = inflowOf(m, c, i);
             s.Level = s.X1 + (s.Eul1 + s.Eul2) * 0.5 / 4;
             clampLevel(s);
         }
