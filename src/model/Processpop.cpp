@@ -57,36 +57,32 @@ struct YearCarry
     double winterAgeM = 0;
 };
 
-// 2. Animals carried into the new year (ages 0..18).
-void carryIntoNewYear(ModelState& m)
+// 2.-6. The animals carried into the new year (ages 0..18 and 20: the winter animals of age
+// 19 are not carried over), ageing, and the summer mortality factors: the age table is scaled so
+// that a third of the base yearly rate falls in summer, then density raises it towards the full
+// age-specific curve. The carried sums run through the ages upwards and the factors' sums
+// downwards, side by side in one loop so that the processor adds them in parallel; each keeps
+// its own order. The factors' sums read the summer animals of age a, the winter animals of age
+// a-1 before ageing.
+void carryAgeAndSummerFactors(ModelState& m, YearCarry& y)
 {
-    m.SummerCows = 0;
-    m.SummerBulls = 0;
-    for (int a = 0; a < AgeCount; ++a) {
-        if (a == 19)
-            continue;
-        m.SummerCows += m.WinterFemales[a];
-        m.SummerBulls += m.WinterMales[a];
+    static_assert(AgeCount == 21, "the ages 0..20");
+    double cows = 0, bulls = 0, sF = 0, sM = 0;
+    for (int k = 0; k <= 18; ++k) {
+        cows += m.WinterFemales[k];
+        bulls += m.WinterMales[k];
+        const int a = 19 - k;
+        const double females = m.WinterFemales[a - 1], males = m.WinterMales[a - 1];
+        sF += std::min(females, OneThird * m.MortalityByAgeFemales[a] * females);
+        sM += std::min(males, OneThird * m.MortalityByAgeMales[a] * males);
     }
-}
-
-// 3. Ageing; the winter animals of age 19 are not carried over.
-void ageOneYear(ModelState& m)
-{
+    cows += m.WinterFemales[20];
+    bulls += m.WinterMales[20];
+    m.SummerCows = cows;
+    m.SummerBulls = bulls;
     for (int a = 18; a >= 0; --a) {
         m.SummerFemales[a + 1] = m.WinterFemales[a];
         m.SummerMales[a + 1] = m.WinterMales[a];
-    }
-}
-
-// 4.-6. Scale the age table so that a third of the base yearly rate falls in summer, then let
-// density raise it towards the full age-specific curve.
-void summerMortalityFactors(const ModelState& m, YearCarry& y)
-{
-    double sF = 0, sM = 0;
-    for (int a = 19; a >= 1; --a) {
-        sF += std::min(m.SummerFemales[a], OneThird * m.MortalityByAgeFemales[a] * m.SummerFemales[a]);
-        sM += std::min(m.SummerMales[a], OneThird * m.MortalityByAgeMales[a] * m.SummerMales[a]);
     }
     const double kF = sF > 0 ? (m.CowMortalityPct / 100.0) * OneThird * m.SummerCows / sF : 1.0;
     const double kM = sM > 0 ? (m.BullMortalityPct / 100.0) * OneThird * m.SummerBulls / sM : 1.0;
@@ -393,9 +389,7 @@ void yearlyStep(ModelState& m, FoodHistoryReset foodReset)
     y.s = m.FemaleCalfShare;
     y.W = m.Rov.Vargdodade;
     y.B = m.Rov.Bjorndodade;
-    carryIntoNewYear(m);
-    ageOneYear(m);
-    summerMortalityFactors(m, y);
+    carryAgeAndSummerFactors(m, y);
     summerLossesAndFemaleHarvest(m, y);
     realisedSummerMortality(m);
     summerAdultTotals(m);
