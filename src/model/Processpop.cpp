@@ -90,6 +90,20 @@ void carryAgeAndSummerFactors(ModelState& m, YearCarry& y)
     y.fM = MFactorlimit(kM, m.SimulatedDensity, m.CurrentCarryingCapacity);
 }
 
+// The losses of one age and sex in a season: its other-cause deaths, which `natural` (the
+// season's sum) counts, and its share of the wolves' kills `wolvesOnSex`, shared among the
+// `carried` animals of the sex. Without wolves their share is 0 and adding it changes nothing:
+// the division is left out (a model run makes thousands of years).
+double seasonLosses(double animals, double share, double factor, double mortality, double wolvesOnSex, double carried,
+                    bool wolves, double& natural)
+{
+    double dead = NaturalDeaths(animals, share, factor, mortality);
+    natural += dead;
+    if (carried > 0 && wolves)
+        dead += wolvesOnSex * animals / carried;
+    return dead;
+}
+
 // 7. Births, summer losses, wolves on adults, and the female harvest.
 void summerLossesAndFemaleHarvest(ModelState& m, YearCarry& y)
 {
@@ -108,16 +122,10 @@ void summerLossesAndFemaleHarvest(ModelState& m, YearCarry& y)
     for (int a = 19; a >= 1; --a) {
         born += std::max(0.0, m.Fecundity[a] * fecundityFactor * m.WinterFemales[a]);
         double females = m.SummerFemales[a], males = m.SummerMales[a];
-        double deadFemales = NaturalDeaths(females, OneThird, y.fF, m.MortalityByAgeFemales[a]);
-        double deadMales = NaturalDeaths(males, OneThird, y.fM, m.MortalityByAgeMales[a]);
-        deathsCows += deadFemales;
-        deathsBulls += deadMales;
-        // Without wolves their share is 0 and adding it changes nothing: the divisions are
-        // left out (a model run makes thousands of years).
-        if (cowsCarried > 0 && wolves)
-            deadFemales += wolvesOnCows * females / cowsCarried;
-        if (bullsCarried > 0 && wolves)
-            deadMales += wolvesOnBulls * males / bullsCarried;
+        const double deadFemales = seasonLosses(females, OneThird, y.fF, m.MortalityByAgeFemales[a], wolvesOnCows,
+                                                cowsCarried, wolves, deathsCows);
+        const double deadMales = seasonLosses(males, OneThird, y.fM, m.MortalityByAgeMales[a], wolvesOnBulls,
+                                              bullsCarried, wolves, deathsBulls);
         m.SummerDeathsFemales[a] = deadFemales;
         m.SummerDeathsMales[a] = deadMales;
         females -= deadFemales;
@@ -212,7 +220,7 @@ void winterLosses(ModelState& m, YearCarry& y)
     const double adults = m.WinterCows + m.WinterBulls;
     const double b = adults > 0 ? m.WinterCows / adults : 0.5;
     const double wolvesOnCows = WolfAdultWinter * b * y.W, wolvesOnBulls = WolfAdultWinter * (1 - b) * y.W;
-    const bool wolves = y.W != 0; // see summerLossesAndFemaleHarvest
+    const bool wolves = y.W != 0; // see seasonLosses
     const double cows = m.WinterCows, bulls = m.WinterBulls;
     const double weightCow = m.WeightFactorCow, weightBull = m.WeightFactorBull;
     // The sums in locals, as in summerLossesAndFemaleHarvest.
@@ -225,14 +233,10 @@ void winterLosses(ModelState& m, YearCarry& y)
         harvestAgeF += a * shotFemales;
         harvestAgeM += a * shotMales;
         double females = m.WinterFemales[a], males = m.WinterMales[a];
-        double deadFemales = NaturalDeaths(females, TwoThirds, y.fWF, m.MortalityByAgeFemales[a]);
-        double deadMales = NaturalDeaths(males, TwoThirds, y.fWM, m.MortalityByAgeMales[a]);
-        deathsCows += deadFemales;
-        deathsBulls += deadMales;
-        if (cows > 0 && wolves)
-            deadFemales += wolvesOnCows * females / cows;
-        if (bulls > 0 && wolves)
-            deadMales += wolvesOnBulls * males / bulls;
+        const double deadFemales = seasonLosses(females, TwoThirds, y.fWF, m.MortalityByAgeFemales[a], wolvesOnCows,
+                                                cows, wolves, deathsCows);
+        const double deadMales = seasonLosses(males, TwoThirds, y.fWM, m.MortalityByAgeMales[a], wolvesOnBulls,
+                                              bulls, wolves, deathsBulls);
         m.WinterDeathsFemales[a] = deadFemales;
         m.WinterDeathsMales[a] = deadMales;
         females = std::max(0.0, females - deadFemales);
