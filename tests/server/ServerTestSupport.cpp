@@ -121,9 +121,14 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::st
 
 ServerProcess::~ServerProcess()
 {
+    // Stopped as a service manager stops it, so that it removes its working folders; killed only
+    // when it does not end in time.
     if (!m_ended) {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
+        signal(SIGTERM);
+        if (wait(std::chrono::seconds(10)) < 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
     }
     close(m_out);
 }
