@@ -20,12 +20,12 @@ namespace ravik {
 
 namespace {
 
-// How far from the base estimation's settings the search looks.
+// How far from the settings it starts from (the classic estimation's best) the search looks.
 constexpr double DensityRangeDown = 0.35, DensityRangeUp = 3.0;
 constexpr double CapacityRangeDown = 0.5, CapacityRangeUp = 2.0;
 // The densities a yearly harvest can come from: between 2 and 10 times the harvest per 1000 ha.
-// The base estimation can end far from the truth (a high density held by a low capacity); the
-// search then also covers what the harvest alone allows.
+// The start can lie far from the truth (a high density held by a low capacity); the search then
+// also covers what the harvest alone allows.
 constexpr double HarvestMultipleLow = 2, HarvestMultipleHigh = 10;
 
 // One worker's own workspace and folder.
@@ -61,7 +61,7 @@ LikelihoodBounds boundsAround(const Controls& controls, const LikelihoodPoint& s
         low = std::min(low, harvest * HarvestMultipleLow);
         high = std::max(high, harvest * HarvestMultipleHigh);
     }
-    // The capacity's range covers both the base estimation's and the board's figure.
+    // The capacity's range covers both the start's and the board's figure.
     const double around = capacityPrior > 0 ? capacityPrior : start[1];
     const double capacityLow = std::min(start[1], around) * CapacityRangeDown;
     const double capacityHigh = std::max(start[1], around) * CapacityRangeUp;

@@ -16,7 +16,8 @@ class Workspace;
 // Ravik's own estimate of an area's population: the likelihood of the area's observations
 // given replays of its history, maximised over the starting density, the carrying capacity and
 // its trend, with intervals of the last replayed year's density from the likelihood's profile.
-// It runs beside the classic estimation from the same saved state and changes nothing of it.
+// It starts where the classic estimation ended, from the classic's best settings, and changes
+// nothing of the classic's state.
 
 /// How far the adults' mortality may be fitted below and above the area's own when it is fitted.
 inline constexpr int FittedAdultMortalityBelow = 1, FittedAdultMortalityAbove = 4;
@@ -73,9 +74,10 @@ struct LikelihoodEstimate
     int lastYear = 0;
 };
 
-/// Estimates from `saved`: a workspace with an area, its start year chosen and its base
-/// estimation done, as the classic estimation starts from. `saved` is only read (and may be read
-/// by other threads meanwhile). Blocks until done or cancelled.
+/// Estimates from `saved`: a workspace with an area, its start year chosen and its estimation
+/// done; the search starts from its density, capacity and trend (the classic's best, in the
+/// window and in ravik-cli). `saved` is only read (and may be read by other threads meanwhile).
+/// Blocks until done or cancelled.
 LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const LikelihoodEstimateSettings& settings);
 
 /// Puts the estimate's settings into the controls and restarts the replay with them, as the
