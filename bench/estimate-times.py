@@ -14,8 +14,10 @@ and a second run of the same area would start from it.
     bench/estimate-times.py --report times.jsonl      # the table of times and every difference
 
 The report gives, per kind of entry (management areas, counties, the country) and method, the
-largest and the median processor time per program, and names every entry whose estimate differs
-between the programs (every field of the JSON but the times).
+largest and the median processor time per program (of the whole run, and for the likelihood also
+its own: the search that follows the import, the base estimation and the classic estimation it
+starts from), and names every entry whose estimate differs between the programs (every field of
+the JSON but the times).
 """
 
 import argparse
@@ -64,9 +66,12 @@ def run_estimate(cli, url, county, position, method, threads):
         result = json.loads(text) if text.strip() else {}
     except json.JSONDecodeError:
         result = {"unreadable": text[-200:]}
+    # The likelihood's own processor time: its search alone, without the import, the base
+    # estimation and the classic estimation that the session runs first and it starts from.
+    own = result.get("cpu_s") if isinstance(result.get("cpu_s"), (int, float)) else None
     for field in TIMING_FIELDS:
         result.pop(field, None)
-    return os.waitstatus_to_exitcode(status), usage.ru_utime + usage.ru_stime, result
+    return os.waitstatus_to_exitcode(status), usage.ru_utime + usage.ru_stime, own, result
 
 
 def measure(args):
@@ -84,10 +89,13 @@ def measure(args):
                     continue
                 for method in args.methods.split(","):
                     for label, cli in programs:
-                        status, cpu, result = run_estimate(cli, urls[label], county, position, method, args.threads)
+                        status, cpu, own, result = run_estimate(cli, urls[label], county, position, method,
+                                                                args.threads)
                         row = {"program": label, "county": county, "afo": afo, "position": position, "name": name,
                                "kind": kind(county, afo), "method": method, "exit": status, "cpu": round(cpu, 4),
                                "result": result}
+                        if own is not None:
+                            row["own_cpu"] = round(own, 4)
                         out.write(json.dumps(row, ensure_ascii=False) + "\n")
                         out.flush()
                         print(f"{label:8} {method:10} {county}/{position} {name}: {cpu:.2f} s", file=sys.stderr)
@@ -134,19 +142,31 @@ def largest_difference(a, b):
     return largest, fields
 
 
-def report(path):
-    rows = [json.loads(line) for line in open(path, encoding="utf-8")]
-    programs = list(dict.fromkeys(r["program"] for r in rows))
+def time_table(rows, programs, field, methods):
     print("| Entries | Method | " + " | ".join(f"{p} max | {p} median" for p in programs) + " | Count |")
     print("|---|---|" + "---|---|" * len(programs) + "---|")
     for k, label in (("area", "Management areas"), ("county", "Counties"), ("country", "Country")):
-        for method in dict.fromkeys(r["method"] for r in rows):
+        for method in methods:
             cells, count = [], 0
             for p in programs:
-                cpu = [r["cpu"] for r in rows if r["program"] == p and r["kind"] == k and r["method"] == method]
+                cpu = [r[field] for r in rows
+                       if r["program"] == p and r["kind"] == k and r["method"] == method and field in r]
                 count = max(count, len(cpu))
                 cells.append(f"{max(cpu):.2f} s | {statistics.median(cpu):.2f} s" if cpu else "– | –")
-            print(f"| {label} | {method} | " + " | ".join(cells) + f" | {count} |")
+            if count:
+                print(f"| {label} | {method} | " + " | ".join(cells) + f" | {count} |")
+
+
+def report(path):
+    rows = [json.loads(line) for line in open(path, encoding="utf-8")]
+    programs = list(dict.fromkeys(r["program"] for r in rows))
+    methods = list(dict.fromkeys(r["method"] for r in rows))
+    print("The whole run's processor time:\n")
+    time_table(rows, programs, "cpu", methods)
+    if any("own_cpu" in r for r in rows):
+        print("\nThe likelihood's own processor time (its search, after the import, the base estimation and "
+              "the classic estimation it starts from):\n")
+        time_table(rows, programs, "own_cpu", methods)
     if len(programs) < 2:
         return
     by_key = {}
