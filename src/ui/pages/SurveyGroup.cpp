@@ -26,6 +26,8 @@ QLineEdit* entryField(const char* name, const QString& hint)
     auto* field = new QLineEdit;
     field->setObjectName(QString::fromLatin1(name));
     field->setPlaceholderText(hint);
+    // Wide enough for the whole hint: a cut-off example ("… eller 7–…") tells the user nothing.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(hint) + 24);
     return field;
 }
 
