@@ -18,7 +18,10 @@ the last replayed year with ground_truth.csv:
 
 It prints, per configuration and kind of entry: the count, within ±15 %, within ±30 %, the
 median absolute and signed error, how often the 80 % and 95 % intervals cover the truth, the
-share with warnings and the median processor time. A measurement, not a test.
+share with warnings and the median processor time; after the table, for each configuration with
+surveys, what an estimator told each area's true course would get from the surveys' level alone
+and how often the best replay lies within ±15 % of the truth at each survey's year and at the
+last year. A measurement, not a test.
 
     scripts/likelihood-ceiling.py --build build --data DIR [--configs plain,informed]
                                   [--counties] [--seed N] [--jobs 2] [--save FILE] [--limit N]
@@ -110,6 +113,42 @@ def survey_args(truth, key, seed):
     return args
 
 
+def survey_years(truth, key, seed):
+    """The years and densities of the surveys survey_args gives for the area `key`."""
+    args = survey_args(truth, key, seed)
+    return [(int(a.split(":")[0]), float(a.split(":")[1])) for a in args[1::2]]
+
+
+def surveys_note(config, results, truth, seed):
+    """What the surveys allow and where the best replay stands against the truth, per year.
+
+    The known course: an estimator told each area's true course, which takes only its level from
+    the surveys (the mean of their log ratios to the truth), within ±15 % of the last year's
+    truth. Then the share of the areas whose best replay lies within ±15 % of the truth at each
+    survey's year and at the last year."""
+    known, by_year, n = 0, {}, 0
+    for entry, r in results:
+        if not r.get("ok") or entry[1] == 0 or entry[0] == 26:
+            continue
+        key = (entry[0], entry[1])
+        drawn = survey_years(truth, key, seed)
+        last = truth.get(key + (r.get("year"),))
+        if not drawn or not last:
+            continue
+        n += 1
+        level = statistics.mean(math.log(d / truth[key + (y,)]) for y, d in drawn)
+        known += abs(math.exp(level) - 1) <= 0.15
+        pairs = [(s["year"], s["replay_density"]) for s in r.get("surveys", []) if s.get("used")]
+        for year, density in pairs + [(r["year"], r["WinterDensity"])]:
+            hit = abs(density / truth[key + (year,)] - 1) <= 0.15
+            by_year.setdefault(year, []).append(hit)
+    if n == 0:
+        return ""
+    years = ", ".join(f"{y} {100.0 * sum(h) / len(h):.0f} %" for y, h in sorted(by_year.items()))
+    return (f"{config}, areas: the known course with the surveys' level {100.0 * known / n:.0f} % within ±15 %; "
+            f"the best replay within ±15 % of the truth in {years}")
+
+
 def run_one(cli, server, data, entry, extra, threads, seed):
     """One estimate against a server of its own (started in 0.1 s), so that an entry never
     depends on what the runs before it did to a shared server, nor on that server staying up."""
@@ -175,7 +214,7 @@ def main():
     informed = informed_args(args.data)
     todo = list(entries(args.data, args.counties))[args.first :: args.stride][: args.limit]
     threads = max(1, (os.cpu_count() or 1) // args.jobs)
-    saved = {}
+    saved, notes = {}, []
     print("| Configuration | Count | Within ±15 % | Within ±30 % | Median abs. error | Median error | "
           "80 % covers | 95 % covers | With warnings | Median CPU |")
     print("|---|---|---|---|---|---|---|---|---|---|")
@@ -207,9 +246,13 @@ def main():
             sel = [(e, r) for e, r in results if pick(e)]
             if sel:
                 print(summarise(f"{config}, {kind}", sel, truth), flush=True)
+        if config.endswith("+surveys"):
+            notes.append(surveys_note(config, results, truth, args.survey_seed))
         for e, r in results:
             if not r.get("ok"):
                 print(f"{config}: {e[0]}/{e[2]} {e[3]} failed: {r.get('failure')}", file=sys.stderr)
+    for note in filter(None, notes):
+        print(note)
     if args.save:
         with open(args.save, "w", encoding="utf-8") as f:
             json.dump(saved, f, ensure_ascii=False)
