@@ -102,21 +102,24 @@ def informed_args(data):
     return out
 
 
-def survey_args(truth, key, seed):
+def survey_draws(truth, key, seed):
+    """The surveys of the area `key`: (year, density) with the density as it is passed on, to
+    two decimals."""
     rng = random.Random(f"{seed}/{key[0]}/{key[1]}")
     sigma = math.sqrt(math.log(1 + SURVEY_CV ** 2))
-    args = []
+    draws = []
     for year in SURVEY_YEARS:
         t = truth.get((key[0], key[1], year))
         if t:
-            args += ["--survey", f"{year}:{t * math.exp(rng.gauss(-sigma * sigma / 2, sigma)):.2f}:{SURVEY_CV:g}"]
+            draws.append((year, float(f"{t * math.exp(rng.gauss(-sigma * sigma / 2, sigma)):.2f}")))
+    return draws
+
+
+def survey_args(truth, key, seed):
+    args = []
+    for year, density in survey_draws(truth, key, seed):
+        args += ["--survey", f"{year}:{density:.2f}:{SURVEY_CV:g}"]
     return args
-
-
-def survey_years(truth, key, seed):
-    """The years and densities of the surveys survey_args gives for the area `key`."""
-    args = survey_args(truth, key, seed)
-    return [(int(a.split(":")[0]), float(a.split(":")[1])) for a in args[1::2]]
 
 
 def surveys_note(config, results, truth, seed):
@@ -131,7 +134,7 @@ def surveys_note(config, results, truth, seed):
         if not r.get("ok") or entry[1] == 0 or entry[0] == 26:
             continue
         key = (entry[0], entry[1])
-        drawn = survey_years(truth, key, seed)
+        drawn = survey_draws(truth, key, seed)
         last = truth.get(key + (r.get("year"),))
         if not drawn or not last:
             continue
