@@ -14,7 +14,8 @@ const char* const UsageHead =
     "                             [--method classic|likelihood|both] [--threads N]\n"
     "                             [--survey ÅR:TÄTHET:CV[:METOD]]... [--no-server-surveys]\n"
     "                             [--alternative \"quota=2.5,calves=50,bulls=0.55\"]...\n"
-    "                             [--plan-goal LÅG-HÖG [--plan-years K]] [--format pdf|html] --out FIL\n"
+    "                             [--plan-goal LÅG-HÖG [--plan-years K]] [--runs R] [--format pdf|html]\n"
+    "                             --out FIL\n"
     "  Skattar området som ravik-cli estimate gör, kör prognosen som ravik-cli outlook --area och,\n"
     "  med --plan-goal, avskjutningsplanen som ravik-cli plan --area, med samma frö, och skriver\n"
     "  rapporten: området, underlaget, skattningen, prognosen, planen och förutsättningarna.\n"
@@ -24,6 +25,7 @@ const char* const UsageHead =
     "  --plan-goal LÅG-HÖG\n"
     "                  målet för vinterstammen (älgar per 1000 ha): tar fram avskjutningsplanen.\n"
     "  --plan-years K  planens antal säsonger (3).\n"
+    "  --runs R        framtider per alternativ i prognosen (500) och per svar i planen (2000).\n"
     "  --format F      pdf (standard, A4) eller html (en fristående fil).\n"
     "  --out FIL       filen rapporten sparas i; den skrivs hel eller inte alls.\n";
 
@@ -39,6 +41,7 @@ struct ReportOnly
     std::optional<std::string> goal;
     std::optional<std::string> planYears;
     std::optional<std::string> format;
+    std::optional<std::string> runs;
 };
 
 // Takes the options of the report itself out of `args`; false after a complaint on `err`.
@@ -46,7 +49,8 @@ bool takeReportOptions(std::vector<std::string>& args, ReportArgs& r, ReportOnly
 {
     for (std::size_t i = 1; i < args.size();) {
         const std::string a = args[i];
-        if (a != "--out" && a != "--format" && a != "--alternative" && a != "--plan-goal" && a != "--plan-years") {
+        if (a != "--out" && a != "--format" && a != "--alternative" && a != "--plan-goal" && a != "--plan-years"
+            && a != "--runs") {
             ++i;
             continue;
         }
@@ -63,6 +67,8 @@ bool takeReportOptions(std::vector<std::string>& args, ReportArgs& r, ReportOnly
             only.alternatives.push_back(v);
         else if (a == "--plan-goal")
             only.goal = v;
+        else if (a == "--runs")
+            only.runs = v;
         else
             only.planYears = v;
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
@@ -77,14 +83,18 @@ bool readFutures(const ReportOnly& only, ReportArgs& r, std::ostream& out, std::
     std::vector<std::string> outlook{"outlook", "--seed", seed};
     for (const std::string& a : only.alternatives)
         outlook.insert(outlook.end(), {"--alternative", a});
+    if (only.runs)
+        outlook.insert(outlook.end(), {"--runs", *only.runs});
     std::optional<OutlookArgs> o = parseOutlookArgs(outlook, out, err);
     if (!o)
         return false;
     r.outlook = std::move(*o);
     if (!only.goal)
         return true;
-    std::optional<PlanArgs> p =
-        parsePlanArgs({"plan", "--goal", *only.goal, "--years", only.planYears.value_or("3"), "--seed", seed}, out, err);
+    std::vector<std::string> plan{"plan", "--goal", *only.goal, "--years", only.planYears.value_or("3"), "--seed", seed};
+    if (only.runs)
+        plan.insert(plan.end(), {"--runs", *only.runs});
+    std::optional<PlanArgs> p = parsePlanArgs(plan, out, err);
     if (!p)
         return false;
     r.plan = std::move(*p);

@@ -2,6 +2,7 @@
 
 #include "app/estimation/LikelihoodStatus.h"
 #include "app/state/Workspace.h"
+#include "app/view/YearCharts.h"
 #include "area/AreaEstimate.h"
 #include "area/AreaFutures.h"
 #include "area/AreaServer.h"
@@ -62,6 +63,16 @@ void attachLikelihood(Workspace& ws, const LikelihoodOutcome& l)
     ws.likelihood.estimate = std::make_shared<const LikelihoodEstimate>(l.estimate);
     ws.likelihood.owner = CurrentEstimateOwner(ws);
     ws.likelihood.run.outcome = LikelihoodRun::Outcome::Finished;
+}
+
+// The surveys the likelihood estimate takes stand in the report's table and on its chart too: the
+// command line's own, and the data server's unless they were left out.
+void takeSurveys(Workspace& ws, const ReportArgs& r)
+{
+    if (r.noServerSurveys)
+        ws.surveys.server.clear();
+    ws.surveys.own.insert(ws.surveys.own.end(), r.likelihood.surveys.begin(), r.likelihood.surveys.end());
+    DrawSurveyMarkers(ws);
 }
 
 // The outlook and the plan from the estimated area, as `outlook --area` and `plan --area` run
@@ -140,6 +151,7 @@ int runReport(const std::vector<std::string>& args, const CliPlaces& places, std
         return *failed;
     Workspace& ws = session.ws;
     ws.serverGet = nullptr; // the futures ask the server nothing
+    takeSurveys(ws, *r);
     if (likelihood && likelihood->estimate.ok)
         attachLikelihood(ws, *likelihood);
     const double estimated = secondsSince(start);

@@ -2,6 +2,7 @@
 #include "app/state/Workspace.h"
 #include "app/state/SurveyTable.h"
 #include "outlook/OutlookFields.h"
+#include "outlook/OutlookView.h"
 #include "report/ReportSections.h"
 
 namespace ravik {
@@ -71,10 +72,14 @@ std::string surveysText(const Workspace& ws)
 void reproduction(ReportSection& s, const Workspace& ws, const ReportInputs& in)
 {
     const TStatistics* start = ws.area.startRecord();
+    // The futures' seed: as given, or the one the outlook's last run took.
+    std::optional<std::uint64_t> seed = in.seed;
+    if (!seed && in.outlook && !in.outlook->fans.empty())
+        seed = in.outlook->settingsUsed.seed;
     ReportTable t{"Underlag för att göra om rapporten", {"Uppgift", "Värde"}, {}};
     t.rows = {{"Område", OutlookAreaName(ws) + (in.areaArgument.empty() ? "" : " (" + in.areaArgument + ")")},
               {"Startår", start && start->year > 0 ? std::to_string(start->year) : "–"},
-              {"Frö för framtiderna", in.seed ? std::to_string(*in.seed) : "–"},
+              {"Frö för framtiderna", seed ? std::to_string(*seed) : "–"},
               {"Dataserver", in.server.empty() ? "–" : in.server},
               {"Ravik", in.version}};
     s.table(std::move(t));

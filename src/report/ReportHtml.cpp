@@ -142,6 +142,29 @@ const char* const Style =
     "figcaption{font-size:8.5pt;color:#444}"
     ".meta{color:#555;font-size:9pt}";
 
+// A CSS string: quotes and backslashes escaped, and "<" so that no "</style>" can end the styles.
+std::string cssString(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\' || c == '<')
+            out += c == '<' ? "\\3c " : std::string("\\") + c;
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+// What a printed page carries in its margins, where the browser supports margin boxes.
+std::string pageMargins(const ReportDocument& doc)
+{
+    return "@page{@top-left{content:" + cssString(doc.title) + ";font-size:7.5pt;color:#555}"
+           + "@top-right{content:" + cssString(doc.areaName) + ";font-size:7.5pt;color:#555}"
+           + "@bottom-left{content:" + cssString(doc.date + " · Ravik " + doc.version)
+           + ";font-size:7.5pt;color:#555}"
+           + "@bottom-right{content:\"Sida \" counter(page) \" av \" counter(pages);font-size:7.5pt;color:#555}}";
+}
+
 } // namespace
 
 std::string HtmlEscape(const std::string& text)
@@ -163,7 +186,8 @@ std::string HtmlEscape(const std::string& text)
 std::string ReportHtml(const ReportDocument& doc)
 {
     std::string h = "<!DOCTYPE html>\n<html lang=\"sv\"><head><meta charset=\"utf-8\"><title>"
-                    + HtmlEscape(doc.title + " – " + doc.areaName) + "</title><style>" + Style + "</style></head><body>\n";
+                    + HtmlEscape(doc.title + " – " + doc.areaName) + "</title><style>" + Style
+                    + pageMargins(doc) + "</style></head><body>\n";
     h += "<h1>" + HtmlEscape(doc.title) + "</h1>\n<p class=\"meta\">" + HtmlEscape(doc.areaName) + " · "
          + HtmlEscape(doc.date) + " · Ravik " + HtmlEscape(doc.version) + "</p>\n";
     int charts = 0;
