@@ -1,6 +1,7 @@
 #include "commands/ReportCommand.h"
 
 #include "app/estimation/LikelihoodStatus.h"
+#include "app/estimation/LikelihoodView.h"
 #include "app/state/Workspace.h"
 #include "app/view/YearCharts.h"
 #include "area/AreaEstimate.h"
@@ -63,6 +64,7 @@ void attachLikelihood(Workspace& ws, const LikelihoodOutcome& l)
     ws.likelihood.estimate = std::make_shared<const LikelihoodEstimate>(l.estimate);
     ws.likelihood.owner = CurrentEstimateOwner(ws);
     ws.likelihood.run.outcome = LikelihoodRun::Outcome::Finished;
+    DrawDensityBand(ws, LikelihoodBand(ws)); // its intervals on the population chart, as the window draws them
 }
 
 // The surveys the likelihood estimate takes stand in the report's table and on its chart too: the

@@ -246,9 +246,12 @@ void drawLineLike(const ChartSeries& s, const Plot& p, ReportCanvas& canvas)
 
 Rgb PrintColour(Rgb c)
 {
+    // White and the light, strong colours (yellow, aqua, lime, gold) vanish on paper; pale
+    // tints (a band behind a line, sky blue) read well and stay.
     const double luminance = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+    const int saturation = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
     constexpr double Lightest = 125;
-    if (luminance <= Lightest)
+    if (luminance <= Lightest || (luminance < 235 && saturation < 150))
         return c;
     const double f = Lightest / luminance;
     const auto scale = [f](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * f)); };

@@ -11,7 +11,8 @@ class ReportCanvas;
 /// light for it darkened. Series of horizontal bars and pies are not drawn.
 void DrawChart(const ChartState& chart, ReportCanvas& canvas, double x, double y, double w, double h);
 
-/// A series' colour as printed: colours too light to read on white are darkened, keeping their hue.
+/// A series' colour as printed: white and light, strong colours (too light to read on white) are
+/// darkened, keeping their hue; pale tints stay.
 Rgb PrintColour(Rgb colour);
 
 } // namespace ravik

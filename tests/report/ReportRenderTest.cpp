@@ -92,7 +92,8 @@ TEST(ReportChart, KeepsLabelsApartClipsTheSeriesAndDarkensLightColours)
         const Rgb printed = PrintColour(light);
         EXPECT_LE(0.299 * printed.r + 0.587 * printed.g + 0.114 * printed.b, 125.5);
     }
-    EXPECT_EQ(PrintColour(colours::Maroon), colours::Maroon);
+    for (const Rgb kept : {colours::Maroon, colours::SkyBlue, Rgb{168, 195, 235}})
+        EXPECT_EQ(PrintColour(kept), kept) << "dark colours and pale tints print as they are";
 }
 
 ReportDocument sample(int rows)

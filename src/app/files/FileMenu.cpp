@@ -6,6 +6,8 @@
 #include "app/state/Workspace.h"
 #include "storage/PopulationExport.h"
 
+#include <filesystem>
+
 namespace ravik {
 
 namespace {
@@ -46,10 +48,16 @@ void WireFileMenu(Workspace& ws)
     // The recent area files: each entry opens its file as "Öppna område" does after its dialog.
     for (std::size_t i = 0; i < RecentAreaFileCount; ++i)
         ws.view.hooks.menuActions[static_cast<std::size_t>(RecentAreaFileEntries[i])] = [&ws, i] {
-            if (i < ws.view.recentAreaFiles.size()) {
-                const std::string path = ws.view.recentAreaFiles[i]; // the open reorders the list
-                OpenAreaFile(ws, path);
+            if (i >= ws.view.recentAreaFiles.size())
+                return;
+            const std::string path = ws.view.recentAreaFiles[i]; // the open reorders the list
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec)) {
+                ws.host.showMessage("Områdesfilen finns inte längre: " + path, "Ravik");
+                ForgetAreaFile(ws, path);
+                return;
             }
+            OpenAreaFile(ws, path);
         };
 }
 

@@ -41,6 +41,13 @@ void RememberAreaFile(Workspace& ws, const std::string& path)
     SetRecentAreaFiles(ws, list);
 }
 
+void ForgetAreaFile(Workspace& ws, const std::string& path)
+{
+    std::vector<std::string> list = ws.view.recentAreaFiles;
+    list.erase(std::remove(list.begin(), list.end(), path), list.end());
+    SetRecentAreaFiles(ws, list);
+}
+
 void SetRecentAreaFiles(Workspace& ws, const std::vector<std::string>& paths)
 {
     std::vector<std::string>& list = ws.view.recentAreaFiles;

@@ -23,6 +23,9 @@ inline constexpr MenuId RecentAreaFileEntries[RecentAreaFileCount] = {MenuId::mn
 /// entries in line.
 void RememberAreaFile(Workspace& ws, const std::string& path);
 
+/// Takes `path` off the list (a file that is gone), and brings the menu's entries in line.
+void ForgetAreaFile(Workspace& ws, const std::string& path);
+
 /// Sets the whole list, as kept from an earlier session (newest first; empty names and repeats
 /// are left out), and brings the menu's entries in line.
 void SetRecentAreaFiles(Workspace& ws, const std::vector<std::string>& paths);

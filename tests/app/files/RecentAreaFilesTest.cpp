@@ -71,9 +71,11 @@ TEST(RecentAreaFiles, ASavedAreaIsListedAndAClickOpensIt)
     EXPECT_EQ(other.ws.area.AreaHeader.AreaName, "Testområdet");
     EXPECT_EQ(other.ws.view.recentAreaFiles.front(), path);
 
-    // A listed file that is gone says so and leaves the session as it was.
+    // A listed file that is gone says so, leaves the list and the session as it was.
     other.host.clear();
     MenuClick(other.ws, MenuId::mnu_senaste2);
     ASSERT_EQ(other.host.messages().size(), 1u);
+    EXPECT_EQ(other.host.messages()[0].text, "Områdesfilen finns inte längre: " + other.dir.folder() + "saknas.omr");
+    EXPECT_EQ(other.ws.view.recentAreaFiles, (std::vector<std::string>{path}));
     EXPECT_EQ(other.ws.area.AreaHeader.AreaName, "Testområdet");
 }
