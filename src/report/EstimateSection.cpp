@@ -138,6 +138,8 @@ ReportSection EstimateSection(const Workspace& ws)
     replay.caption = "Den återspelade historiken med de bästa inställningarna mot observationerna, med "
                      "inventeringarna och deras 95 % intervall.";
     s.chart(std::move(replay.chart), std::move(replay.caption));
+    s.chart(ws.view.chart(ChartId::Chart8), "Kalvar per hondjur och andel tjurar i återspelningen (sim.) mot "
+                                            "jägarnas observationer (enl. obs).");
     fitFigures(s, ws);
     classicWarnings(s, ws);
     return s;
