@@ -7,6 +7,7 @@
 #include "commands/OpenAreaCommand.h"
 #include "commands/OutlookCommand.h"
 #include "commands/PlanCommand.h"
+#include "commands/ReportCommand.h"
 #include "commands/RunCommand.h"
 #include "commands/SeasonsCommand.h"
 #include "seed/GenerateSeedCommand.h"
@@ -37,12 +38,13 @@ const char* const Usage =
     "  eller: ravik-cli export --out FIL [--set KONTROLL=POSITION]...\n"
     "  eller: ravik-cli outlook [--area LÄN/PLATS] [--runs R] [--years K] [--alternative \"quota=2.5,...\"]... [--json]\n"
     "  eller: ravik-cli plan --goal LÅG-HÖG [--area LÄN/PLATS] [--years K] [--level P] [--json]\n"
+    "  eller: ravik-cli report --area LÄN/PLATS [--plan-goal LÅG-HÖG] [--format pdf|html] --out FIL\n"
     "Ravik utan fönster: kör älgstammens modell, jaktsäsonger, ett förvaltningsområdes historik och\n"
     "skattning och utsikter över många möjliga framtider som programmet gör, och skriver resultatet som\n"
     "text eller som ett JSON-objekt. Varje kommando visar alla sina alternativ med\n"
     "ravik-cli KOMMANDO --help.\n"
     "\n"
-    "Kommandona area, estimate, outlook --area och plan --area hämtar områdets data från dataservern. Utan --server\n"
+    "Kommandona area, estimate, report, outlook --area och plan --area hämtar områdets data från dataservern. Utan --server\n"
     "är det den inbyggda dataservern på den här datorn: svarar ingen där startar ravik-cli den som\n"
     "fönstret gör, väntar på den och stoppar den när kommandot är klart.\n"
     "\n"
@@ -62,6 +64,7 @@ const char* const Usage =
     "  export         skriver populationens åldersstruktur som \"Spara demografisk data\".\n"
     "  outlook        jämför jaktalternativ över många möjliga framtider.\n"
     "  plan           föreslår den avskjutning som når förvaltningsmålet.\n"
+    "  report         skriver ett förvaltningsområdes rapport (skattning, prognos, plan) som PDF eller HTML.\n"
     "\n"
     "Alternativ:\n"
     "  --set KONTROLL=POSITION\n"
@@ -86,6 +89,7 @@ const char* const Usage =
     "Exempel:\n"
     "  $ ravik-cli estimate --area 5/7 --json\n"
     "  $ ravik-cli outlook --area 1/1 --runs 200 --years 10\n"
+    "  $ ravik-cli report --area 1/1 --plan-goal 8-10 --out rapport.pdf\n"
     "  $ ravik-cli run --set Trk_density=150 --json\n";
 
 int runCommand(const std::vector<std::string>& args, const CliPlaces& places, std::ostream& out, std::ostream& err)
@@ -116,6 +120,8 @@ int runCommand(const std::vector<std::string>& args, const CliPlaces& places, st
         return runOutlook(args, places, out, err);
     if (args[0] == "plan")
         return runPlan(args, places, out, err);
+    if (args[0] == "report")
+        return runReport(args, places, out, err);
     if (args[0] != "run") {
         err << "Okänt kommando: " << args[0] << "\n" << Usage;
         return ExitUsage;

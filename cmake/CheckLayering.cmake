@@ -3,7 +3,7 @@
 # is read. Used by the top CMakeLists.txt at configure time and, in script mode
 # (cmake -DRAVIK_SOURCE_DIR=... -P CheckLayering.cmake), at every build.
 cmake_minimum_required(VERSION 3.25)
-set(RAVIK_LAYERS "core" "model" "hunt,areadata,calibration" "storage" "app" "outlook" "ui")
+set(RAVIK_LAYERS "core" "model" "hunt,areadata,calibration" "storage" "app" "outlook" "report" "ui")
 # The feature folders of src/app, lowest first, in the same way: a folder of the application may
 # include its own headers and those of the folders before it, never a later one or a sibling.
 set(RAVIK_APP_LAYERS "state" "view" "model" "seasons" "area" "estimation,files" "session")

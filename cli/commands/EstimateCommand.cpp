@@ -51,57 +51,12 @@ const std::string& usage()
     return text;
 }
 
-enum class Method
-{
-    Classic,
-    Likelihood,
-    Both,
-};
-
-// Takes --method and --threads out of the arguments; the rest are the likelihood's and the area
-// options.
-bool takeMethodOptions(std::vector<std::string>& args, Method& method, unsigned& threads, std::ostream& err)
-{
-    for (std::size_t i = 1; i < args.size();) {
-        const std::string a = args[i];
-        if (a != "--method" && a != "--threads") {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            err << "Värde saknas efter " << a << "\n";
-            return false;
-        }
-        const std::string v = args[i + 1];
-        long long n = 0;
-        if (a == "--method") {
-            if (v == "classic")
-                method = Method::Classic;
-            else if (v == "likelihood")
-                method = Method::Likelihood;
-            else if (v == "both")
-                method = Method::Both;
-            else {
-                err << "Metoden ska vara classic, likelihood eller both: " << v << "\n";
-                return false;
-            }
-        } else if (!parseInt(v, n) || n < 1 || n > 256) {
-            err << "Antalet trådar ska vara 1 till 256: " << v << "\n";
-            return false;
-        } else {
-            threads = static_cast<unsigned>(n);
-        }
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    }
-    return true;
-}
-
 struct EstimateArgs
 {
     AreaOptions area;
     bool asWritten = false;
     bool help = false;
-    Method method = Method::Classic;
+    EstimateMethod method = EstimateMethod::Classic;
     unsigned threads = 0;
     LikelihoodEstimateSettings likelihood;
     bool noServerSurveys = false;
@@ -112,7 +67,7 @@ bool parseEstimateArgs(const std::vector<std::string>& arguments, EstimateArgs& 
                        std::ostream& err)
 {
     std::vector<std::string> args = arguments;
-    return takeMethodOptions(args, e.method, e.threads, err) && TakeLikelihoodOptions(args, e.likelihood, err)
+    return TakeMethodOptions(args, e.method, e.threads, err) && TakeLikelihoodOptions(args, e.likelihood, err)
            && ParseAreaOptions(args, usage().c_str(), e.area, out, err, e.help,
                                {{"--as-written", &e.asWritten}, {"--no-server-surveys", &e.noServerSurveys}});
 }
@@ -124,14 +79,14 @@ std::optional<int> estimateByLikelihood(const EstimateArgs& e, AreaServer& serve
                                         std::optional<LikelihoodOutcome>& likelihood, std::ostream& out,
                                         std::ostream& err)
 {
-    if (e.method == Method::Classic)
+    if (e.method == EstimateMethod::Classic)
         return std::nullopt;
     LikelihoodEstimateSettings settings = e.likelihood;
     settings.threads = e.threads;
     likelihood = RunLikelihoodSession(e.area, server, county, settings, !e.noServerSurveys, err);
     if (likelihood->failed)
         return ExitFailure;
-    if (e.method != Method::Likelihood)
+    if (e.method != EstimateMethod::Likelihood)
         return std::nullopt;
     if (e.area.json)
         out << LikelihoodJson(*likelihood);

@@ -156,4 +156,41 @@ bool TakeLikelihoodOptions(std::vector<std::string>& args, LikelihoodEstimateSet
     return true;
 }
 
+bool TakeMethodOptions(std::vector<std::string>& args, EstimateMethod& method, unsigned& threads, std::ostream& err)
+{
+    for (std::size_t i = 1; i < args.size();) {
+        const std::string a = args[i];
+        if (a != "--method" && a != "--threads") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            err << "Värde saknas efter " << a << "\n";
+            return false;
+        }
+        const std::string v = args[i + 1];
+        long long n = 0;
+        if (a == "--method") {
+            if (v == "classic")
+                method = EstimateMethod::Classic;
+            else if (v == "likelihood")
+                method = EstimateMethod::Likelihood;
+            else if (v == "both")
+                method = EstimateMethod::Both;
+            else {
+                err << "Metoden ska vara classic, likelihood eller both: " << v << "\n";
+                return false;
+            }
+        } else if (!parseInt(v, n) || n < 1 || n > 256) {
+            err << "Antalet trådar ska vara 1 till 256: " << v << "\n";
+            return false;
+        } else {
+            threads = static_cast<unsigned>(n);
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    return true;
+}
+
+
 } // namespace ravik::cli

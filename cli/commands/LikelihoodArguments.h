@@ -19,4 +19,16 @@ extern const char* const LikelihoodUsage;
 /// complaint on `err`.
 bool TakeLikelihoodOptions(std::vector<std::string>& args, LikelihoodEstimateSettings& settings, std::ostream& err);
 
+/// Which estimates `estimate` and `report` make: the classic one, Ravik's likelihood estimate, or both.
+enum class EstimateMethod
+{
+    Classic,
+    Likelihood,
+    Both,
+};
+
+/// Takes --method (classic, likelihood or both) and --threads (1 to 256) with their values out
+/// of `args`; false after a complaint on `err`.
+bool TakeMethodOptions(std::vector<std::string>& args, EstimateMethod& method, unsigned& threads, std::ostream& err);
+
 } // namespace ravik::cli

@@ -156,14 +156,18 @@ void OutlookFinish(OutlookPage& page, const OutlookRequest& request, const std::
     page.goalUsed = request.settings.goalInterval;
     constexpr auto winter = static_cast<std::size_t>(OutlookQuantity::WinterDensity);
     constexpr auto harvest = static_cast<std::size_t>(OutlookQuantity::HarvestTotal);
+    page.settingsUsed = request.settings;
     for (std::size_t a = 0; a < result->alternatives.size() && a < request.alternatives.size(); ++a) {
         const OutlookAlternativeResult& alt = result->alternatives[a];
         OutlookFan fan;
         fan.alternative = request.alternatives[a];
+        fan.choice = alt.choice;
         double harvestSum = 0, meat = 0;
         for (const OutlookSeason& s : alt.seasons) {
             fan.years.push_back(request.firstYear + s.year - 1);
             fan.bands.push_back(s.bands[winter]);
+            fan.harvest.push_back(s.bands[harvest]);
+            fan.meatKg.push_back(s.expectedMeatKg);
             harvestSum += s.bands[harvest].p50;
             meat += s.expectedMeatKg;
         }

@@ -28,6 +28,11 @@ struct OutlookFan
     int alternative = 0; // 0-based index of the alternative
     std::vector<int> years; // calendar years, the first future season's onward
     std::vector<OutlookBand> bands;
+    /// The alternative's hunt options, and per season the harvest's bands (animals) and the mean
+    /// harvested weight (kg): what a report of the run shows beside the fan.
+    HuntChoice choice;
+    std::vector<OutlookBand> harvest;
+    std::vector<double> meatKg;
 };
 
 struct OutlookRiskRow
@@ -61,6 +66,8 @@ struct OutlookPage
     std::optional<std::pair<double, double>> goalUsed;
     std::vector<OutlookFan> fans;
     std::vector<OutlookRiskRow> risks;
+    /// The settings the results were computed with (runs, seasons, seed, starting ±).
+    OutlookSettings settingsUsed;
     /// The planner: the group "Mål" and its answer.
     PlanPanel plan;
 

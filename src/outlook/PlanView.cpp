@@ -174,6 +174,7 @@ std::optional<PlanRequest> PlanBegin(OutlookPage& page)
     panel.harvestHeaders.clear();
     panel.harvestRows.clear();
     panel.curve.clear();
+    panel.answer.reset();
     return request;
 }
 
@@ -199,6 +200,9 @@ bool PlanFinish(OutlookPage& page, const PlanRequest& request, const std::option
     for (const PlanEstimate& e : result->curve)
         panel.curve.emplace_back(e.choice.quotaPerKha.value_or(0), 100 * e.pGoal);
     panel.curveLevel = 100 * s.level;
+    panel.answer = *result;
+    panel.settingsUsed = s;
+    panel.firstYear = request.firstYear;
     const OutlookAlternativeFields like = page.alternatives[0];
     page.alternatives[0] = fieldsOf(result->best.estimate.choice, like);
     page.alternatives[1] = fieldsOf(result->largestAtLevel ? result->largestAtLevel->estimate.choice

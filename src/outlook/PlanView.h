@@ -43,6 +43,10 @@ struct PlanPanel
     /// The trade-off curve: quota per 1000 ha against the probability of meeting the goal (%).
     std::vector<std::pair<double, double>> curve;
     double curveLevel = 80; // the level, in %, drawn across the curve
+    /// The answer as computed, with the settings and the calendar year of its first season.
+    std::optional<PlanResult> answer;
+    PlanSettings settingsUsed;
+    int firstYear = 0;
 };
 
 struct PlanRequest

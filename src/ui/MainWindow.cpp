@@ -8,6 +8,8 @@
 #include "app/view/YearCharts.h"
 #include "app/state/Workspace.h"
 #include "app/estimation/Estimation.h"
+#include "areadata/ServerClient.h"
+#include "report/ReportMenu.h"
 #include "ui/ChartView.h"
 #include "ui/ProgressPanelView.h"
 #include "ui/DarkTheme.h"
@@ -149,6 +151,14 @@ MainWindow::MainWindow(ravik::Workspace& ws, QWidget* parent)
     m_ws.view.hooks.runLikelihood = [this](std::shared_ptr<ravik::LikelihoodJob> job) {
         m_likelihood->start(std::move(job));
     };
+    // "Skapa rapport …" takes the outlook window's last run and plan when that window has them.
+    ravik::InstallReportMenu(m_ws, [this] {
+        ravik::ReportInputs in;
+        in.version = m_version;
+        in.server = ravik::DefaultDataServerBaseUrl();
+        in.outlook = m_outlook ? &m_outlook->page() : nullptr;
+        return in;
+    });
     buildMenus();
     buildUpperArea();
     buildPageControls();
@@ -366,6 +376,7 @@ void MainWindow::renderMenus()
         if (a->text() != caption)
             a->setText(caption);
         a->setEnabled(ravik::MenuItemAvailable(m_ws, id));
+        a->setVisible(item.visible);
         if (item.checkable) {
             const QSignalBlocker block(a);
             a->setChecked(ravik::MenuItemChecked(m_ws, id));

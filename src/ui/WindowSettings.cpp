@@ -1,5 +1,6 @@
 #include "ui/WindowSettings.h"
 
+#include "app/files/RecentAreaFiles.h"
 #include "app/session/WindowHandlers.h"
 #include "app/state/Workspace.h"
 
@@ -20,6 +21,7 @@ const QString LikelihoodKey = QStringLiteral("lagen/sannolikhet");
 const QString GeometryKey = QStringLiteral("fonster/huvudfonster");
 const QString AreaFolderKey = QStringLiteral("mappar/omrade");
 const QString ScenarioFolderKey = QStringLiteral("mappar/scenario");
+const QString RecentAreasKey = QStringLiteral("arkiv/senaste");
 
 std::string text(const QSettings& s, const QString& key)
 {
@@ -44,6 +46,8 @@ KeptSettings ReadKeptSettings(QSettings& s)
     kept.geometry = s.value(GeometryKey).toByteArray();
     kept.areaFolder = text(s, AreaFolderKey);
     kept.scenarioFolder = text(s, ScenarioFolderKey);
+    for (const QString& path : s.value(RecentAreasKey).toStringList())
+        kept.recentAreaFiles.push_back(path.toStdString());
     return kept;
 }
 
@@ -58,6 +62,10 @@ void WriteKeptSettings(QSettings& s, const KeptSettings& kept)
         s.setValue(AreaFolderKey, QString::fromStdString(kept.areaFolder));
     if (!kept.scenarioFolder.empty())
         s.setValue(ScenarioFolderKey, QString::fromStdString(kept.scenarioFolder));
+    QStringList recent;
+    for (const std::string& path : kept.recentAreaFiles)
+        recent << QString::fromStdString(path);
+    s.setValue(RecentAreasKey, recent);
     s.sync();
 }
 
@@ -70,6 +78,7 @@ KeptSettings CurrentSettings(const ravik::Workspace& ws, const QWidget& window)
     kept.geometry = window.saveGeometry();
     kept.areaFolder = ws.paths.Currentomr;
     kept.scenarioFolder = ws.paths.Currentscn;
+    kept.recentAreaFiles = ws.view.recentAreaFiles;
     return kept;
 }
 
@@ -84,6 +93,7 @@ void ApplyKeptChoices(ravik::Workspace& ws, const KeptSettings& kept,
             click([&ws, id] { ravik::MenuClick(ws, id); });
     useFolder(ws.paths.Currentomr, kept.areaFolder);
     useFolder(ws.paths.Currentscn, kept.scenarioFolder);
+    click([&ws, &kept] { ravik::SetRecentAreaFiles(ws, kept.recentAreaFiles); });
 }
 
 QSize DefaultWindowSize(const QMainWindow& window)

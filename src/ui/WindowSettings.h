@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QMainWindow;
 class QSettings;
@@ -27,6 +28,7 @@ struct KeptSettings
     QByteArray geometry;     // the main window's, as the toolkit saves it
     std::string areaFolder;     // where "Öppna/Spara område" open
     std::string scenarioFolder; // where "Ladda/Spara scenario" open
+    std::vector<std::string> recentAreaFiles; // listed in "Arkiv", newest first
     bool operator==(const KeptSettings&) const = default;
 };
 

@@ -243,6 +243,9 @@ void WireCalibration(Workspace& ws)
     ws.estimationRuntime.reportTimer = ws.timers.add("estimation report", 1000, true, [&ws] { EstimationReport(ws); });
     ws.hooks.afterSeason = [&ws] { FitAfterSeason(ws); };
     ws.hooks.startEstimation = [&ws] { btn_nykalibClick(ws); };
+    ws.view.hooks.menuActions[static_cast<std::size_t>(MenuId::mnu_visaskattning)] = [&ws] {
+        VisaSenasteSkattningClick(ws);
+    };
     ws.hooks.cancelEstimation = [&ws] {
         if (LikelihoodPanelShown(ws))
             CancelLikelihood(ws);

@@ -54,12 +54,20 @@ std::string EstimationReportText(const Workspace& ws)
 
 void ShowEstimationReport(Workspace& ws, const std::string& text)
 {
+    ws.estimationRuntime.lastReport = text;
+    ws.view.menuItem(MenuId::mnu_visaskattning).enabled = true;
     ShowProgressPanel(ws, false);
     ws.host.setBusy(false);
     ShowIndicatorLabels(ws, true);
     Visainfo(ws, text, "OK", 0);
     ShowGuidance(ws, HistoryEndGuidance);
     ws.view.chart(ChartId::Chart10).enabled = true;
+}
+
+void VisaSenasteSkattningClick(Workspace& ws)
+{
+    if (!ws.estimationRuntime.lastReport.empty())
+        Visainfo(ws, ws.estimationRuntime.lastReport, "OK", 0);
 }
 
 } // namespace ravik

@@ -4,6 +4,7 @@
 #include "app/area/StartYear.h"
 #include "app/area/SurveyTableEdit.h"
 #include "app/files/FolderOf.h"
+#include "app/files/RecentAreaFiles.h"
 #include "app/model/ParameterControls.h"
 #include "app/model/PredatorChart.h"
 #include "app/state/Workspace.h"
@@ -146,6 +147,7 @@ bool SaveAreaFileOf(Workspace& ws, const std::string& path)
     }
     if (!SaveAreaFile(path, AreaFileStateOf(ws), ws.host))
         return false;
+    RememberAreaFile(ws, path);
     return saveSidecar(ws, path);
 }
 
@@ -199,6 +201,7 @@ bool OpenAreaFile(Workspace& ws, const std::string& path)
     ws.area.AreaFromFile = false;
 
     ws.timers.setEnabled(ws.replayTimer, true);
+    RememberAreaFile(ws, path);
     return true;
 }
 

@@ -1,9 +1,12 @@
 #include "app/files/FileMenu.h"
 
 #include "app/files/AreaFiles.h"
+#include "app/files/RecentAreaFiles.h"
 #include "app/files/Scenarios.h"
 #include "app/state/Workspace.h"
 #include "storage/PopulationExport.h"
+
+#include <filesystem>
 
 namespace ravik {
 
@@ -42,6 +45,20 @@ void WireFileMenu(Workspace& ws)
     setMenuAction(ws, MenuId::mnu_sparademografi, SparaDemografiClick);
     setMenuAction(ws, MenuId::mnu_laddascenario, LaddaScenarioClick);
     setMenuAction(ws, MenuId::mnu_sparascenario, SparaScenarioClick);
+    // The recent area files: each entry opens its file as "Öppna område" does after its dialog.
+    for (std::size_t i = 0; i < RecentAreaFileCount; ++i)
+        ws.view.hooks.menuActions[static_cast<std::size_t>(RecentAreaFileEntries[i])] = [&ws, i] {
+            if (i >= ws.view.recentAreaFiles.size())
+                return;
+            const std::string path = ws.view.recentAreaFiles[i]; // the open reorders the list
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec)) {
+                ws.host.showMessage("Områdesfilen finns inte längre: " + path, "Ravik");
+                ForgetAreaFile(ws, path);
+                return;
+            }
+            OpenAreaFile(ws, path);
+        };
 }
 
 } // namespace ravik

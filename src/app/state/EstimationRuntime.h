@@ -32,6 +32,8 @@ struct EstimationRuntime
     /// The wall clock when "Skatta älgstam" was pressed: the progress panel shows the real time
     /// the estimation has taken (the window may run its timers faster than real time).
     std::uint64_t startedAtMs = 0;
+    /// The text of the last estimation report shown, for "Visa senaste skattning".
+    std::string lastReport;
 };
 
 } // namespace ravik

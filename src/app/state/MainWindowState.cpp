@@ -139,8 +139,14 @@ void setUpMenus(MainWindowState& v)
     constexpr Item Items[] = {
         {MenuId::mnu_arkiv, "&Arkiv", true, false, false, 0, false},
         {MenuId::mnu_oppnaomrade, "Öppna område", false, false, false, 0, false},
+        {MenuId::mnu_senaste1, "", true, false, false, 0, false},
+        {MenuId::mnu_senaste2, "", true, false, false, 0, false},
+        {MenuId::mnu_senaste3, "", true, false, false, 0, false},
+        {MenuId::mnu_senaste4, "", true, false, false, 0, false},
         {MenuId::mnu_sparaomrade, "Spara område", false, false, false, 0, false},
         {MenuId::mnu_sparademografi, "Spara demografisk data", true, false, false, 0, false},
+        {MenuId::mnu_skaparapport, "Skapa rapport …", true, false, false, 0, true},
+        {MenuId::mnu_visaskattning, "Visa senaste skattning", false, false, false, 0, false},
         {MenuId::mnu_laddascenario, "Ladda scenario", true, false, false, 0, false},
         {MenuId::mnu_sparascenario, "Spara scenario", true, false, false, 0, false},
         {MenuId::mnu_avsluta, "Avsluta", true, false, false, 0, false},
@@ -180,6 +186,9 @@ void setUpMenus(MainWindowState& v)
     v.menuItem(MenuId::mnu_avancerat).keyHint = "F8";
     v.menuItem(MenuId::mnu_stortext).keyHint = "F2";
     v.menuItem(MenuId::mnu_hjalp).keyHint = "F1";
+    for (MenuId id : {MenuId::mnu_senaste1, MenuId::mnu_senaste2, MenuId::mnu_senaste3, MenuId::mnu_senaste4})
+        v.menuItem(id).visible = false;
+    v.menuItem(MenuId::mnu_senaste1).separatorBefore = true;
 }
 
 void setUpPages(MainWindowState& v)

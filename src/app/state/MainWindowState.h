@@ -130,8 +130,14 @@ constexpr int SecondPageCount = static_cast<int>(SecondPage::Count);
 enum class MenuId : int {
     mnu_arkiv,
     mnu_oppnaomrade,
+    mnu_senaste1, // the recently opened area files, newest first; hidden while unused
+    mnu_senaste2,
+    mnu_senaste3,
+    mnu_senaste4,
     mnu_sparaomrade,
     mnu_sparademografi,
+    mnu_skaparapport,   // "Skapa rapport …": the area's report as PDF or HTML
+    mnu_visaskattning,  // "Visa senaste skattning": the last estimation report again
     mnu_laddascenario,
     mnu_sparascenario,
     mnu_avsluta,
@@ -191,6 +197,8 @@ struct MenuItemState
     /// A menu of the menu bar rather than an item: the items after it, up to the next menu, are
     /// its entries.
     bool submenu = false;
+    /// Shown in its menu (the unused entries of the recent area files are not).
+    bool visible = true;
     /// The key that does the same as the item ("F2"), shown beside its caption; the key itself
     /// reaches the core as any key press.
     std::string keyHint;
@@ -310,6 +318,8 @@ struct MainWindowState
     ModelPage activeModelPage = ModelPage::Jaga;
     SecondPage activeSecondPage = SecondPage::Omrade;
 
+    /// The area files opened or saved last, newest first (at most four): the entries of "Arkiv".
+    std::vector<std::string> recentAreaFiles;
     std::array<MenuItemState, MenuCount> menu;
     /// The area entries of each county of the menu "Område" (built at start-up by the area import).
     std::array<std::vector<std::string>, CountyEntryCount> countyEntries;

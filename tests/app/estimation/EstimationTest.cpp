@@ -2,6 +2,7 @@
 #include "app/estimation/CalibrationUploadHandler.h"
 #include "app/estimation/Estimation.h"
 #include "app/estimation/EstimationView.h"
+#include "app/session/WindowHandlers.h"
 #include "app/seasons/SeasonDriver.h"
 #include "app/state/Workspace.h"
 #include "areadata/CalibrationUpload.h"
@@ -374,3 +375,18 @@ TEST(Estimation, TheFitOfAReplayScalesTheObservations)
 }
 
 } // namespace
+
+TEST(Estimation, VisaSenasteSkattningShowsTheLastReportAgain)
+{
+    EstimationSession s;
+    EXPECT_FALSE(MenuItemAvailable(s.ws, MenuId::mnu_visaskattning)) << "no report yet";
+    s.choose();
+    ASSERT_TRUE(s.runChain());
+    const std::string report = s.report();
+    ASSERT_FALSE(report.empty());
+    ASSERT_TRUE(MenuItemAvailable(s.ws, MenuId::mnu_visaskattning));
+    s.t.host.clear();
+    MenuClick(s.ws, MenuId::mnu_visaskattning);
+    ASSERT_EQ(s.t.host.infoWindows().size(), 1u);
+    EXPECT_EQ(s.t.host.infoWindows()[0].text, report);
+}
