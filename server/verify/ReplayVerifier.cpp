@@ -246,6 +246,7 @@ ReplayedFit ReplayVerifier::fit(const CalibrationKey& key, int position, const C
     ComputeFit(m->work);
     result.replayed = true;
     result.fit = m->work.calibration.Modelfit;
+    result.winterDensity = m->work.model.WinterDensity;
     return result;
 }
 

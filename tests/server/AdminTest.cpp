@@ -32,9 +32,9 @@ TEST_P(AdminBackends, AnOfficialPinsRevokesAndBansAndEveryUploadIsOnRecord)
     RunningServer server(SeedDataDir(), 2026, db);
     const ServerClient client(server.base());
     const std::string r2 = "a=14&b=1&c=2013&d=tkwjooqio&e=8&f=2&g=2";
-    ASSERT_EQ(client.ServerGet("hr2sql.php", uploadQuery("aaaa", "0,606", "17,500")), "Registrerat"); // id 1
-    ASSERT_EQ(client.ServerGet("hr2sql.php", uploadQuery("bbbb", "0,500", "17,000")), "Registrerat"); // id 2
-    ASSERT_EQ(client.ServerGet("hr2sql.php", uploadQuery("cccc", "1,000", "3,000")), "Registrerat");  // id 3
+    ASSERT_EQ(client.ServerGet("hr2sql.php", uploadQuery("aaaaaaaaaaaaaaaa", "0,606", "17,500")), "Registrerat"); // id 1
+    ASSERT_EQ(client.ServerGet("hr2sql.php", uploadQuery("bbbbbbbbbbbbbbbb", "0,500", "17,000")), "Registrerat"); // id 2
+    ASSERT_EQ(client.ServerGet("hr2sql.php", uploadQuery("cccccccccccccccc", "1,000", "3,000")), "Registrerat");  // id 3
     // Each answer came after the upload's verdict: nothing is pending any more.
     AreaStore store(db, false);
     EXPECT_TRUE(store.uploads().pendingIds(10).empty());
@@ -56,12 +56,12 @@ TEST_P(AdminBackends, AnOfficialPinsRevokesAndBansAndEveryUploadIsOnRecord)
     EXPECT_EQ(RunServerCommand({"admin", "--db", db, "list", "nonsense"}), 2);
 
     // A ban revokes what the installation sent and refuses what it sends next, on record.
-    EXPECT_EQ(RunServerCommand({"admin", "--db", db, "ban", "aaaa"}), 0);
+    EXPECT_EQ(RunServerCommand({"admin", "--db", db, "ban", "aaaaaaaaaaaaaaaa"}), 0);
     EXPECT_EQ(client.ServerGet("raviksql_R2.php", r2), "Ingen kalibrering");
-    EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("aaaa", "0,606", "17,500")), "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("aaaaaaaaaaaaaaaa", "0,606", "17,500")), "HTTP/1.1 403 Forbidden");
     EXPECT_EQ(store.uploads().auditWithVerdict(Verdict::Banned, 10).size(), 1u);
     EXPECT_EQ(RunServerCommand({"admin", "--db", db, "ban", "127.0.0.1"}), 0);
-    EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("dddd", "0,606", "17,500")), "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("dddddddddddddddd", "0,606", "17,500")), "HTTP/1.1 403 Forbidden");
 }
 
 } // namespace ravik::server::test

@@ -35,10 +35,25 @@ TEST(Operations, HealthAndMetricsTellWhatTheServerDoes)
     ASSERT_EQ(metrics.rfind("HTTP/1.1 200", 0), 0u) << metrics;
     for (const char* line : {"# TYPE ravik_http_request_duration_seconds histogram",
                              "ravik_http_request_duration_seconds_bucket{le=\"+Inf\"} 2\n",
-                             "ravik_http_requests_total 2\n", "ravik_uploads_verified_total{verdict=\"verified\"} 1\n",
+                             "ravik_http_requests_total{status=\"200\"} 2\n",
+                             "ravik_uploads_verified_total{verdict=\"verified\"} 1\n",
                              "ravik_uploads_verified_total{verdict=\"refused\"} 0\n",
-                             "ravik_verification_queue_length 0\n", "ravik_verification_cpu_seconds_count 1\n"})
+                             "ravik_verification_queue_length{state=\"queued\"} 0\n",
+                             "ravik_verification_queue_length{state=\"replaying\"} 0\n",
+                             "ravik_refusals_total{reason=\"rate_limit\"} 0\n", "ravik_database_errors_total 0\n",
+                             "ravik_verification_cpu_seconds_count 1\n", "Content-Type: text/plain; version=0.0.4"})
         EXPECT_NE(metrics.find(line), std::string::npos) << line << "\n" << metrics;
+
+    // /healthz writes: a database that reads but refuses writes (a full disk) is reported with
+    // the part that failed, and counted.
+    AreaStore store(server.databasePath(), false);
+    store.database().exec("CREATE TRIGGER full_disk BEFORE INSERT ON health_checks BEGIN SELECT RAISE(FAIL, 'disk full'); END;"
+                          "CREATE TRIGGER full_disk2 BEFORE UPDATE ON health_checks BEGIN SELECT RAISE(FAIL, 'disk full'); END;");
+    const std::string health = get(server.port(), "/healthz");
+    EXPECT_EQ(health.rfind("HTTP/1.1 503", 0), 0u) << health;
+    EXPECT_NE(health.find("tar inte emot skrivningar"), std::string::npos) << health;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_NE(get(server.port(), "/metrics").find("ravik_database_errors_total 1\n"), std::string::npos);
 }
 
 TEST(Operations, StalePostgresConnectionsAreReplacedBeforeAnyAnswerFails)
@@ -58,7 +73,7 @@ TEST(Operations, StalePostgresConnectionsAreReplacedBeforeAnyAnswerFails)
             .ServerGet("hr2sql.php", "a=drift&b=" + identity + "&c=0,606&d=254&e=17,500&f=14012013&g=tkwjooqio"
                                                               "&h=-3,200&i=8&j=2&k=2&l=1,780&m=11");
     };
-    ASSERT_EQ(upload("aaaa"), "Registrerat"); // the verifiers have connections of their own too
+    ASSERT_EQ(upload("aaaaaaaaaaaaaaaa"), "Registrerat"); // the verifiers have connections of their own too
     const std::string expected = ServerClient(server.base()).ServerGet("raviksql.php", query);
     // What a restart of the database server does to them: every other connection is ended.
     AreaStore admin(db, false);
@@ -66,7 +81,7 @@ TEST(Operations, StalePostgresConnectionsAreReplacedBeforeAnyAnswerFails)
                           "WHERE datname = current_database() AND pid <> pg_backend_pid()");
     for (int n = 0; n < 8; ++n)
         EXPECT_EQ(ServerClient(server.base()).ServerGet("raviksql.php", query), expected) << n;
-    EXPECT_EQ(upload("bbbb"), "Registrerat");
+    EXPECT_EQ(upload("bbbbbbbbbbbbbbbb"), "Registrerat");
     EXPECT_TRUE(admin.uploads().pendingIds(10).empty()) << "replayed on a new connection";
     admin.database().exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                           "WHERE datname = current_database() AND pid <> pg_backend_pid()");
