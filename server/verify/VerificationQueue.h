@@ -45,7 +45,7 @@ struct QueueBounds
 {
     std::size_t perClient = 16;
     std::size_t perNetwork = 64;
-    std::size_t perArea = 256;
+    std::size_t perArea = 512;
 };
 
 /// The uploads waiting for the server's replay, worked by threads of their own, each with its own
