@@ -14,7 +14,7 @@ constexpr double MinDensitySpread = 0.2;
 
 /// How wide the band of winter densities behind a density spread may be, as a share of the
 /// winter density of the server's own replay.
-constexpr double MaxDensityBandShare = 0.3;
+constexpr double MaxDensityBandShare = 0.5;
 
 /// The widest density spread the server's own replay allows a calibration. The program's spread
 /// is (highest - lowest winter density seen since its best replay) / (2 × its fit). The server
