@@ -56,6 +56,8 @@ const char* const Usage =
     "                         metod, adress, status och svarstid\n"
     "  --audit-days N         tar bort poster om uppladdningar som är äldre än N dagar och vars\n"
     "                         kalibrering inte längre sparas (standard 0: behåller alla)\n"
+    "  --pickup-after S       prövar uppladdningar som väntat mer än S sekunder, även en annan\n"
+    "                         servers på samma databas som stoppats eller dött (standard 30)\n"
     "  --import FIL           läser in en fil med områden eller årsstatistik i databasen (ersätter rader\n"
     "                         med samma nyckel) och avslutar; allt eller inget per körning\n"
     "  --import-surveys FIL   läser in en fil med inventeringar (rubrikraden lan;afo;ar;tathet;cv;metod,\n"
@@ -105,6 +107,7 @@ bool readNumberOption(const std::string& name, const std::string& value, DataSer
         {"--uploads-per-minute", &options.uploadsPerMinute, 0, 1000000, "Ogiltigt antal uppladdningar: "},
         {"--verify-threads", &options.verifyThreads, 0, 64, "Ogiltigt antal trådar: "},
         {"--audit-days", &options.auditDays, 0, 100000, "Ogiltigt antal dagar: "},
+        {"--pickup-after", &options.pickUpSeconds, 1, 86400, "Ogiltig tid: "},
     };
     for (const auto& n : numbers) {
         if (name != n.name)

@@ -2,8 +2,12 @@
 
 #include "areadata/ServerClient.h"
 
+#include "store/UtcTime.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace ravik::server::test {
@@ -50,6 +54,10 @@ TEST_P(AdminBackends, AnOfficialPinsRevokesAndBansAndEveryUploadIsOnRecord)
     EXPECT_EQ(RunServerCommand({"admin", "--db", db, "pin", "14/1", "2013", "2"}), 0);
     EXPECT_NE(client.ServerGet("raviksql_R2.php", r2).find(";17,000;"), std::string::npos);
     EXPECT_EQ(RunServerCommand({"admin", "--db", db, "pin", "14/1", "2014", "2"}), 1); // another start year
+    EXPECT_EQ(RunServerCommand({"admin", "--db", db, "unpin", "14/1", "2013"}), 0);
+    EXPECT_EQ(client.ServerGet("raviksql_R2.php", r2), best);
+    EXPECT_EQ(RunServerCommand({"admin", "--db", db, "unpin", "14/1", "2013"}), 1); // none pinned
+    EXPECT_EQ(RunServerCommand({"admin", "--db", db, "pin", "14/1", "2013", "2"}), 0);
     EXPECT_EQ(RunServerCommand({"admin", "--db", db, "revoke", "2"}), 0);
     EXPECT_EQ(client.ServerGet("raviksql_R2.php", r2), best);
     EXPECT_EQ(RunServerCommand({"admin", "--db", db, "list", "refused"}), 0);
@@ -62,6 +70,27 @@ TEST_P(AdminBackends, AnOfficialPinsRevokesAndBansAndEveryUploadIsOnRecord)
     EXPECT_EQ(store.uploads().auditWithVerdict(Verdict::Banned, 10).size(), 1u);
     EXPECT_EQ(RunServerCommand({"admin", "--db", db, "ban", "127.0.0.1"}), 0);
     EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("dddddddddddddddd", "0,606", "17,500")), "HTTP/1.1 403 Forbidden");
+
+    // Retention: the records of settled uploads whose calibration is gone go (the refused one,
+    // the two banned); those of kept calibrations stay.
+    EXPECT_EQ(store.uploads().forgetAuditBefore(UtcSecondsAgo(-60)), 3);
+    EXPECT_EQ(store.uploads().auditRecent(10).size(), 2u);
+}
+
+TEST(Admin, HelpAndUnknownCommandsTouchNoDatabase)
+{
+    ravik::test::TempDir dir;
+    const std::string db = dir.folder() + "none.sqlite";
+    EXPECT_EQ(RunServerCommand({"admin", "--db", db, "--help"}), 0);
+    EXPECT_EQ(RunServerCommand({"admin", "--db", db, "frobnicate"}), 2);
+    EXPECT_EQ(RunServerCommand({"admin", "--db", db}), 2);
+    EXPECT_FALSE(std::filesystem::exists(db));
+    // Without --db the default's folder is not even made.
+    const std::string home = dir.folder() + "home";
+    EXPECT_EQ(setenv("XDG_DATA_HOME", home.c_str(), 1), 0);
+    EXPECT_EQ(RunServerCommand({"admin", "--help"}), 0);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_FALSE(std::filesystem::exists(home));
 }
 
 } // namespace ravik::server::test
