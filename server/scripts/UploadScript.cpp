@@ -25,14 +25,10 @@ std::string identity(const Query& q, const char* name, std::size_t maxLength)
     return v;
 }
 
-} // namespace
-
-// hr2sql.php: keeps the upload with the installation that sent it, when it is a calibration the
-// program could have made: every value within the range of the control it sets, for a start
-// year the area's statistics cover, from an installation and address that are not banned.
-ScriptReply upload(const Query& q, const ScriptContext& c)
+// The upload's values, each within the range of the control it sets; refuses the request
+// otherwise.
+Upload readUpload(const Query& q, const ScriptContext& c)
 {
-    q.key("g");
     const CalibrationBounds bounds = HonestCalibrationBounds();
     Upload u;
     u.identityA = identity(q, "a", 9);
@@ -72,6 +68,18 @@ ScriptReply upload(const Query& q, const ScriptContext& c)
         refuse("En kalibrering med anpassning över 0 måste ha täthet mellan " + ServerReal(bounds.minDensity) + " och "
                + ServerReal(bounds.maxDensity) + " och bärkraft mellan " + std::to_string(bounds.minCapacity) + " och "
                + std::to_string(bounds.maxCapacity) + ".");
+    return u;
+}
+
+} // namespace
+
+// hr2sql.php: keeps the upload with the installation that sent it, when it is a calibration the
+// program could have made: every value within the range of the control it sets, for a start
+// year the area's statistics cover, from an installation and address that are not banned.
+ScriptReply upload(const Query& q, const ScriptContext& c)
+{
+    q.key("g");
+    const Upload u = readUpload(q, c);
     if (!c.store.area(u.key.county, u.key.area))
         refuse("Området finns inte.", 404);
     const std::optional<int> lastYear = c.store.lastYear(u.key.county, u.key.area, c.currentYear - 1);
