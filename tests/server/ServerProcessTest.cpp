@@ -76,12 +76,12 @@ std::set<std::string> uploadUntilStopped(const std::string& db, int sig, int& ex
         clients.emplace_back([&, c] {
             const ServerClient client(server.base(), {std::chrono::seconds(2), std::chrono::seconds(5)});
             for (int n = 0; !stop; ++n) {
-                const std::string identity = test::InstallationOf("k" + std::to_string(c) + "-" + std::to_string(n));
+                const std::string identity = "k" + std::to_string(c) + "-" + std::to_string(n);
                 const std::string mortality = "&i=" + std::to_string(n % 201) + "&j=" + std::to_string(c)
                                               + "&k=" + std::to_string(n / 201 % 7);
                 try {
                     const std::string answer =
-                        client.ServerGet("hr2sql.php", "a=krasch&b=" + identity
+                        client.ServerGet("hr2sql.php", "a=krasch&b=" + test::InstallationOf(identity)
                                                            + "&c=0,500&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500"
                                                            + mortality + "&l=0,400&m=9");
                     if (answer == "Registrerat") {
@@ -133,7 +133,7 @@ TEST_P(ServerProcessBackends, KillingTheServerDuringUploadsLosesNoAcknowledgedUp
     ASSERT_GE(acknowledged.size(), 100u);
     const std::set<std::string> stored = storedUploads(db);
     for (const std::string& identity : acknowledged)
-        EXPECT_TRUE(stored.count(identity)) << identity << " was acknowledged but is lost";
+        EXPECT_TRUE(stored.count(test::InstallationOf(identity))) << identity << " was acknowledged but is lost";
 
     // The database opens again and the server serves from it.
     test::ServerProcess again(serverArgs(db));
@@ -159,7 +159,7 @@ TEST_P(ServerProcessBackends, SigtermDuringUploadsStopsWithinTwoSecondsKeepingEv
     ASSERT_GE(acknowledged.size(), 100u);
     const std::set<std::string> stored = storedUploads(db);
     for (const std::string& identity : acknowledged)
-        EXPECT_TRUE(stored.count(identity)) << identity << " was acknowledged but is lost";
+        EXPECT_TRUE(stored.count(test::InstallationOf(identity))) << identity << " was acknowledged but is lost";
 }
 
 TEST(ServerProcess, ImportLoadsAWholeFileOrNothing)
