@@ -146,8 +146,11 @@ void* HttpFrontEnd::onRequestLine(void* cls, const char* uri, MHD_Connection* co
             ++fields;
         while (fields < version + 16 && *fields == '\0')
             ++fields;
+        // The whole head must fit in the options' bound, so no more than its rest after the
+        // target is read: the scan stays within the connection's memory.
         const auto* self = static_cast<const HttpFrontEnd*>(cls);
-        c->badContentLength = DefuseContentLength(fields, static_cast<std::size_t>(self->m_options.maxHeadBytes));
+        const std::size_t bound = static_cast<std::size_t>(self->m_options.maxHeadBytes);
+        c->badContentLength = DefuseContentLength(fields, bound - std::min(bound, c->target.size()));
     }
     const std::size_t question = c->target.find('?');
     if (question != std::string::npos
