@@ -222,12 +222,13 @@ TEST(DataServer, UploadsBeyondTheLimitOfAnInstallationOrAnAddressAreAnswered429)
     for (int n = 0; n < 3; ++n)
         EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("inst", n)), "Registrerat");
     EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("inst", 3)), "HTTP/1.1 429 Too Many Requests");
-    for (int n = 0; n < 9; ++n)
+    // The refused one counted for the address: eight more fill its twelve.
+    for (int n = 0; n < 8; ++n)
         EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("inst" + std::to_string(n), n)), "Registrerat");
     EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("inst9", 9)), "HTTP/1.1 429 Too Many Requests");
     // Reading is never limited.
     EXPECT_EQ(client.ServerGet("ravikAFOsql.php", "a=26&b=dummy&c=dummy&d=tkwjooqio"), "26|Hela landet");
-    EXPECT_EQ(AreaStore(server.databasePath(), false).uploadCount(), 12);
+    EXPECT_EQ(AreaStore(server.databasePath(), false).uploadCount(), 11);
 }
 
 TEST(DataServer, CopyMovesEveryTableBetweenSqliteAndPostgresAndRefusesAFullTarget)

@@ -381,13 +381,13 @@ TEST_P(Scripts, AnAddressAndItsNetworkMaySendFourTimesTheUploadsOfAnInstallation
         const auto allow = [&](const std::string& address, int installation) {
             return limit.allow(address, "x", net + std::to_string(installation), store->uploadCounts());
         };
+        // An attempt counts for the network and the address before the installation is asked.
         EXPECT_TRUE(allow(net + "0.1", 1));
         EXPECT_TRUE(allow(net + "0.1", 1));
-        EXPECT_FALSE(allow(net + "0.1", 1)); // the installation's two
-        for (int installation = 2; installation <= 4; ++installation)
-            for (int n = 0; n < 2; ++n)
-                EXPECT_TRUE(allow(net + "0.1", installation)) << installation;
-        EXPECT_FALSE(allow(net + "0.1", 5)) << inDatabase;   // the address's eight
+        EXPECT_FALSE(allow(net + "0.1", 1)); // the installation's two (the third of the address)
+        for (const int installation : {2, 2, 3, 3, 4})
+            EXPECT_TRUE(allow(net + "0.1", installation)) << installation;
+        EXPECT_FALSE(allow(net + "0.1", 5)) << inDatabase;   // the address's (and network's) eight
         EXPECT_FALSE(allow(net + "0.200", 6)) << inDatabase; // its /24's eight
         EXPECT_TRUE(allow(net + "1.1", 7)) << inDatabase;    // another /24
     }
