@@ -1,13 +1,15 @@
 # Installation and the Debian packages (cmake --build build --target package), in build/:
-#   ravik_<version>_amd64.deb             the window, ravik-cli and ravik-dataserver in /usr/bin, the
-#                                         data server's seed data in /usr/share/ravik/data, the
-#                                         desktop entry and the icon, the three manual pages and
-#                                         the bash completion of ravik-cli. Works alone: the window
-#                                         and ravik-cli start the bundled data server themselves.
-#   ravik-dataserver_<version>_amd64.deb  the data server as a system service: the systemd unit
-#                                         (not enabled), its options in /etc/default, its system
-#                                         user and its database folder /var/lib/ravik-dataserver.
-#                                         The program and the seed data are the ravik package's.
+#   ravik_<version>_amd64.deb             the window and ravik-cli in /usr/bin, the desktop entry
+#                                         and the icon, their manual pages and the bash completion
+#                                         of ravik-cli. Depends on ravik-dataserver, whose program
+#                                         the window and ravik-cli start themselves as the bundled
+#                                         data server.
+#   ravik-dataserver_<version>_amd64.deb  the data server on its own (no Qt, nothing of the
+#                                         window): ravik-dataserver in /usr/bin with its manual
+#                                         page, its seed data in /usr/share/ravik/data, and the
+#                                         system service: the systemd unit (not enabled), its
+#                                         options in /etc/default, its system user and its
+#                                         database folder /var/lib/ravik-dataserver.
 # Depends is computed from the programs' shared libraries by dpkg-shlibdeps. The maintainer is the
 # setting RAVIK_MAINTAINER; the manual pages are made by help2man from the programs' --help.
 include(GNUInstallDirs)
@@ -35,15 +37,21 @@ endif()
 set(ravik_pkg ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${ravik_pkg})
 
-# --- The programs and their data (package ravik)
+# --- The programs and their data (package ravik; the data server and its seed data: package
+# ravik-dataserver)
 set(ravik_programs ravik-cli ravik-dataserver)
 if(TARGET ravik)
   list(PREPEND ravik_programs ravik)
 endif()
-install(TARGETS ${ravik_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ravik)
+set(ravik_component_ravik ravik)
+set(ravik_component_ravik-cli ravik)
+set(ravik_component_ravik-dataserver dataserver)
+foreach(program IN LISTS ravik_programs)
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${ravik_component_${program}})
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/server/data/areas.csv ${PROJECT_SOURCE_DIR}/server/data/statistics.csv
               ${PROJECT_SOURCE_DIR}/server/data/README.md
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/ravik/data COMPONENT ravik)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/ravik/data COMPONENT dataserver)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/ravik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
         COMPONENT ravik)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/ravik.svg
@@ -108,9 +116,9 @@ elseif(RAVIK_HELP2MAN AND RAVIK_LOCALEDEF AND RAVIK_GZIP)
       COMMENT "Making the manual page of ${program}"
       VERBATIM)
     list(APPEND ravik_man_pages ${page}.gz)
+    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${ravik_component_${program}})
   endforeach()
   add_custom_target(ravik_man_pages ALL DEPENDS ${ravik_man_pages})
-  install(FILES ${ravik_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ravik)
 else()
   message(WARNING "help2man, localedef or gzip is missing: the package gets no manual pages")
 endif()
@@ -161,28 +169,32 @@ Ravik modellerar en älgstam efter kön och ålder, skattar ett
 förvaltningsområdes stam från dess avskjutning och jägarnas
 observationer, och simulerar jaktsäsonger djur för djur.
 .
-Paketet innehåller programmet ravik, kommandoradsprogrammet ravik-cli
-och dataservern ravik-dataserver med dess startdata; programmen startar
-den inbyggda dataservern själva.")
+Paketet innehåller programmet ravik och kommandoradsprogrammet
+ravik-cli; de startar dataservern ravik-dataserver (paketet
+ravik-dataserver) själva när ingen svarar.")
 # The Swedish texts of the toolkit's own dialogs; the fonts the window is drawn with.
 set(CPACK_DEBIAN_RAVIK_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
 set(CPACK_DEBIAN_RAVIK_PACKAGE_SHLIBDEPS ON)
+# The window and ravik-cli start the data server of the same version as their bundled server.
+string(APPEND CPACK_DEBIAN_RAVIK_PACKAGE_DEPENDS ", ravik-dataserver (= ${PROJECT_VERSION})")
 
 set(CPACK_DEBIAN_DATASERVER_PACKAGE_NAME ravik-dataserver)
-set(CPACK_DEBIAN_DATASERVER_PACKAGE_ARCHITECTURE all)
-set(CPACK_DEBIAN_DATASERVER_FILE_NAME ravik-dataserver_${PROJECT_VERSION}_all.deb)
+set(CPACK_DEBIAN_DATASERVER_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_DATASERVER_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_DATASERVER_DESCRIPTION
-    "Ravik:s dataserver som systemtjänst
-Kör ravik-dataserver som en systemd-tjänst med en egen systemanvändare,
+    "Ravik:s dataserver, med systemtjänst
+Dataservern ravik-dataserver svarar Ravik-programmen med
+förvaltningsområdenas statistik och inventeringar och sparar och prövar
+de kalibreringar de laddar upp; paketet installeras utan skrivbordet.
+Den kan köras som en systemd-tjänst med en egen systemanvändare,
 databasen i /var/lib/ravik-dataserver och startdatan från
 /usr/share/ravik/data, för en länsstyrelse eller en nationell server.
 .
 Tjänsten startas inte när paketet installeras: aktivera den med
 systemctl enable --now ravik-dataserver. Alternativen finns i
 /etc/default/ravik-dataserver.")
-set(CPACK_DEBIAN_DATASERVER_PACKAGE_DEPENDS "ravik (= ${PROJECT_VERSION}), adduser")
-set(CPACK_DEBIAN_DATASERVER_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_DATASERVER_PACKAGE_DEPENDS "adduser")
+set(CPACK_DEBIAN_DATASERVER_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_DATASERVER_PACKAGE_CONTROL_EXTRA
     ${PROJECT_SOURCE_DIR}/packaging/dataserver/conffiles ${PROJECT_SOURCE_DIR}/packaging/dataserver/postinst
     ${PROJECT_SOURCE_DIR}/packaging/dataserver/prerm ${PROJECT_SOURCE_DIR}/packaging/dataserver/postrm)

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
 {
     using namespace ravik::server;
     if (argc > 1 && std::string(argv[1]) == "admin")
-        return RunAdmin({argv + 2, argv + argc}, DefaultDatabase());
+        return RunAdmin({argv + 2, argv + argc}, DefaultDatabase);
     CommandLine commandLine;
     commandLine.server.seedDirectory = DefaultSeedDirectory();
     commandLine.server.databasePath.clear();
@@ -30,5 +30,5 @@ int main(int argc, char** argv)
         return RunImport(options.databasePath, commandLine.imports, commandLine.surveyImports);
     if (!commandLine.copyTo.empty())
         return RunCopy(options.databasePath, commandLine.copyTo);
-    return RunServer(options);
+    return RunServer(options, commandLine.accessLog);
 }

@@ -1,6 +1,7 @@
 #include "area/AreaEstimate.h"
 
 #include "app/area/AreaImport.h"
+#include "app/estimation/CalibrationUploadHandler.h"
 #include "app/estimation/Estimation.h"
 #include "app/state/Workspace.h"
 #include "area/AreaSession.h"
@@ -77,6 +78,11 @@ AreaEstimate ImportAndEstimate(CliSession& session, const AreaOptions& o, int co
         ws.timers.runWhile([&ws] { return EstimationChainBusy(ws); }, ws.timers.now() + EstimationTimeLimitMs);
     result.report = reportOf(session.host);
     result.failure = failureOf(ws, session.host, result.report, finished);
+    // The window shows an upload the server answered but did not keep (a limit, a ban); here it
+    // is one line on standard error, and the estimate and the exit status stand.
+    for (const ScriptedHost::Message& m : session.host.messages())
+        if (m.text.rfind(UploadRefusedMessage, 0) == 0)
+            err << m.text << "\n";
     return result;
 }
 

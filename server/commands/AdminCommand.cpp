@@ -6,6 +6,7 @@
 #include <charconv>
 #include <iostream>
 #include <optional>
+#include <set>
 
 namespace ravik::server {
 
@@ -14,15 +15,23 @@ namespace {
 const char* const Usage =
     "Användning: ravik-dataserver admin [--db DATABAS] list LÄN/OMRÅDE|refused|recent\n"
     "            ravik-dataserver admin [--db DATABAS] pin LÄN/OMRÅDE STARTÅR ID\n"
+    "            ravik-dataserver admin [--db DATABAS] unpin LÄN/OMRÅDE STARTÅR\n"
     "            ravik-dataserver admin [--db DATABAS] revoke ID\n"
-    "            ravik-dataserver admin [--db DATABAS] ban INSTALLATION|ADRESS\n"
+    "            ravik-dataserver admin [--db DATABAS] ban INSTALLATION|ADRESS|NÄT\n"
+    "            ravik-dataserver admin [--db DATABAS] unban INSTALLATION|ADRESS|NÄT\n"
+    "            ravik-dataserver admin [--db DATABAS] bans\n"
     "  list    uppladdningarna av ett område (länskod/områdesnummer, t.ex. 14/5), de avvisade eller de\n"
     "          senaste, nyast först: nummer, tid, adress, installation, startår, uppgiven och egen\n"
     "          anpassning, täthet, bärkraft, förändring, utslag och skäl\n"
     "  pin     lämnar ut kalibrering ID för området och startåret vad som än laddas upp\n"
+    "  unpin   lämnar åter ut den bästa prövade kalibreringen för området och startåret\n"
     "  revoke  lämnar aldrig mer ut kalibrering ID\n"
-    "  ban     tar inte emot fler uppladdningar från installationen (dess identitet b) eller adressen\n"
-    "          och återkallar det den har skickat\n";
+    "  ban     tar inte emot fler uppladdningar från installationen (dess identitet b, 16\n"
+    "          hexadecimala siffror), adressen (t.ex. 10.0.0.77 eller 2001:db8::1; en port tas bort)\n"
+    "          eller nätet (t.ex. 10.0.0.0/24 eller 2001:db8::/64) och återkallar det den har skickat\n"
+    "  unban   tar åter emot uppladdningar från installationen, adressen eller nätet\n"
+    "  bans    avstängningarna: slag, värde och tid\n"
+    "Utan --db används standarddatabasen. --help visar den här hjälpen utan att öppna någon databas.\n";
 
 std::optional<std::int64_t> number(const std::string& s)
 {
@@ -87,12 +96,38 @@ int run(UploadLedger& ledger, const std::vector<std::string>& a)
         std::cout << "Kalibrering " << a[1] << " lämnas inte ut mer.\n";
         return 0;
     }
-    if (a.size() == 2 && a[0] == "ban" && !a[1].empty()) {
-        // An address has a dot or a colon; an installation's identity b has neither.
-        const bool address = a[1].find_first_of(".:") != std::string::npos;
-        const std::int64_t revoked = ledger.ban(address, a[1]);
-        std::cout << (address ? "Adressen " : "Installationen ") << a[1] << " är avstängd; " << revoked
-                  << " kalibreringar återkallade.\n";
+    if (a.size() == 3 && a[0] == "unpin" && parseArea(a[1], county, area) && number(a[2])) {
+        if (!ledger.unpin(county, area, static_cast<int>(*number(a[2])))) {
+            std::cerr << "Ingen kalibrering är låst för " << a[1] << " startår " << a[2] << ".\n";
+            return 1;
+        }
+        std::cout << "Den bästa prövade kalibreringen lämnas åter ut för " << a[1] << " startår " << a[2] << ".\n";
+        return 0;
+    }
+    if (a.size() == 2 && (a[0] == "ban" || a[0] == "unban")) {
+        const std::optional<Ban> ban = BanOf(a[1]);
+        if (!ban) {
+            std::cerr << "Varken en installation (16 hexadecimala siffror), en adress eller ett nät: " << a[1] << "\n";
+            return 2;
+        }
+        const char* what = ban->kind == Ban::Kind::Installation ? "Installationen "
+                           : ban->kind == Ban::Kind::Address    ? "Adressen "
+                                                                : "Nätet ";
+        if (a[0] == "ban") {
+            const std::int64_t revoked = ledger.ban(*ban);
+            std::cout << what << ban->value << " är avstängd; " << revoked << " kalibreringar återkallade.\n";
+            return 0;
+        }
+        if (!ledger.unban(*ban)) {
+            std::cerr << what << ban->value << " är inte avstängd.\n";
+            return 1;
+        }
+        std::cout << what << ban->value << " är inte längre avstängd.\n";
+        return 0;
+    }
+    if (a.size() == 1 && a[0] == "bans") {
+        for (const BanRow& r : ledger.bans())
+            std::cout << BanKindName(r.ban.kind) << '\t' << r.ban.value << '\t' << r.banned << '\n';
         return 0;
     }
     return 2;
@@ -100,16 +135,25 @@ int run(UploadLedger& ledger, const std::vector<std::string>& a)
 
 } // namespace
 
-int RunAdmin(const std::vector<std::string>& args, const std::string& defaultDatabase)
+int RunAdmin(const std::vector<std::string>& args, const std::function<std::string()>& defaultDatabase)
 {
     std::vector<std::string> rest = args;
-    std::string database = defaultDatabase;
+    std::optional<std::string> database;
     if (rest.size() >= 2 && rest[0] == "--db") {
         database = rest[1];
         rest.erase(rest.begin(), rest.begin() + 2);
     }
+    // Help, and a command that does not exist, touch no database (not even the default's folder).
+    static const std::set<std::string> Commands{"list", "pin", "unpin", "revoke", "ban", "unban", "bans"};
+    if (rest.empty() || rest[0] == "--help" || rest[0] == "-h" || !Commands.count(rest[0])) {
+        const bool help = !rest.empty() && (rest[0] == "--help" || rest[0] == "-h");
+        (help ? std::cout : std::cerr) << Usage;
+        return help ? 0 : 2;
+    }
+    if (!database)
+        database = defaultDatabase();
     try {
-        AreaStore store(database, false);
+        AreaStore store(*database, false);
         const int status = run(store.uploads(), rest);
         if (status == 2)
             std::cerr << Usage;

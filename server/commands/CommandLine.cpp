@@ -18,11 +18,14 @@ const char* const Usage =
     "  eller: ravik-dataserver --db DATABAS --import FIL [--import FIL]...\n"
     "  eller: ravik-dataserver --db DATABAS --import-surveys FIL [--import-surveys FIL]...\n"
     "  eller: ravik-dataserver --db DATABAS --copy-to DATABAS\n"
+    "  eller: ravik-dataserver admin [--db DATABAS] KOMMANDO... (se ravik-dataserver admin --help)\n"
     "Ravik:s dataserver: svarar på programmets frågor efter förvaltningsområdenas namn, statistik och\n"
     "inventeringar och efter lagrade kalibreringar, och sparar de kalibreringar programmen laddar upp.\n"
     "Databasen är en SQLite-fil eller en PostgreSQL-databas; den skapas och fylls med startdata första\n"
     "gången. Med --import, --import-surveys eller --copy-to arbetar den med databasen och avslutar\n"
-    "utan att lyssna.\n"
+    "utan att lyssna. Med admin ser länsstyrelsens tjänsteman över uppladdningarna: listar dem, låser\n"
+    "eller släpper en kalibrering, återkallar och stänger av eller släpper installationer, adresser\n"
+    "och nät.\n"
     "\n"
     "Servern avslutas med SIGINT eller SIGTERM. Slutstatus: 0 när servern stoppats eller\n"
     "inläsningen eller kopieringen lyckats, 1 när databasen eller porten inte gick att använda eller\n"
@@ -43,12 +46,18 @@ const char* const Usage =
     "                         när servern lyssnar på annat än loopback utan --trust-forwarded-for 1,\n"
     "                         annars 0, ingen egen gräns; bakom en lastbalanserare har alla dess adress)\n"
     "  --head-timeout S       sekunder en klient har för varje förfrågans huvud (standard 10)\n"
-    "  --uploads-per-minute N uppladdningar per minut och klientadress och per installation\n"
-    "                         (standard 30; 0 utan gräns)\n"
+    "  --uploads-per-minute N uppladdningar per minut och installation; en klientadress och dess nät\n"
+    "                         (/24 eller /64) får fyra gånger så många (standard 30; 0 utan gräns)\n"
     "  --verify-threads N     trådar som återspelar uppladdade kalibreringar innan de lämnas ut\n"
     "                         (standard 2; 0: en annan server på samma databas prövar dem)\n"
     "  --trust-forwarded-for 0|1\n"
     "                         1: klientadressen är den sista i X-Forwarded-For (bakom en lastbalanserare)\n"
+    "  --access-log FIL       skriver en rad per besvarad förfrågan till FIL: tid, klientadress,\n"
+    "                         metod, adress, status och svarstid\n"
+    "  --audit-days N         tar bort poster om uppladdningar som är äldre än N dagar och vars\n"
+    "                         kalibrering inte längre sparas (standard 0: behåller alla)\n"
+    "  --pickup-after S       prövar uppladdningar som väntat mer än S sekunder, även en annan\n"
+    "                         servers på samma databas som stoppats eller dött (standard 30)\n"
     "  --import FIL           läser in en fil med områden eller årsstatistik i databasen (ersätter rader\n"
     "                         med samma nyckel) och avslutar; allt eller inget per körning\n"
     "  --import-surveys FIL   läser in en fil med inventeringar (rubrikraden lan;afo;ar;tathet;cv;metod,\n"
@@ -97,6 +106,8 @@ bool readNumberOption(const std::string& name, const std::string& value, DataSer
         {"--head-timeout", &options.headTimeoutSeconds, 1, 3600, "Ogiltig tid: "},
         {"--uploads-per-minute", &options.uploadsPerMinute, 0, 1000000, "Ogiltigt antal uppladdningar: "},
         {"--verify-threads", &options.verifyThreads, 0, 64, "Ogiltigt antal trådar: "},
+        {"--audit-days", &options.auditDays, 0, 100000, "Ogiltigt antal dagar: "},
+        {"--pickup-after", &options.pickUpSeconds, 1, 86400, "Ogiltig tid: "},
     };
     for (const auto& n : numbers) {
         if (name != n.name)
@@ -123,6 +134,8 @@ std::optional<int> readOption(const std::string& name, const std::string& value,
             return 2;
         }
         options.trustForwardedFor = value == "1";
+    } else if (name == "--access-log") {
+        commandLine.accessLog = value;
     } else if (name == "--copy-to") {
         commandLine.copyTo = value;
     } else if (name == "--listen") {

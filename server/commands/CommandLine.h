@@ -17,6 +17,8 @@ struct CommandLine
     std::vector<std::string> imports;
     std::vector<std::string> surveyImports;
     std::string copyTo;
+    /// The file the access log is appended to (empty: none).
+    std::string accessLog;
 };
 
 /// Reads the arguments after the program's name into `commandLine`. Returns the exit code when

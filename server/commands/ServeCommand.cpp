@@ -6,7 +6,9 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -26,9 +28,23 @@ void raiseOpenFileLimit()
 
 } // namespace
 
-int RunServer(DataServerOptions options)
+int RunServer(DataServerOptions options, const std::string& accessLog)
 {
     raiseOpenFileLimit();
+
+    LogWriter log(stderr);
+    options.log = [&log](LogLevel level, const std::string& text) { log.write(level, text); };
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> accessFile(nullptr, std::fclose);
+    std::unique_ptr<LogWriter> access;
+    if (!accessLog.empty()) {
+        accessFile.reset(std::fopen(accessLog.c_str(), "a"));
+        if (!accessFile) {
+            log.write(LogLevel::Error, "Åtkomstloggen " + accessLog + " kunde inte öppnas.");
+            return 1;
+        }
+        access = std::make_unique<LogWriter>(accessFile.get());
+        options.accessLog = [&access](const std::string& line) { access->writeLine(line); };
+    }
 
     // The signals are taken by one thread that stops the server; every other thread (the
     // workers start later and inherit the mask) leaves them blocked.
@@ -38,11 +54,10 @@ int RunServer(DataServerOptions options)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    options.log = [](const std::string& text) { std::cerr << text << std::endl; };
     DataServer server(options);
     std::string error;
     if (!server.open(error)) {
-        std::cerr << error << "\n";
+        log.write(LogLevel::Error, error);
         return 1;
     }
     std::thread signalWaiter([&] {
@@ -55,7 +70,7 @@ int RunServer(DataServerOptions options)
     // Wake the waiter when serving ended without a signal.
     pthread_kill(signalWaiter.native_handle(), SIGTERM);
     signalWaiter.join();
-    std::cerr << "ravik-dataserver har stängts." << std::endl;
+    log.write(LogLevel::Info, "ravik-dataserver har stängts.");
     return ok ? 0 : 1;
 }
 

@@ -1,5 +1,7 @@
 #include "http/ClientAddress.h"
 
+#include "text/NetworkAddress.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -22,22 +24,21 @@ std::string addressText(const sockaddr* a)
 
 } // namespace
 
-std::string ClientAddress(MHD_Connection* connection, bool trustForwardedFor)
+std::optional<std::string> ClientAddress(MHD_Connection* connection, bool trustForwardedFor)
 {
     if (trustForwardedFor) {
         if (const char* forwarded = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Forwarded-For")) {
-            std::string_view list(forwarded);
+            const std::string_view list(forwarded);
             const std::size_t comma = list.rfind(',');
-            std::string_view last = comma == std::string_view::npos ? list : list.substr(comma + 1);
-            while (!last.empty() && last.front() == ' ')
-                last.remove_prefix(1);
-            // An address is short; anything longer is not one, and is not kept whole.
-            if (!last.empty())
-                return std::string(last.substr(0, INET6_ADDRSTRLEN));
+            // The balancer appends the address it saw: the last entry, in one written form
+            // whatever port or notation it carries, so that a limit or ban on it holds.
+            return NormalisedAddress(comma == std::string_view::npos ? list : list.substr(comma + 1));
         }
     }
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    return info ? addressText(info->client_addr) : std::string();
+    const std::string peer = info ? addressText(info->client_addr) : std::string();
+    // A peer on an IPv6 socket may be an IPv4 client in mapped form.
+    return NormalisedAddress(peer).value_or(peer);
 }
 
 } // namespace ravik::server

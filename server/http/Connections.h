@@ -18,6 +18,9 @@ struct Connection
     bool answering = false; ///< the head is complete; the request is being answered
     bool cut = false;       ///< shut down for an overdue head
     std::string target;
+    /// The status the request's Content-Length calls for when it is not a number (400) or too
+    /// large for one (413); 0 when it is fine (see DefuseContentLength).
+    int badContentLength = 0;
 };
 
 /// The open connections, for the deadline of their request heads: each whole head must arrive

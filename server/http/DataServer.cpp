@@ -7,11 +7,13 @@
 #include "store/OpenDatabase.h"
 #include "store/SeedData.h"
 #include "store/StorePool.h"
+#include "store/UtcTime.h"
 #include "uploads/UploadGate.h"
 #include "verify/VerificationQueue.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -47,10 +49,10 @@ struct DataServer::Impl
     std::condition_variable stateChanged;
     bool stopRequested = false;
 
-    void note(const std::string& text) const
+    void note(LogLevel level, const std::string& text) const
     {
         if (options.log)
-            options.log(text);
+            options.log(level, text);
     }
 
     /// Opens the database, creating its tables and loading the seed data when it is new.
@@ -65,7 +67,7 @@ struct DataServer::Impl
                 }
                 if (!SeedDatabase(store, options.seedDirectory, error))
                     return false;
-                note("Databasen " + options.databasePath + " skapades med startdata från " + options.seedDirectory
+                note(LogLevel::Info, "Databasen " + options.databasePath + " skapades med startdata från " + options.seedDirectory
                      + ".");
             }
         } catch (const DatabaseError& e) {
@@ -73,6 +75,32 @@ struct DataServer::Impl
             return false;
         }
         return true;
+    }
+
+    /// Takes up the uploads left pending (by a server that stopped or died, or beyond this
+    /// one's queue) and removes the records older than the retention.
+    void keepHouse(std::chrono::steady_clock::time_point now)
+    {
+        const auto pickUpEvery = std::chrono::milliseconds(std::max(1, options.pickUpSeconds) * 100);
+        if (options.verifyThreads > 0 && now - lastPickUp >= pickUpEvery) {
+            lastPickUp = now;
+            if (const std::size_t n = verification->pickUpPending(UtcSecondsAgo(options.pickUpSeconds)))
+                note(LogLevel::Info, std::to_string(n) + " väntande uppladdningar togs upp för prövning.");
+        }
+        if (options.auditDays > 0 && (lastRetention == std::chrono::steady_clock::time_point{}
+                                      || now - lastRetention >= std::chrono::hours(1))) {
+            lastRetention = now;
+            try {
+                AreaStore store(options.databasePath, false);
+                const std::int64_t gone =
+                    store.uploads().forgetAuditBefore(UtcSecondsAgo(std::int64_t{options.auditDays} * 86400));
+                if (gone > 0)
+                    note(LogLevel::Info, std::to_string(gone) + " uppladdningsposter äldre än "
+                                             + std::to_string(options.auditDays) + " dagar togs bort.");
+            } catch (const DatabaseError& e) {
+                note(LogLevel::Error, std::string("Gamla uppladdningsposter kunde inte tas bort: ") + e.what());
+            }
+        }
     }
 
     /// Waits for stop(), closing the connections whose request head is overdue meanwhile.
@@ -84,10 +112,14 @@ struct DataServer::Impl
             if (!stopRequested) {
                 lock.unlock();
                 frontEnd->cutOverdueHeads();
+                keepHouse(std::chrono::steady_clock::now());
                 lock.lock();
             }
         }
     }
+
+    std::chrono::steady_clock::time_point lastPickUp = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastRetention{};
 };
 
 DataServer::DataServer(DataServerOptions options) : m(std::make_unique<Impl>())
@@ -155,8 +187,8 @@ bool DataServer::serve()
             return true;
     }
     m->frontEnd = std::make_unique<HttpFrontEnd>(m->options, *m->scripts);
-    if (!m->frontEnd->start(m->listenFd)) {
-        m->note("HTTP-servern kunde inte startas.");
+    if (!m->frontEnd->start(m->listenFd, m->port)) {
+        m->note(LogLevel::Error, "HTTP-servern kunde inte startas.");
         return false;
     }
     m->listenFd = -1; // closed by the library when it stops

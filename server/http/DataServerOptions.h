@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/ServerLog.h"
+
 #include <functional>
 #include <string>
 
@@ -35,15 +37,24 @@ struct DataServerOptions
     /// fields (431 beyond).
     int maxHeadBytes = 16 * 1024;
     int maxHeaderFields = 100;
-    /// Uploads a minute per client address and per installation (429 beyond); 0 for no limit.
+    /// Uploads a minute per installation, and UploadGate::AddressShare times as many per client
+    /// address and per network (429 beyond); 0 for no limit.
     int uploadsPerMinute = 30;
+    /// Days an upload's record is kept once it is settled and its calibration is no longer kept
+    /// (0: for ever).
+    int auditDays = 0;
+    /// Seconds an upload may stay pending before any server of the database takes it up (those
+    /// of a server that stopped or died); checked every tenth of that.
+    int pickUpSeconds = 30;
     /// The client address of the limits is the last one of X-Forwarded-For (for a server behind
     /// a load balancer or proxy that sets it).
     bool trustForwardedFor = false;
     /// The calendar year; the statistics served end with the year before. Default: the system clock.
     std::function<int()> currentYear;
     /// Where start-up notes and internal failures are written (nothing when empty).
-    std::function<void(const std::string&)> log;
+    ServerLog log;
+    /// Where one line per answered request is written (nothing when empty).
+    std::function<void(const std::string&)> accessLog;
 };
 
 } // namespace ravik::server

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -22,12 +23,17 @@ struct HttpFrontEnd::Request
     std::chrono::steady_clock::time_point headed = std::chrono::steady_clock::now();
     bool ready = false;
     ScriptReply reply;
+    int status = 0; ///< of the answer queued (0: none yet)
+    std::string method;
+    std::string client;
 };
 
 namespace {
 
 // How long the answer to an upload waits for its verdict (see queueUpload).
 constexpr std::chrono::seconds VerdictWait{20};
+// How much of a request's target the access log keeps.
+constexpr std::size_t LoggedTarget = 300;
 
 Connection* connectionOf(MHD_Connection* connection)
 {
@@ -45,8 +51,9 @@ HttpFrontEnd::HttpFrontEnd(const DataServerOptions& options, ScriptRunner& scrip
 {
 }
 
-bool HttpFrontEnd::start(int listenFd)
+bool HttpFrontEnd::start(int listenFd, int port)
 {
+    m_port = port;
     const DataServerOptions& o = m_options;
     // The memory of a connection holds its request head, the library's records of at most
     // MaxQueryParameters query arguments (see onRequestLine) and the head of its answer; a head
@@ -119,17 +126,32 @@ void HttpFrontEnd::onConnection(void* cls, MHD_Connection* connection, void** so
 // finds one argument only. The library hands over that copy as const, but it lies in the
 // connection's own read buffer, which the library itself writes into (it ends each argument with
 // a NUL) in the very next step. Any other request is left as it came.
-void* HttpFrontEnd::onRequestLine(void*, const char* uri, MHD_Connection* connection)
+void* HttpFrontEnd::onRequestLine(void* cls, const char* uri, MHD_Connection* connection)
 {
     Connection* c = connectionOf(connection);
     if (!c || !uri)
         return nullptr;
     c->target = uri;
+    c->badContentLength = 0;
     // The library ends the target with a NUL in place of the space before the version, and hands
     // it over up to its first NUL. Anything else between the two (a NUL inside the target) stays
     // on the target as a NUL, which RefuseHead answers with 400.
-    if (std::strncmp(uri + c->target.size() + 1, "HTTP/", 5) != 0)
+    const char* version = uri + c->target.size() + 1;
+    if (std::strncmp(version, "HTTP/", 5) != 0) {
         c->target.push_back('\0');
+    } else {
+        // The header fields follow the version and its line end (NULs by now).
+        char* fields = const_cast<char*>(version) + 5;
+        while (*fields && *fields != '\r' && *fields != '\n')
+            ++fields;
+        while (fields < version + 16 && *fields == '\0')
+            ++fields;
+        // The whole head must fit in the options' bound, so no more than its rest after the
+        // target is read: the scan stays within the connection's memory.
+        const auto* self = static_cast<const HttpFrontEnd*>(cls);
+        const std::size_t bound = static_cast<std::size_t>(self->m_options.maxHeadBytes);
+        c->badContentLength = DefuseContentLength(fields, bound - std::min(bound, c->target.size()));
+    }
     const std::size_t question = c->target.find('?');
     if (question != std::string::npos
         && static_cast<std::size_t>(std::count(c->target.begin() + static_cast<std::ptrdiff_t>(question),
@@ -147,8 +169,21 @@ void HttpFrontEnd::onCompleted(void* cls, MHD_Connection* connection, void** req
                                MHD_RequestTerminationCode)
 {
     auto* self = static_cast<HttpFrontEnd*>(cls);
-    if (const auto* request = static_cast<Request*>(*requestContext))
-        self->m_metrics.answered(std::chrono::steady_clock::now() - request->headed);
+    if (const auto* request = static_cast<Request*>(*requestContext)) {
+        const auto took = std::chrono::steady_clock::now() - request->headed;
+        self->m_metrics.answered(took, request->status);
+        if (self->m_options.accessLog) {
+            const Connection* c = connectionOf(connection);
+            std::string target = c ? c->target.substr(0, LoggedTarget) : std::string();
+            for (char& ch : target)
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+                    ch = '?';
+            char ms[32];
+            std::snprintf(ms, sizeof ms, "%.1f", std::chrono::duration<double, std::milli>(took).count());
+            self->m_options.accessLog((request->client.empty() ? "-" : request->client) + " " + request->method + " "
+                                      + target + " " + std::to_string(request->status) + " " + ms + " ms");
+        }
+    }
     delete static_cast<Request*>(*requestContext);
     *requestContext = nullptr;
     if (Connection* c = connectionOf(connection))
@@ -167,10 +202,18 @@ MHD_Result HttpFrontEnd::onRequest(void* cls, MHD_Connection* connection, const 
     Connection* c = connectionOf(connection);
     const std::string_view verb = method ? method : "";
     if (!*requestContext) {
-        *requestContext = new Request;
+        auto* request = new Request;
+        *requestContext = request;
+        request->method = std::string(verb.substr(0, 16));
         if (c)
             self->m_connections.answering(*c);
-        return RefuseHead(connection, verb, version ? version : "", c ? c->target : std::string(), self->m_options);
+        const std::optional<HeadRefusal> refused = RefuseHead(connection, verb, version ? version : "",
+                                                              c ? c->target : std::string(), self->m_options,
+                                                              c ? c->badContentLength : 0);
+        if (!refused)
+            return MHD_YES;
+        self->m_metrics.refused("request_head");
+        return self->respond(connection, *request, refused->status, refused->body, true, refused->allow);
     }
     if (*uploadSize != 0) {
         *uploadSize = 0;
@@ -178,14 +221,27 @@ MHD_Result HttpFrontEnd::onRequest(void* cls, MHD_Connection* connection, const 
     }
     Request& request = *static_cast<Request*>(*requestContext);
     if (request.ready)
-        return Respond(connection, request.reply.status, request.reply.body);
+        return self->respond(connection, request, request.reply.status, request.reply.body);
     return self->answer(connection, verb, c ? c->target : std::string(), request);
+}
+
+MHD_Result HttpFrontEnd::respond(MHD_Connection* connection, Request& request, int status, const std::string& body,
+                                 bool close, const char* allow, const char* contentType)
+{
+    request.status = status;
+    return Respond(connection, status, body, close, allow, contentType);
 }
 
 MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view method, std::string_view target,
                                 Request& request)
 {
     const bool head_only = method == "HEAD";
+    const std::optional<std::string> client = ClientAddress(connection, m_options.trustForwardedFor);
+    if (!client) {
+        m_metrics.refused("address");
+        return respond(connection, request, 400, "X-Forwarded-For slutar inte med en klientadress.\n");
+    }
+    request.client = *client;
 
     const std::size_t question = target.find('?');
     const std::string_view rawPath = target.substr(0, question);
@@ -193,37 +249,44 @@ MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view met
     constexpr std::string_view Folder = "/produktion/";
     // An encoded slash or dot in the path could name another file behind a proxy that decodes it.
     if (HasEncodedSlashOrDot(rawPath))
-        return Respond(connection, 400, "Sökvägen får inte ha kodade snedstreck eller punkter.\n");
+        return respond(connection, request, 400, "Sökvägen får inte ha kodade snedstreck eller punkter.\n");
     const std::optional<std::string> path = PercentDecode(rawPath, false);
     if (!path)
-        return Respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
-    if (const std::optional<MHD_Result> done = answerOperations(connection, *path))
+        return respond(connection, request, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
+    if (const std::optional<MHD_Result> done = answerOperations(connection, request, *path))
         return *done;
     if (path->rfind(Folder, 0) != 0 || path->find('/', Folder.size()) != std::string::npos)
-        return Respond(connection, 404, "Sidan finns inte.\n");
+        return respond(connection, request, 404, "Sidan finns inte.\n");
     const std::string script = path->substr(Folder.size());
     if (head_only && script == "hr2sql.php")
-        return Respond(connection, 405, "En uppladdning görs med GET.\n", false, "GET");
+        return respond(connection, request, 405, "En uppladdning görs med GET.\n", false, "GET");
     std::optional<QueryParams> params = DecodeQuery(rawQuery);
     if (!params)
-        return Respond(connection, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
+        return respond(connection, request, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
     if (params->size() > MaxQueryParameters)
-        return Respond(connection, 400, "Förfrågan har för många parametrar.\n");
+        return respond(connection, request, 400, "Förfrågan har för många parametrar.\n");
     if (script == "hr2sql.php")
         return queueUpload(connection, request, std::move(*params));
-    const ScriptReply reply = m_scripts.run(script, *params, ClientAddress(connection, m_options.trustForwardedFor));
-    return Respond(connection, reply.status, reply.body);
+    const ScriptReply reply = m_scripts.run(script, *params, request.client);
+    if (reply.refusal)
+        m_metrics.refused(reply.refusal);
+    return respond(connection, request, reply.status, reply.body);
 }
 
-// For the operator and the monitoring: /healthz answers 200 when the database answers (503
-// otherwise), /metrics the figures in the Prometheus text format.
-std::optional<MHD_Result> HttpFrontEnd::answerOperations(MHD_Connection* connection, std::string_view path)
+// For the operator and the monitoring: /healthz answers 200 when the database answers and takes
+// a write (503 with the part that failed otherwise), /metrics the figures in the Prometheus text
+// format.
+std::optional<MHD_Result> HttpFrontEnd::answerOperations(MHD_Connection* connection, Request& request,
+                                                         std::string_view path)
 {
-    if (path == "/healthz")
-        return m_scripts.healthy() ? Respond(connection, 200, "ok\n")
-                                   : Respond(connection, 503, "Databasen svarar inte.\n");
+    if (path == "/healthz") {
+        const std::string failure = m_scripts.unhealthy(m_options.listenAddress + ":" + std::to_string(m_port));
+        return failure.empty() ? respond(connection, request, 200, "ok\n")
+                               : respond(connection, request, 503, failure + "\n");
+    }
     if (path == "/metrics")
-        return Respond(connection, 200, m_metrics.text(m_scripts.verification()));
+        return respond(connection, request, 200, m_metrics.text(m_scripts.verification(), m_scripts.databaseErrors()),
+                       false, nullptr, ServerMetrics::ContentType);
     return std::nullopt;
 }
 
@@ -234,8 +297,10 @@ std::optional<MHD_Result> HttpFrontEnd::answerOperations(MHD_Connection* connect
 MHD_Result HttpFrontEnd::queueUpload(MHD_Connection* connection, Request& request, QueryParams params)
 {
     VerificationQueue* verification = m_scripts.verification();
-    UploadJob job{std::move(params), ClientAddress(connection, m_options.trustForwardedFor),
-                  [connection, &request, verification](const ScriptReply& reply) {
+    UploadJob job{std::move(params), request.client,
+                  [this, connection, &request, verification](const ScriptReply& reply) {
+                      if (reply.refusal)
+                          m_metrics.refused(reply.refusal);
                       request.reply = reply;
                       request.ready = true;
                       if (reply.awaitsVerdictOf && verification)
@@ -245,7 +310,7 @@ MHD_Result HttpFrontEnd::queueUpload(MHD_Connection* connection, Request& reques
                           MHD_resume_connection(connection);
                   }};
     if (!m_uploads.submit(std::move(job), [connection] { MHD_suspend_connection(connection); }))
-        return Respond(connection, 503, "Dataservern stängs; försök igen.\n", true);
+        return respond(connection, request, 503, "Dataservern stängs; försök igen.\n", true);
     return MHD_YES;
 }
 

@@ -25,7 +25,7 @@ public:
 
     /// Starts serving on the listening socket `listenFd`, which the library closes when it
     /// stops, and starts the upload writers. False when the library could not start.
-    bool start(int listenFd);
+    bool start(int listenFd, int port);
     /// Closes the connections whose request head is overdue (called every fraction of a second).
     void cutOverdueHeads();
     /// Resumes every suspended connection (its upload written, or refused when it had not
@@ -37,7 +37,7 @@ private:
 
     static void onConnection(void* cls, MHD_Connection* connection, void** socketContext,
                              MHD_ConnectionNotificationCode code);
-    static void* onRequestLine(void*, const char* uri, MHD_Connection* connection);
+    static void* onRequestLine(void* cls, const char* uri, MHD_Connection* connection);
     static void onCompleted(void* cls, MHD_Connection* connection, void** requestContext,
                             MHD_RequestTerminationCode);
     static MHD_Result onRequest(void* cls, MHD_Connection* connection, const char*, const char* method, const char*,
@@ -46,7 +46,10 @@ private:
     MHD_Result answer(MHD_Connection* connection, std::string_view method, std::string_view target, Request& request);
     MHD_Result queueUpload(MHD_Connection* connection, Request& request, QueryParams params);
     /// /healthz and /metrics; nothing for any other path.
-    std::optional<MHD_Result> answerOperations(MHD_Connection* connection, std::string_view path);
+    std::optional<MHD_Result> answerOperations(MHD_Connection* connection, Request& request, std::string_view path);
+    /// Queues the answer of `request`, noting its status for /metrics and the access log.
+    MHD_Result respond(MHD_Connection* connection, Request& request, int status, const std::string& body,
+                       bool close = false, const char* allow = nullptr, const char* contentType = nullptr);
 
     const DataServerOptions& m_options;
     ScriptRunner& m_scripts;
@@ -54,6 +57,7 @@ private:
     UploadQueue m_uploads;
     ServerMetrics m_metrics;
     MHD_Daemon* m_daemon = nullptr;
+    int m_port = 0;
 };
 
 } // namespace ravik::server

@@ -1,7 +1,6 @@
 #include "http/RequestHead.h"
 
-#include "http/Response.h"
-
+#include <algorithm>
 #include <cstddef>
 #include <cctype>
 #include <cstring>
@@ -95,36 +94,95 @@ MHD_Result countField(void* cls, MHD_ValueKind, const char* key, std::size_t key
     return MHD_YES;
 }
 
+// Whether `value` (white space around it trimmed) is a number the library reads: 0 when it is,
+// else the status it calls for.
+int lengthStatus(std::string_view value)
+{
+    while (!value.empty() && blank(value.front()))
+        value.remove_prefix(1);
+    while (!value.empty() && (blank(value.back()) || value.back() == '\r'))
+        value.remove_suffix(1);
+    if (value.empty())
+        return 400;
+    for (char c : value)
+        if (c < '0' || c > '9')
+            return 400;
+    // Beyond 2^64 - 1 (at most 20 significant digits).
+    const std::size_t zeros = std::min(value.find_first_not_of('0'), value.size());
+    const std::string_view significant = value.substr(zeros);
+    return significant.size() > 20 || (significant.size() == 20 && significant > "18446744073709551615") ? 413 : 0;
+}
+
 } // namespace
 
-MHD_Result RefuseHead(MHD_Connection* connection, std::string_view method, std::string_view version,
-                      std::string_view target, const DataServerOptions& options)
+int DefuseContentLength(char* fields, std::size_t limit)
+{
+    // First find the end of the head: nothing is changed in a head that has not fully arrived.
+    std::size_t end = 0;
+    for (std::size_t at = 0;; ++at) {
+        if (at >= limit || fields[at] == '\0')
+            return 0;
+        if (fields[at] != '\n')
+            continue;
+        const std::size_t next = at + 1;
+        if (next < limit
+            && (fields[next] == '\n' || (fields[next] == '\r' && next + 1 < limit && fields[next + 1] == '\n'))) {
+            end = next;
+            break;
+        }
+    }
+    int status = 0;
+    constexpr std::string_view Name = "content-length";
+    for (std::size_t line = 0; line < end;) {
+        std::size_t stop = line;
+        while (stop < end && fields[stop] != '\n')
+            ++stop;
+        const std::string_view text(fields + line, stop - line);
+        const std::size_t colon = text.find(':');
+        if (colon == Name.size() && named(text.data(), colon, Name)) {
+            if (const int s = lengthStatus(text.substr(colon + 1))) {
+                fields[line] = 'X'; // no longer a Content-Length to the library
+                status = status == 400 ? 400 : s;
+            }
+        }
+        line = stop + 1;
+    }
+    return status;
+}
+
+std::optional<HeadRefusal> RefuseHead(MHD_Connection* connection, std::string_view method, std::string_view version,
+                                     std::string_view target, const DataServerOptions& options,
+                                     int badContentLength)
 {
     HeadSize head;
     MHD_get_connection_values_n(connection, MHD_HEADER_KIND, countField, &head);
     head.malformed = head.malformed || hiddenAfterLast(head.lastValueEnd, head.crlf);
     if (target.size() > static_cast<std::size_t>(options.maxHeadBytes))
-        return Respond(connection, 414, "Förfrågans adress är för lång.\n", true);
+        return HeadRefusal{414, "Förfrågans adress är för lång.\n"};
     if (head.fields > static_cast<std::size_t>(options.maxHeaderFields)
         || head.bytes + target.size() > static_cast<std::size_t>(options.maxHeadBytes))
-        return Respond(connection, 431, "Förfrågans huvud är för stort.\n", true);
+        return HeadRefusal{431, "Förfrågans huvud är för stort.\n"};
     // One reading of a head, whatever sits in front of the server: a proxy that took the other
     // Content-Length or Host, or read a name with a space in it otherwise, would see another
     // request than this server.
     if (head.malformed || target.find('\0') != std::string_view::npos)
-        return Respond(connection, 400, "Förfrågans huvud är felaktigt (NUL-tecken, blanksteg före kolon eller ett fält på två rader).\n", true);
+        return HeadRefusal{400, "Förfrågans huvud är felaktigt (NUL-tecken, blanksteg före kolon eller ett fält på två rader).\n"};
+    if (badContentLength == 400)
+        return HeadRefusal{400, "Förfrågans Content-Length är inget tal.\n"};
+    if (badContentLength == 413)
+        return HeadRefusal{413, "Förfrågans Content-Length är för stor.\n"};
     if (head.contentLengths > 1)
-        return Respond(connection, 400, "Förfrågan har mer än en Content-Length.\n", true);
+        return HeadRefusal{400, "Förfrågan har mer än en Content-Length.\n"};
     if (head.hosts > 1 || (head.hosts == 0 && version == MHD_HTTP_VERSION_1_1))
-        return Respond(connection, 400, "Förfrågan ska ha precis en Host.\n", true);
+        return HeadRefusal{400, "Förfrågan ska ha precis en Host.\n"};
     if (method != "GET" && method != "HEAD")
-        return Respond(connection, 405, "Endast GET och HEAD besvaras.\n", true, "GET, HEAD");
+        return HeadRefusal{405, "Endast GET och HEAD besvaras.\n", "GET, HEAD"};
     // The scripts take no body: one announced is refused rather than read.
     const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if ((length && std::string_view(length) != "0")
         || MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING))
-        return Respond(connection, 413, "Förfrågan får inte ha någon kropp.\n", true);
-    return MHD_YES;
+        return HeadRefusal{413, "Förfrågan får inte ha någon kropp.\n"};
+    return std::nullopt;
 }
 
 } // namespace ravik::server

@@ -8,13 +8,14 @@ const char* const TextType = "text/plain; charset=utf-8";
 
 } // namespace
 
-MHD_Result Respond(MHD_Connection* connection, int status, const std::string& body, bool close, const char* allow)
+MHD_Result Respond(MHD_Connection* connection, int status, const std::string& body, bool close, const char* allow,
+                   const char* contentType)
 {
     MHD_Response* response =
         MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
     if (!response)
         return MHD_NO;
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, TextType);
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, contentType ? contentType : TextType);
     if (allow)
         MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, allow);
     if (close)

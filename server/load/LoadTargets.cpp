@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace ravik::server::load {
 
@@ -32,7 +33,10 @@ std::vector<std::string> AreaPaths(int port, const std::string& script)
 // server keeps each one.
 std::string UploadPath(long long worker, long long n)
 {
-    return "/produktion/hr2sql.php?a=last&b=w" + std::to_string(worker) + "-" + std::to_string(n)
+    // The installation's identity as the program writes it: 16 lower-case hex digits.
+    char identity[32];
+    std::snprintf(identity, sizeof identity, "%04llx%012llx", worker & 0xffff, n & 0xffffffffffffLL);
+    return "/produktion/hr2sql.php?a=last&b=" + std::string(identity)
            + "&c=0,500&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500&i=" + std::to_string(n % 201)
            + "&j=" + std::to_string(worker % 11) + "&k=" + std::to_string(n / 201 % 7) + "&l=0,400&m=9";
 }

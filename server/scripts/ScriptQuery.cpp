@@ -10,9 +10,9 @@
 
 namespace ravik::server::scripts {
 
-void refuse(std::string reason, int status)
+void refuse(std::string reason, int status, const char* label)
 {
-    throw Refusal{status, std::move(reason)};
+    throw Refusal{status, std::move(reason), label};
 }
 
 Query::Query(const QueryParams& params) : m_params(params)

@@ -13,9 +13,10 @@ struct Refusal
 {
     int status;
     std::string reason;
+    const char* label; ///< why, for the counters of /metrics (none: by the status)
 };
 
-[[noreturn]] void refuse(std::string reason, int status = 400);
+[[noreturn]] void refuse(std::string reason, int status = 400, const char* label = nullptr);
 
 /// The highest county code.
 constexpr int LastCounty = 26;

@@ -6,7 +6,7 @@
 namespace ravik::server {
 
 ScriptRunner::ScriptRunner(StorePool& pool, UploadGate* gate, std::function<int()> currentYear, bool oneWriterAtATime,
-                           std::function<void(const std::string&)> log)
+                           ServerLog log)
     : m_pool(pool), m_gate(gate), m_currentYear(std::move(currentYear)), m_oneWriterAtATime(oneWriterAtATime),
       m_log(std::move(log))
 {
@@ -34,28 +34,37 @@ ScriptReply ScriptRunner::run(const std::string& script, const QueryParams& para
                 m_pool.dropIdle();
                 continue;
             }
-            return failed(e);
+            return failed(e, true);
         } catch (const std::exception& e) {
-            return failed(e);
+            return failed(e, false);
         }
     }
 }
 
-ScriptReply ScriptRunner::failed(const std::exception& e) const
+ScriptReply ScriptRunner::failed(const std::exception& e, bool database)
 {
+    if (database)
+        ++m_databaseErrors;
     if (m_log)
-        m_log(std::string("Internt fel: ") + e.what());
+        m_log(LogLevel::Error, std::string(database ? "Databasfel: " : "Internt fel: ") + e.what());
     return {500, "Internt fel i dataservern.\n"};
 }
 
-bool ScriptRunner::healthy()
+std::string ScriptRunner::unhealthy(const std::string& server)
 {
     for (int attempt = 0;; ++attempt) {
+        const char* part = "Databasen svarar inte";
         try {
             StorePool::Lease lease = m_pool.borrow(attempt > 0);
             try {
                 (*lease).database().exec("SELECT 1");
-                return true;
+                part = "Databasen tar inte emot skrivningar";
+                // SQLite takes one writer at a time: the probe waits its turn as an upload does.
+                std::unique_lock<std::mutex> write;
+                if (m_oneWriterAtATime)
+                    write = std::unique_lock(m_writeLock);
+                (*lease).uploads().probeWrite(server);
+                return {};
             } catch (...) {
                 lease.discard();
                 throw;
@@ -65,8 +74,8 @@ bool ScriptRunner::healthy()
                 m_pool.dropIdle();
                 continue;
             }
-            failed(e);
-            return false;
+            failed(e, true);
+            return std::string(part) + ": " + e.what();
         }
     }
 }

@@ -2,8 +2,11 @@
 
 #include "scripts/Scripts.h"
 #include "store/StorePool.h"
+#include "text/ServerLog.h"
 #include "uploads/UploadGate.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -19,13 +22,16 @@ public:
     /// `oneWriterAtATime` has uploads wait for each other on a lock of their own (SQLite takes one
     /// writer at a time anyway: they queue on the lock rather than on the database's busy wait).
     ScriptRunner(StorePool& pool, UploadGate* gate, std::function<int()> currentYear, bool oneWriterAtATime,
-                 std::function<void(const std::string&)> log);
+                 ServerLog log);
 
     /// Answers `script` (the file name after /produktion/) for a client at `clientAddress`.
     ScriptReply run(const std::string& script, const QueryParams& params, const std::string& clientAddress);
-    /// Whether the database answers (a trivial query, on a new connection when the pooled one
-    /// has gone stale).
-    bool healthy();
+    /// Whether the database answers a read and takes a committed write (a row of its own in the
+    /// table health_checks, named by `server`), on a new connection when the pooled one has
+    /// gone stale; empty when it does, else which part failed, in Swedish.
+    std::string unhealthy(const std::string& server);
+    /// Database failures met while answering, since the start.
+    std::int64_t databaseErrors() const { return m_databaseErrors.load(); }
     /// Where stored uploads go for the server's replay; set before serving.
     void setVerification(VerificationQueue* verification) { m_verification = verification; }
     VerificationQueue* verification() const { return m_verification; }
@@ -33,13 +39,14 @@ public:
     std::mutex* writeLock() { return m_oneWriterAtATime ? &m_writeLock : nullptr; }
 
 private:
-    ScriptReply failed(const std::exception& e) const;
+    ScriptReply failed(const std::exception& e, bool database);
 
     StorePool& m_pool;
     UploadGate* m_gate;
     std::function<int()> m_currentYear;
     bool m_oneWriterAtATime;
-    std::function<void(const std::string&)> m_log;
+    ServerLog m_log;
+    std::atomic<std::int64_t> m_databaseErrors{0};
     std::mutex m_writeLock;
     VerificationQueue* m_verification = nullptr;
 };

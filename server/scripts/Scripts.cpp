@@ -21,7 +21,9 @@ ScriptReply AnswerScript(std::string_view script, const QueryParams& params, con
             return scripts::upload(q, context);
         scripts::refuse("Skriptet finns inte.", 404);
     } catch (const scripts::Refusal& r) {
-        return {r.status, r.reason + "\n"};
+        ScriptReply reply{r.status, r.reason + "\n"};
+        reply.refusal = r.label ? r.label : r.status == 404 ? "not_found" : r.status == 403 ? "forbidden" : "invalid";
+        return reply;
     }
 }
 

@@ -34,6 +34,8 @@ struct ScriptReply
     std::string body;
     /// The upload queued for the server's replay (0: none): its answer waits for the verdict.
     std::int64_t awaitsVerdictOf = 0;
+    /// Why a request was refused, as /metrics counts it ("invalid", "rate_limit", ...).
+    const char* refusal = nullptr;
 };
 
 /// What answering needs besides the request: a database connection, the calendar year (the

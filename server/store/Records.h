@@ -110,6 +110,34 @@ struct PendingUpload
     Calibration values;
 };
 
+/// The server's verdict on a pending upload: verified with its fit and the density spread it
+/// serves, or refused with a reason.
+struct Settlement
+{
+    bool verified = false;
+    std::optional<double> serverFit;
+    double spread = 0;
+    std::string reason;
+};
+
+/// What a ban holds: an installation (its identity b), an address or a network.
+struct Ban
+{
+    enum class Kind { Installation, Address, Network } kind = Kind::Installation;
+    std::string value; ///< 16 lower-case hex digits, a normalised address, or "net/prefix"
+};
+std::string_view BanKindName(Ban::Kind kind);
+/// The ban `text` names: 16 hex digits (either case) an installation, an address (with or
+/// without a port, in any form NormalisedAddress takes) or a network in CIDR form. Nothing
+/// for anything else.
+std::optional<Ban> BanOf(std::string_view text);
+
+struct BanRow
+{
+    Ban ban;
+    std::string banned; ///< when
+};
+
 /// One upload on record.
 struct AuditRow
 {

@@ -110,6 +110,10 @@ CREATE TABLE IF NOT EXISTS bans (
     banned TEXT NOT NULL,
     PRIMARY KEY (kind, value)
 );
+CREATE TABLE IF NOT EXISTS health_checks (
+    server TEXT PRIMARY KEY,
+    checked TEXT NOT NULL
+);
 CREATE TABLE IF NOT EXISTS upload_counts (
     client TEXT NOT NULL,
     minute {INT} NOT NULL,
@@ -139,6 +143,7 @@ CREATE INDEX IF NOT EXISTS calibrations_installation ON calibrations (installati
 CREATE INDEX IF NOT EXISTS calibrations_pending ON calibrations (status, id);
 CREATE INDEX IF NOT EXISTS audit_area ON audit (county, area, id);
 CREATE INDEX IF NOT EXISTS audit_verdict ON audit (verdict, id);
+CREATE INDEX IF NOT EXISTS audit_received ON audit (received);
 )sql";
 
 std::string withTypes(SqlDialect dialect, std::string sql)

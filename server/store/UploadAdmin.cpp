@@ -3,6 +3,9 @@
 #include "store/UploadLedger.h"
 
 #include "store/UtcTime.h"
+#include "text/NetworkAddress.h"
+
+#include <cctype>
 
 namespace ravik::server {
 
@@ -96,30 +99,134 @@ bool UploadLedger::revoke(std::int64_t id)
     return true;
 }
 
-std::int64_t UploadLedger::ban(bool address, const std::string& value)
+std::string_view BanKindName(Ban::Kind kind)
+{
+    switch (kind) {
+    case Ban::Kind::Installation:
+        return "installation";
+    case Ban::Kind::Address:
+        return "address";
+    case Ban::Kind::Network:
+        break;
+    }
+    return "network";
+}
+
+std::optional<Ban> BanOf(std::string_view text)
+{
+    // An official may copy an identity in upper case: it names the same installation.
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (IsInstallationIdentity(lower))
+        return Ban{Ban::Kind::Installation, lower};
+    if (text.find('/') == std::string_view::npos)
+        if (const std::optional<std::string> address = NormalisedAddress(text))
+            return Ban{Ban::Kind::Address, *address};
+    if (const std::optional<Network> network = ParseNetwork(text))
+        return Ban{network->single() ? Ban::Kind::Address : Ban::Kind::Network, network->text()};
+    return std::nullopt;
+}
+
+std::vector<std::int64_t> UploadLedger::revokeSentBy(const Ban& ban)
+{
+    // The calibrations kept are few per key: those sent from a network are found here.
+    const auto kept = m_db.prepare("SELECT c.id, a.client_address, a.identity_b FROM calibrations c "
+                                   "JOIN audit a ON a.id = c.id WHERE c.status <> 'revoked'");
+    const std::optional<Network> network = ParseNetwork(ban.value);
+    std::vector<std::int64_t> ids;
+    while (kept->step()) {
+        const std::string address = kept->text(1);
+        bool sent = false;
+        if (ban.kind == Ban::Kind::Installation)
+            sent = kept->text(2) == ban.value;
+        else if (ban.kind == Ban::Kind::Address)
+            sent = NormalisedAddress(address).value_or(address) == ban.value;
+        else if (const std::optional<Network> from = ParseNetwork(NormalisedAddress(address).value_or(address)))
+            sent = network && network->contains(*from);
+        if (sent)
+            ids.push_back(kept->integer(0));
+    }
+    kept->reset();
+    return ids;
+}
+
+std::int64_t UploadLedger::ban(const Ban& ban)
 {
     Transaction t(m_db);
     m_db.prepare("INSERT INTO bans (kind, value, banned) VALUES (?1, ?2, ?3) ON CONFLICT (kind, value) DO NOTHING")
-        ->bind(1, std::string(address ? "address" : "installation"))
-        .bind(2, value)
+        ->bind(1, std::string(BanKindName(ban.kind)))
+        .bind(2, ban.value)
         .bind(3, UtcNow())
         .run();
-    const char* const sent = address ? "SELECT id FROM audit WHERE client_address = ?1"
-                                     : "SELECT id FROM audit WHERE identity_b = ?1";
-    const auto revoked = m_db.prepare(std::string("UPDATE calibrations SET status = 'revoked' WHERE status <> 'revoked' "
-                                                  "AND id IN (")
-                                      + sent + ") RETURNING id");
-    std::vector<std::int64_t> ids;
-    revoked->bind(1, value);
-    while (revoked->step())
-        ids.push_back(revoked->integer(0));
-    revoked->reset();
+    const std::vector<std::int64_t> ids = revokeSentBy(ban);
     for (std::int64_t id : ids) {
+        m_db.prepare("UPDATE calibrations SET status = 'revoked' WHERE id = ?1")->bind(1, id).run();
         m_db.prepare("UPDATE audit SET verdict = 'revoked', reason = 'Avstängd.' WHERE id = ?1")->bind(1, id).run();
         m_db.prepare("DELETE FROM pins WHERE calibration = ?1")->bind(1, id).run();
     }
     t.commit();
     return static_cast<std::int64_t>(ids.size());
+}
+
+bool UploadLedger::unban(const Ban& ban)
+{
+    Transaction t(m_db);
+    const auto s = m_db.prepare("DELETE FROM bans WHERE kind = ?1 AND value = ?2 RETURNING value");
+    const bool found = s->bind(1, std::string(BanKindName(ban.kind))).bind(2, ban.value).step();
+    s->reset();
+    t.commit();
+    return found;
+}
+
+std::vector<BanRow> UploadLedger::bans()
+{
+    const auto s = m_db.prepare("SELECT kind, value, banned FROM bans ORDER BY banned, kind, value");
+    std::vector<BanRow> rows;
+    while (s->step()) {
+        const std::string kind = s->text(0);
+        const Ban::Kind k = kind == "installation" ? Ban::Kind::Installation
+                            : kind == "address"    ? Ban::Kind::Address
+                                                   : Ban::Kind::Network;
+        rows.push_back({{k, s->text(1)}, s->text(2)});
+    }
+    s->reset();
+    return rows;
+}
+
+bool UploadLedger::unpin(int county, int area, int startYear)
+{
+    Transaction t(m_db);
+    const auto s = m_db.prepare("DELETE FROM pins WHERE county = ?1 AND area = ?2 AND start_year = ?3 RETURNING calibration");
+    const bool found = s->bind(1, county).bind(2, area).bind(3, startYear).step();
+    s->reset();
+    t.commit();
+    return found;
+}
+
+std::int64_t UploadLedger::forgetAuditBefore(const std::string& before)
+{
+    Transaction t(m_db);
+    const auto s = m_db.prepare("DELETE FROM audit WHERE received < ?1 AND verdict <> 'pending' "
+                                "AND id NOT IN (SELECT id FROM calibrations) RETURNING id");
+    std::int64_t gone = 0;
+    s->bind(1, before);
+    while (s->step())
+        ++gone;
+    s->reset();
+    t.commit();
+    return gone;
+}
+
+void UploadLedger::probeWrite(const std::string& server)
+{
+    Transaction t(m_db);
+    m_db.prepare("INSERT INTO health_checks (server, checked) VALUES (?1, ?2) "
+                 "ON CONFLICT (server) DO UPDATE SET checked = excluded.checked")
+        ->bind(1, server)
+        .bind(2, UtcNow())
+        .run();
+    t.commit();
 }
 
 } // namespace ravik::server

@@ -1,6 +1,7 @@
 #include "store/UploadLedger.h"
 
 #include "store/UtcTime.h"
+#include "text/NetworkAddress.h"
 
 #include <array>
 
@@ -41,12 +42,14 @@ std::string bestSql()
            + KeyMatch + " AND status <> 'revoked' AND ((status = 'verified' AND server_fit > 0 AND server_fit <= 1) "
            + "OR id IN " + PinOfKey + ") AND start_density BETWEEN ?7 AND ?8 AND capacity BETWEEN ?9 AND ?10 "
            + "AND capacity_trend BETWEEN ?11 AND ?12 AND density_spread >= 0 ORDER BY (id IN " + PinOfKey
-           + ") DESC, server_fit DESC, id DESC LIMIT 1";
+           + ") DESC, server_fit DESC, id ASC LIMIT 1";
 }
 
 std::string pruneSql()
 {
-    return std::string("DELETE FROM calibrations WHERE ") + KeyMatch
+    // A pending upload is never pushed out: it was acknowledged, so it gets its verdict (the
+    // queues' bounds keep their number small).
+    return std::string("DELETE FROM calibrations WHERE ") + KeyMatch + " AND status <> 'pending'"
            + " AND id NOT IN (SELECT id FROM calibrations WHERE " + KeyMatch
            + " AND status = 'verified' ORDER BY server_fit DESC, id DESC LIMIT ?7)"
            + " AND id NOT IN (SELECT id FROM calibrations WHERE " + KeyMatch + " ORDER BY id DESC LIMIT ?7)"
@@ -83,8 +86,9 @@ struct UploadLedger::Statements
           pending(db.prepare("SELECT id, county, area, start_year, calf_mortality, bull_mortality, cow_mortality, fit, "
                              "start_density, capacity, capacity_trend, density_spread FROM calibrations "
                              "WHERE id = ?1 AND status = 'pending'")),
-          pendingIds(db.prepare("SELECT id FROM calibrations WHERE status = 'pending' ORDER BY id LIMIT ?1")),
-          verify(db.prepare("UPDATE calibrations SET status = 'verified', server_fit = ?2 "
+          pendingIds(db.prepare("SELECT id FROM calibrations WHERE status = 'pending' AND received <= ?2 "
+                                "ORDER BY id LIMIT ?1")),
+          verify(db.prepare("UPDATE calibrations SET status = 'verified', server_fit = ?2, density_spread = ?3 "
                             "WHERE id = ?1 AND status = 'pending'")),
           refuse(db.prepare("DELETE FROM calibrations WHERE id = ?1 AND status = 'pending' "
                             "AND id NOT IN (SELECT calibration FROM pins) RETURNING installation")),
@@ -92,12 +96,13 @@ struct UploadLedger::Statements
                             "WHERE id = ?1 AND verdict = 'pending'")),
           best(db.prepare(bestSql())),
           banned(db.prepare("SELECT count(*) FROM bans WHERE (kind = 'address' AND value = ?1) "
-                            "OR (kind = 'installation' AND value = ?2)"))
+                            "OR (kind = 'installation' AND value = ?2)")),
+          bannedNetworks(db.prepare("SELECT value FROM bans WHERE kind = 'network'"))
     {
     }
 
     std::unique_ptr<SqlStatement> keyLock, installation, audit, upload, prune, orphan, drop, pending, pendingIds, verify,
-        refuse, settle, best, banned;
+        refuse, settle, best, banned, bannedNetworks;
 };
 
 UploadLedger::UploadLedger(SqlDatabase& db) : m_db(db), m_st(std::make_unique<Statements>(db)) {}
@@ -209,9 +214,9 @@ std::optional<PendingUpload> UploadLedger::pending(std::int64_t id)
     return p;
 }
 
-std::vector<std::int64_t> UploadLedger::pendingIds(int limit)
+std::vector<std::int64_t> UploadLedger::pendingIds(int limit, const std::string& receivedBy)
 {
-    SqlStatement& s = m_st->pendingIds->reset().bind(1, limit);
+    SqlStatement& s = m_st->pendingIds->reset().bind(1, limit).bind(2, receivedBy);
     std::vector<std::int64_t> ids;
     while (s.step())
         ids.push_back(s.integer(0));
@@ -225,8 +230,7 @@ void UploadLedger::lockKey(const CalibrationKey& key)
         m_st->keyLock->reset().bind(1, keyLock(key)).run();
 }
 
-void UploadLedger::settle(const PendingUpload& upload, bool verified, std::optional<double> serverFit,
-                          const std::string& reason)
+void UploadLedger::settle(const PendingUpload& upload, const Settlement& verdict)
 {
     // The key's lock orders a verdict with the uploads of its key on PostgreSQL; a deadlock or
     // serialisation failure is retried as for an upload.
@@ -234,7 +238,7 @@ void UploadLedger::settle(const PendingUpload& upload, bool verified, std::optio
         try {
             Transaction t(m_db);
             lockKey(upload.key);
-            writeVerdict(upload.id, verified, serverFit, reason);
+            writeVerdict(upload.id, verdict);
             t.commit();
             return;
         } catch (const DatabaseError& e) {
@@ -245,11 +249,10 @@ void UploadLedger::settle(const PendingUpload& upload, bool verified, std::optio
     }
 }
 
-void UploadLedger::writeVerdict(std::int64_t id, bool verified, std::optional<double> serverFit,
-                                const std::string& reason)
+void UploadLedger::writeVerdict(std::int64_t id, const Settlement& v)
 {
-    if (verified) {
-        m_st->verify->reset().bind(1, id).bind(2, serverFit).run();
+    if (v.verified) {
+        m_st->verify->reset().bind(1, id).bind(2, v.serverFit).bind(3, v.spread).run();
     } else {
         SqlStatement& s = m_st->refuse->reset().bind(1, id);
         std::vector<std::int64_t> installations;
@@ -259,8 +262,8 @@ void UploadLedger::writeVerdict(std::int64_t id, bool verified, std::optional<do
         for (std::int64_t installation : installations)
             dropInstallation(installation);
     }
-    const Verdict verdict = verified ? Verdict::Verified : Verdict::Refused;
-    m_st->settle->reset().bind(1, id).bind(2, serverFit).bind(3, std::string(VerdictName(verdict))).bind(4, reason).run();
+    const Verdict verdict = v.verified ? Verdict::Verified : Verdict::Refused;
+    m_st->settle->reset().bind(1, id).bind(2, v.serverFit).bind(3, std::string(VerdictName(verdict))).bind(4, v.reason).run();
 }
 
 std::optional<Calibration> UploadLedger::best(const CalibrationKey& k, const CalibrationBounds& b)
@@ -282,8 +285,18 @@ std::optional<Calibration> UploadLedger::best(const CalibrationKey& k, const Cal
 bool UploadLedger::banned(const std::string& address, const std::string& identityB)
 {
     SqlStatement& s = m_st->banned->reset().bind(1, address).bind(2, identityB);
-    const bool any = s.step() && s.integer(0) > 0;
+    bool any = s.step() && s.integer(0) > 0;
     s.reset();
+    if (any)
+        return true;
+    // Networks are few (an official bans them by hand): each is matched here.
+    const std::optional<Network> client = ParseNetwork(address);
+    SqlStatement& n = m_st->bannedNetworks->reset();
+    while (!any && n.step()) {
+        const std::optional<Network> network = ParseNetwork(n.text(0));
+        any = client && network && network->contains(*client);
+    }
+    n.reset();
     return any;
 }
 

@@ -16,6 +16,21 @@ std::shared_ptr<BaseState> BaseStates::find(const CalibrationKey& key, const std
     return it != m_states.end() && it->second->answer == answer ? it->second : nullptr;
 }
 
+std::shared_ptr<void> BaseStates::making(const CalibrationKey& key)
+{
+    const Key k = keyOf(key);
+    std::unique_lock lock(m_mutex);
+    m_made.wait(lock, [&] { return !m_beingMade.count(k); });
+    m_beingMade.insert(k);
+    return std::shared_ptr<void>(nullptr, [this, k](void*) {
+        {
+            std::lock_guard done(m_mutex);
+            m_beingMade.erase(k);
+        }
+        m_made.notify_all();
+    });
+}
+
 std::shared_ptr<BaseState> BaseStates::keep(const CalibrationKey& key, const std::string& answer,
                                             const Workspace& settled)
 {

@@ -6,11 +6,13 @@
 #include "core/Host.h"
 #include "store/Records.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -43,6 +45,11 @@ public:
     }
 
     std::shared_ptr<BaseState> find(const CalibrationKey& key, const std::string& answer) const;
+    /// Held by the verifier that makes the state of `key`: another that needs it meanwhile waits
+    /// for it and finds it made, rather than making it a second time (a base estimation costs
+    /// about a second of CPU).
+    /// The verifier holds what it gets until it has kept the state (or failed to make it).
+    std::shared_ptr<void> making(const CalibrationKey& key);
     /// Keeps a copy of `settled`; returns the kept state.
     std::shared_ptr<BaseState> keep(const CalibrationKey& key, const std::string& answer, const Workspace& settled);
     std::size_t size() const;
@@ -57,6 +64,8 @@ private:
     std::map<Key, std::shared_ptr<BaseState>> m_states;
     std::deque<Key> m_imported; // with the import's mortality settings, oldest first
     std::deque<Key> m_changed;  // with other mortality settings, oldest first
+    std::set<Key> m_beingMade;
+    std::condition_variable m_made;
 };
 
 } // namespace ravik::server

@@ -2,11 +2,20 @@
 
 #include "core/NumberFormat.h"
 
+#include <algorithm>
+
 namespace ravik::server {
 
-Judgement Judge(double claimedFit, const ReplayedFit& replayed)
+double ServerDensitySpread(const ReplayedFit& replayed)
 {
-    Judgement j;
+    if (!(replayed.fit > 0) || !(replayed.winterDensity > 0))
+        return MinDensitySpread;
+    return std::max(MinDensitySpread, MaxDensityBandShare * replayed.winterDensity / (2 * replayed.fit));
+}
+
+Settlement Judge(const Calibration& claimed, const ReplayedFit& replayed)
+{
+    Settlement j;
     if (!replayed.replayed) {
         j.reason = "Kalibreringen kunde inte återspelas: " + replayed.why;
         return j;
@@ -16,12 +25,20 @@ Judgement Judge(double claimedFit, const ReplayedFit& replayed)
         j.reason = "Återspelningen ger ingen anpassning (" + ServerReal(replayed.fit) + ").";
         return j;
     }
-    if (claimedFit > replayed.fit + MaxClaimAboveServerFit) {
-        j.reason = "Den uppgivna anpassningen " + ServerReal(claimedFit) + " ligger mer än "
+    if (claimed.fit > replayed.fit + MaxClaimAboveServerFit) {
+        j.reason = "Den uppgivna anpassningen " + ServerReal(claimed.fit) + " ligger mer än "
                    + ServerReal(MaxClaimAboveServerFit) + " över dataserverns egen " + ServerReal(replayed.fit) + ".";
         return j;
     }
     j.verified = true;
+    const double own = ServerDensitySpread(replayed);
+    if (claimed.densitySpread >= MinDensitySpread && claimed.densitySpread <= own) {
+        j.spread = claimed.densitySpread;
+    } else {
+        j.spread = own;
+        j.reason = "Den uppgivna spridningen " + ServerReal(claimed.densitySpread)
+                   + " stämmer inte med återspelningen; dataserverns " + ServerReal(own) + " lämnas ut.";
+    }
     return j;
 }
 

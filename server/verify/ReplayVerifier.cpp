@@ -147,6 +147,10 @@ std::shared_ptr<BaseState> ReplayVerifier::Impl::base(const CalibrationKey& key,
     }
     if (std::shared_ptr<BaseState> known = bases.find(key, answer))
         return known;
+    // Another verifier may be making the same state: it is waited for and then found.
+    const std::shared_ptr<void> making = bases.making(key);
+    if (std::shared_ptr<BaseState> made = bases.find(key, answer))
+        return made;
     return makeBase(key, position, answer, why);
 }
 
@@ -246,6 +250,7 @@ ReplayedFit ReplayVerifier::fit(const CalibrationKey& key, int position, const C
     ComputeFit(m->work);
     result.replayed = true;
     result.fit = m->work.calibration.Modelfit;
+    result.winterDensity = m->work.model.WinterDensity;
     return result;
 }
 

@@ -19,7 +19,8 @@ struct ReplayedFit
 {
     bool replayed = false;
     double fit = 0;
-    std::string why; ///< Swedish, when not replayed
+    double winterDensity = 0; ///< the replay's winter density of its last year
+    std::string why;          ///< Swedish, when not replayed
 };
 
 class BaseStates;

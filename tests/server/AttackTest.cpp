@@ -250,7 +250,7 @@ TEST(Attacks, TheProtocolIsKeptStrictly)
     const std::string head = exchange("HEAD", AreaList);
     EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u);
     EXPECT_EQ(head.substr(head.size() - 4), "\r\n\r\n");
-    const std::string upload = "/produktion/hr2sql.php?a=x&b=y&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2"
+    const std::string upload = "/produktion/hr2sql.php?a=x&b=0123456789abcdef&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2"
                                "&k=2&l=0,2&m=9";
     EXPECT_EQ(exchange("HEAD", upload).rfind("HTTP/1.1 405", 0), 0u);
 

@@ -57,7 +57,7 @@ ImportData seedData()
 std::string uploadQuery(const std::string& identity, int n, int calfMortality = 8, int bullMortality = 2)
 {
     const int fit = 100 + n % 800;
-    return "a=last&b=" + identity + "&c=0," + std::to_string(fit) + "&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500"
+    return "a=last&b=" + test::InstallationOf(identity) + "&c=0," + std::to_string(fit) + "&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500"
            + "&i=" + std::to_string(calfMortality) + "&j=" + std::to_string(bullMortality) + "&k=2&l=0,400&m=9";
 }
 
@@ -133,7 +133,7 @@ TEST(DataServer, RefusalsReachTheClientAsStatusLinesAndTheServerGoesOn)
     EXPECT_EQ(client.ServerGet("raviksql.php", "a=14&b=99&c=1&d=tkwjooqio&e=8&f=2&g=2"), "HTTP/1.1 404 Not Found");
     EXPECT_EQ(client.ServerGet("raviksql.php", "a=14&b=1&c=1&d=nyckel&e=8&f=2&g=2"), "HTTP/1.1 403 Forbidden");
     EXPECT_EQ(client.ServerGet("raviksql.php", "a=14&b=x&c=1&d=tkwjooqio&e=8&f=2&g=2"), "HTTP/1.1 400 Bad Request");
-    EXPECT_EQ(client.ServerGet("hr2sql.php", "a=\xFF\xFE&b=x&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2"
+    EXPECT_EQ(client.ServerGet("hr2sql.php", "a=\xFF\xFE&b=0123456789abcdef&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2"
                                              "&l=0,2&m=9"),
               "HTTP/1.1 400 Bad Request");
     EXPECT_EQ(client.ServerGet("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2&x=" + std::string(17000, 'x')),
@@ -214,16 +214,21 @@ TEST(DataServer, ParallelReadersAllGetTheSameAnswers)
     EXPECT_EQ(wrong.load(), 0);
 }
 
-TEST(DataServer, UploadsBeyondTheLimitOfAnAddressAreAnswered429)
+TEST(DataServer, UploadsBeyondTheLimitOfAnInstallationOrAnAddressAreAnswered429)
 {
+    // Three a minute per installation, four times as many per address.
     test::RunningServer server(test::SeedDataDir(), 2026, {}, 3);
     const ServerClient client(server.base());
     for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("inst", n)), "Registrerat");
+    EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("inst", 3)), "HTTP/1.1 429 Too Many Requests");
+    // The refused one counted for the address: eight more fill its twelve.
+    for (int n = 0; n < 8; ++n)
         EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("inst" + std::to_string(n), n)), "Registrerat");
     EXPECT_EQ(client.ServerGet("hr2sql.php", uploadQuery("inst9", 9)), "HTTP/1.1 429 Too Many Requests");
     // Reading is never limited.
     EXPECT_EQ(client.ServerGet("ravikAFOsql.php", "a=26&b=dummy&c=dummy&d=tkwjooqio"), "26|Hela landet");
-    EXPECT_EQ(AreaStore(server.databasePath(), false).uploadCount(), 3);
+    EXPECT_EQ(AreaStore(server.databasePath(), false).uploadCount(), 11);
 }
 
 TEST(DataServer, CopyMovesEveryTableBetweenSqliteAndPostgresAndRefusesAFullTarget)

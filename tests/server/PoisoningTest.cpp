@@ -53,15 +53,14 @@ TEST(Attacks, PoisonedUploadsNeverChangeWhatIsHandedOutForAnAreaWithALegitimateC
         EXPECT_EQ(client.ServerGet("raviksql_R2.php", r2), legitimate);
         EXPECT_EQ(client.ServerGet("raviksql.php", stats), statsBefore);
 
-        // Every poisoned upload is on record as refused, or as dropped from the bounded store
-        // before its replay (the flood outran the verifiers), with the reason.
+        // Every poisoned upload is on record as refused with the reason: none is pushed out of
+        // the bounded store before its replay.
         AreaStore store(db, false);
         const std::vector<AuditRow> refused = store.uploads().auditWithVerdict(Verdict::Refused, 100);
-        const std::vector<AuditRow> dropped = store.uploads().auditWithVerdict(Verdict::Dropped, 100);
-        EXPECT_EQ(refused.size() + dropped.size(), 18u);
-        for (const std::vector<AuditRow>* rows : {&refused, &dropped})
-            for (const AuditRow& r : *rows)
-                EXPECT_FALSE(r.reason.empty());
+        EXPECT_EQ(refused.size(), 18u);
+        EXPECT_TRUE(store.uploads().auditWithVerdict(Verdict::Dropped, 100).empty());
+        for (const AuditRow& r : refused)
+            EXPECT_FALSE(r.reason.empty());
         // The legitimate one is served again after it is uploaded anew.
         ASSERT_EQ(client.ServerGet("hr2sql.php", uploadQuery("program", "0,606", "254", "17,500", "-3,200")),
                   "Registrerat");
@@ -107,9 +106,7 @@ TEST(Attacks, PoisonFromManyForwardedAddressesOnTwoServersOfOneDatabaseChangesNo
     EXPECT_EQ(ServerClient(first.base()).ServerGet("raviksql_R2.php", r2), legitimate);
     EXPECT_EQ(ServerClient(second.base()).ServerGet("raviksql_R2.php", r2), legitimate);
     AreaStore store(db, false);
-    EXPECT_EQ(store.uploads().auditWithVerdict(Verdict::Refused, 100).size()
-                  + store.uploads().auditWithVerdict(Verdict::Dropped, 100).size(),
-              60u);
+    EXPECT_EQ(store.uploads().auditWithVerdict(Verdict::Refused, 100).size(), 60u);
 }
 
 } // namespace ravik::server::test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstdio>
 
 namespace ravik::server::test {
@@ -31,7 +33,18 @@ TEST(ReplayVerifier, AgreesWithTheProgramsOwnFitAndFindsNoFitInAbsurdNumbers)
     const ReplayedFit first = verifier.fit(EstimatedKey, 1, Estimated);
     ASSERT_TRUE(first.replayed) << first.why;
     EXPECT_NEAR(first.fit, ProgramsFit, 0.05);
-    EXPECT_TRUE(Judge(Estimated.fit, first).verified);
+    const Settlement honest = Judge(Estimated, first);
+    EXPECT_TRUE(honest.verified);
+    // The estimate's own spread lies within what the replay allows and is served as sent; a copy
+    // with an absurd spread is served with the server's.
+    EXPECT_EQ(honest.spread, Estimated.densitySpread);
+    std::printf("Server's spread of the estimate: %.3f (sent %.3f)\n", ServerDensitySpread(first), Estimated.densitySpread);
+    Calibration wideCopy = Estimated;
+    wideCopy.densitySpread = 999999;
+    const Settlement copy = Judge(wideCopy, first);
+    EXPECT_TRUE(copy.verified);
+    EXPECT_EQ(copy.spread, ServerDensitySpread(first));
+    EXPECT_LT(copy.spread, 30);
     EXPECT_EQ(bases.size(), 1u);
 
     // The same area again starts from the kept base state: a replay alone (measured, not timed).
@@ -62,14 +75,17 @@ TEST(ReplayVerifier, AgreesWithTheProgramsOwnFitAndFindsNoFitInAbsurdNumbers)
     for (const Calibration& absurd : {Calibration{1.0, 0.1, 1, -15, 0}, Calibration{1.0, 30, 1000, 15, 0},
                                       Calibration{1.0, 5, 254, -3.2, 0}}) {
         const ReplayedFit f = verifier.fit(EstimatedKey, 1, absurd);
-        const Judgement j = Judge(absurd.fit, f);
+        const Settlement j = Judge(absurd, f);
         EXPECT_FALSE(j.verified) << absurd.startDensity << " " << f.fit;
         EXPECT_FALSE(j.reason.empty());
         EXPECT_LT(f.fit, 0.9);
     }
     // A fit claimed a little above the server's stands; more than 0.1 above does not.
-    EXPECT_TRUE(Judge(first.fit + 0.09, first).verified);
-    EXPECT_FALSE(Judge(first.fit + 0.11, first).verified);
+    for (const auto& [above, verified] : {std::pair{0.09, true}, std::pair{0.11, false}}) {
+        Calibration claimed = Estimated;
+        claimed.fit = first.fit + above;
+        EXPECT_EQ(Judge(claimed, first).verified, verified) << above;
+    }
 }
 
 } // namespace ravik::server::test

@@ -73,11 +73,11 @@ protected:
     {
         for (std::int64_t id : store->uploads().pendingIds(1000))
             if (const std::optional<PendingUpload> p = store->uploads().pending(id))
-                store->uploads().settle(*p, true, p->values.fit, "");
+                store->uploads().settle(*p, Settlement{true, p->values.fit, p->values.densitySpread, ""});
     }
 
     static std::string upload(const std::string& fit, const std::string& density, const std::string& f = "14052013",
-                              const std::string& mortality = "i=8&j=2&k=2", const std::string& ident = "a=inst1&b=dator")
+                              const std::string& mortality = "i=8&j=2&k=2", const std::string& ident = "a=inst1&b=0123456789abcdef")
     {
         return ident + "&c=" + fit + "&d=230&e=" + density + "&f=" + f + "&g=tkwjooqio&h=1,500&" + mortality
                + "&l=0,400&m=9";
@@ -133,7 +133,7 @@ TEST_P(Scripts, TheBestUploadIsHandedOutForItsAreaStartYearAndMortalitySettings)
 
     EXPECT_EQ(ok("hr2sql.php", upload("0,500", "6,000")), "Registrerat");
     EXPECT_EQ(ok("hr2sql.php", upload("0,812", "7,200")), "Registrerat");
-    EXPECT_EQ(ok("hr2sql.php", upload("0,700", "8,000", "14052013", "i=8&j=2&k=2", "a=inst2&b=annan")), "Registrerat");
+    EXPECT_EQ(ok("hr2sql.php", upload("0,700", "8,000", "14052013", "i=8&j=2&k=2", "a=inst2&b=fedcba9876543210")), "Registrerat");
     // A fit of 0 (the manual upload) is kept but never handed out.
     EXPECT_EQ(ok("hr2sql.php", upload("0,000", "0")), "Registrerat");
     // Other mortality settings, another start year: stored apart.
@@ -198,14 +198,21 @@ TEST_P(Scripts, BadRequestsAreRefusedWithAOneLineReason)
         {"hr2sql.php", upload("0,812", "7,200", "14052011"), 400},         // start year
         {"hr2sql.php", upload("0,812", "7,200", "14992013"), 404},         // area
         {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=9"), 400},
-        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=tiotecken!&b=dator"), 400},
+        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=tiotecken!&b=0123456789abcdef"), 400},
         {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=x&b=arton-tecken-långa"), 400},
+        // The installation's identity: exactly 16 lower-case hex digits, so a ban cannot be
+        // passed by case or length.
+        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=x&b=0123456789ABCDEF"), 400},
+        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=x&b=0123456789abcdef0"), 400},
+        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=x&b=0123456789abcde"), 400},
+        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=x&b=0123456789abcdeg"), 400},
+        {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=x&b=%200123456789abcde"), 400},
         {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "a=x\ny&b=z"), 400},
         {"hr2sql.php", upload("0,812", "7,200", "14052013", "i=8&j=2&k=2", "b=z"), 400},
-        {"hr2sql.php", "a=x&b=y&c=0,5&d=1001&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2&l=0,2&m=9", 400},
-        {"hr2sql.php", "a=x&b=y&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=100,5&i=8&j=2&k=2&l=0,2&m=9", 400},
-        {"hr2sql.php", "a=x&b=y&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2&l=0,2&m=201", 400},
-        {"hr2sql.php", "a=x&b=y&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqiox&h=0&i=8&j=2&k=2&l=0,2&m=9", 403},
+        {"hr2sql.php", "a=x&b=0123456789abcdef&c=0,5&d=1001&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2&l=0,2&m=9", 400},
+        {"hr2sql.php", "a=x&b=0123456789abcdef&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=100,5&i=8&j=2&k=2&l=0,2&m=9", 400},
+        {"hr2sql.php", "a=x&b=0123456789abcdef&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2&l=0,2&m=201", 400},
+        {"hr2sql.php", "a=x&b=0123456789abcdef&c=0,5&d=230&e=7,000&f=14052013&g=tkwjooqiox&h=0&i=8&j=2&k=2&l=0,2&m=9", 403},
         {"nosuch.php", key, 404},
         {"", key, 404},
     };
@@ -268,7 +275,7 @@ TEST_P(Scripts, RandomInputNeverCrashesNeverChangesTheDataAndIsAnsweredCleanly)
             }
         }
     }
-    EXPECT_GT(accepted, 0u); // the identity texts take any short text
+    EXPECT_GT(accepted, 0u); // the identity text a takes any short text
     verifyAsClaimed();
     EXPECT_EQ(ok("ravikAFOsql.php", "a=14&b=dummy&c=dummy&d=tkwjooqio"), "14|Län|Kullingsberg|Tiveden väst");
     EXPECT_EQ(split(ok("raviksql.php", "a=14&b=1&c=1&d=tkwjooqio&e=8&f=2&g=2"), ';').size(), 6u);
@@ -279,8 +286,8 @@ TEST_P(Scripts, APoisonedCalibrationIsRefusedAndNeverHandedOut)
     const std::string r2 = "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2";
     // What anyone could send with the public key: a perfect fit with values no model control
     // can take. Each value on its own outside its control's range is refused too.
-    const std::string poison = "a=x&b=y&c=1,000&d=1000&e=50,000&f=14052013&g=tkwjooqio&h=100,000&i=8&j=2&k=2&l=0,4&m=9";
-    const std::string honest = "a=x&b=y&c=0,900&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500&i=8&j=2&k=2&l=0,4&m=9";
+    const std::string poison = "a=x&b=0123456789abcdef&c=1,000&d=1000&e=50,000&f=14052013&g=tkwjooqio&h=100,000&i=8&j=2&k=2&l=0,4&m=9";
+    const std::string honest = "a=x&b=0123456789abcdef&c=0,900&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500&i=8&j=2&k=2&l=0,4&m=9";
     auto with = [&](const std::string& name, const std::string& value) {
         QueryParams q = parse(honest);
         for (auto& [n, v] : q)
@@ -309,6 +316,7 @@ TEST_P(Scripts, APoisonedCalibrationIsRefusedAndNeverHandedOut)
 
     // A poisoned row already stored (by an older server, or by hand) is passed over for the best
     // honest one, in both answers that carry a calibration.
+    store->database().exec("DELETE FROM calibrations");
     EXPECT_EQ(ok("hr2sql.php", honest), "Registrerat");
     verifyAsClaimed();
     store->database().exec(
@@ -338,15 +346,16 @@ TEST_P(Scripts, UploadsAreLimitedPerAddressAndInstallationAndKeptWithinBounds)
     };
     // An early poor upload, crowded out later with its installation; then 15 rising fits and 15
     // low ones: the best and the latest differ.
-    EXPECT_EQ(send("203.0.113.5", "a=gammal&b=x", 1).body, "Registrerat");
+    EXPECT_EQ(send("203.0.113.5", "a=gammal&b=00000000000000aa", 1).body, "Registrerat");
     int accepted = 0;
     for (int n = 1; n <= 30; ++n)
-        accepted += send("192.0.2.1", "a=inst1&b=dator", n <= 15 ? 150 + 10 * n : 10 * (n - 15)).body == "Registrerat";
+        accepted += send("192.0.2.1", "a=inst1&b=0123456789abcdef", n <= 15 ? 150 + 10 * n : 10 * (n - 15)).body == "Registrerat";
     EXPECT_EQ(accepted, 30);
-    EXPECT_EQ(send("192.0.2.1", "a=inst1&b=dator", 5).status, 429);
-    EXPECT_EQ(send("192.0.2.1", "a=inst2&b=annan", 5).status, 429);   // the same address
-    EXPECT_EQ(send("198.51.100.7", "a=inst1&b=dator", 5).status, 429); // the same installation
-    EXPECT_EQ(send("198.51.100.7", "a=inst2&b=annan", 5).body, "Registrerat");
+    EXPECT_EQ(send("192.0.2.1", "a=inst1&b=0123456789abcdef", 5).status, 429);
+    EXPECT_EQ(send("198.51.100.7", "a=inst1&b=0123456789abcdef", 5).status, 429); // the same installation
+    // An address, and its network, may send four times what one installation sends (an office
+    // of many users behind one address).
+    EXPECT_EQ(send("192.0.2.1", "a=inst2&b=fedcba9876543210", 5).body, "Registrerat");
 
     // Of 31 uploads with one key, the five best and the five latest are kept.
     EXPECT_EQ(ok("raviksql_R2.php", "a=14&b=5&c=2013&d=tkwjooqio&e=8&f=2&g=2"), "R2;0,300;7,200;230;1,500;0,400");
@@ -361,6 +370,27 @@ TEST_P(Scripts, UploadsAreLimitedPerAddressAndInstallationAndKeptWithinBounds)
     while (installations->step())
         names.push_back(installations->text(0));
     EXPECT_EQ(names, (std::vector<std::string>{"inst1", "inst2"}));
+}
+
+TEST_P(Scripts, AnAddressAndItsNetworkMaySendFourTimesTheUploadsOfAnInstallation)
+{
+    // Counted in the process (one SQLite server) and in the database (servers of one database).
+    for (const bool inDatabase : {false, true}) {
+        UploadGate limit(2, inDatabase);
+        const std::string net = inDatabase ? "10.1." : "10.0.";
+        const auto allow = [&](const std::string& address, int installation) {
+            return limit.allow(address, "x", net + std::to_string(installation), store->uploadCounts());
+        };
+        // An attempt counts for the network and the address before the installation is asked.
+        EXPECT_TRUE(allow(net + "0.1", 1));
+        EXPECT_TRUE(allow(net + "0.1", 1));
+        EXPECT_FALSE(allow(net + "0.1", 1)); // the installation's two (the third of the address)
+        for (const int installation : {2, 2, 3, 3, 4})
+            EXPECT_TRUE(allow(net + "0.1", installation)) << installation;
+        EXPECT_FALSE(allow(net + "0.1", 5)) << inDatabase;   // the address's (and network's) eight
+        EXPECT_FALSE(allow(net + "0.200", 6)) << inDatabase; // its /24's eight
+        EXPECT_TRUE(allow(net + "1.1", 7)) << inDatabase;    // another /24
+    }
 }
 
 TEST(RateLimiter, RefillsEvenlyAndForgetsIdleKeysWithinItsBound)

@@ -81,7 +81,7 @@ std::set<std::string> uploadUntilStopped(const std::string& db, int sig, int& ex
                                               + "&k=" + std::to_string(n / 201 % 7);
                 try {
                     const std::string answer =
-                        client.ServerGet("hr2sql.php", "a=krasch&b=" + identity
+                        client.ServerGet("hr2sql.php", "a=krasch&b=" + test::InstallationOf(identity)
                                                            + "&c=0,500&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500"
                                                            + mortality + "&l=0,400&m=9");
                     if (answer == "Registrerat") {
@@ -133,7 +133,7 @@ TEST_P(ServerProcessBackends, KillingTheServerDuringUploadsLosesNoAcknowledgedUp
     ASSERT_GE(acknowledged.size(), 100u);
     const std::set<std::string> stored = storedUploads(db);
     for (const std::string& identity : acknowledged)
-        EXPECT_TRUE(stored.count(identity)) << identity << " was acknowledged but is lost";
+        EXPECT_TRUE(stored.count(test::InstallationOf(identity))) << identity << " was acknowledged but is lost";
 
     // The database opens again and the server serves from it.
     test::ServerProcess again(serverArgs(db));
@@ -159,7 +159,7 @@ TEST_P(ServerProcessBackends, SigtermDuringUploadsStopsWithinTwoSecondsKeepingEv
     ASSERT_GE(acknowledged.size(), 100u);
     const std::set<std::string> stored = storedUploads(db);
     for (const std::string& identity : acknowledged)
-        EXPECT_TRUE(stored.count(identity)) << identity << " was acknowledged but is lost";
+        EXPECT_TRUE(stored.count(test::InstallationOf(identity))) << identity << " was acknowledged but is lost";
 }
 
 TEST(ServerProcess, ImportLoadsAWholeFileOrNothing)
@@ -251,7 +251,7 @@ TEST(ServerProcess, TwoServersOnOnePostgresDatabaseShareUploadsAndKeepTheBoundsO
             for (int n = 0; n < 25; ++n) {
                 const int fit = 100 + (c * 25 + n) * 3; // 100..697, all different
                 const std::string answer = client.ServerGet(
-                    "hr2sql.php", "a=tva&b=k" + std::to_string(c) + "&c=0," + std::to_string(fit)
+                    "hr2sql.php", "a=tva&b=" + test::InstallationOf("k" + std::to_string(c)) + "&c=0," + std::to_string(fit)
                                       + "&d=230&e=7,200&f=14052013&g=tkwjooqio&h=1,500&i=8&j=2&k=2&l=0,400&m=9");
                 if (answer == "Registrerat")
                     ++acknowledged;
@@ -297,16 +297,17 @@ TEST(ServerProcess, TwoServersOnOnePostgresDatabaseHoldAClientToOneUploadLimit)
     ASSERT_TRUE(first.waitUntilListening());
     test::ServerProcess second(args);
     ASSERT_TRUE(second.waitUntilListening());
-    // Manual uploads (fit 0, answered at once) from one address, each to the other server. The
-    // limit counts calendar minutes: a run that crosses into a new one is made again.
+    // Manual uploads (fit 0, answered at once) from one address and many installations, each to
+    // the other server: the address may send four times an installation's 5. The limit counts
+    // calendar minutes: a run that crosses into a new one is made again.
     const auto minute = [] { return std::time(nullptr) / 60; };
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::time_t start = minute();
         int accepted = 0, refused = 0;
-        for (int n = 0; n < 12; ++n) {
+        for (int n = 0; n < 24; ++n) {
             const ServerClient client((n % 2 ? second : first).base());
             const std::string answer = client.ServerGet(
-                "hr2sql.php", "a=grans&b=k" + std::to_string(attempt * 100 + n)
+                "hr2sql.php", "a=grans&b=" + test::InstallationOf("k" + std::to_string(attempt * 100 + n))
                                   + "&c=0,000&d=230&e=0&f=14052013&g=tkwjooqio&h=0&i=8&j=2&k=2&l=0,400&m=9");
             (answer == "Registrerat" ? accepted : refused) += 1;
             if (answer != "Registrerat") {
@@ -315,8 +316,8 @@ TEST(ServerProcess, TwoServersOnOnePostgresDatabaseHoldAClientToOneUploadLimit)
         }
         if (minute() != start)
             continue;
-        EXPECT_EQ(accepted, 5);
-        EXPECT_EQ(refused, 7);
+        EXPECT_EQ(accepted, 20);
+        EXPECT_EQ(refused, 4);
         return;
     }
     FAIL() << "every run crossed a minute";

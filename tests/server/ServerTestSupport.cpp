@@ -69,7 +69,9 @@ RunningServer::RunningServer(const std::string& seedDir, int currentYear, const 
     options.seedDirectory = seedDir;
     options.threads = 4;
     options.currentYear = [currentYear] { return currentYear; };
-    options.log = [](const std::string& text) { fprintf(stderr, "%s\n", text.c_str()); };
+    options.log = [](LogLevel level, const std::string& text) {
+        fprintf(stderr, "%s %s\n", std::string(LogLevelName(level)).c_str(), text.c_str());
+    };
     m_server = std::make_unique<DataServer>(options);
     std::string error;
     if (!m_server->open(error))
@@ -387,6 +389,16 @@ int RunServerCommand(const std::vector<std::string>& args)
 {
     ServerProcess p(args);
     return p.wait(std::chrono::seconds(60));
+}
+
+std::string InstallationOf(const std::string& name)
+{
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 } // namespace ravik::server::test

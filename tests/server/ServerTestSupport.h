@@ -137,6 +137,9 @@ double Quantile(std::vector<double> values, double fraction);
 /// Waits until no upload in database `db` is pending any more; false when `limit` passed first.
 bool WaitUntilVerified(const std::string& db, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
+/// An installation's identity (16 lower-case hex digits) made from `name`: one per name.
+std::string InstallationOf(const std::string& name);
+
 /// Runs ravik-dataserver with `args` to completion and returns its exit status.
 int RunServerCommand(const std::vector<std::string>& args);
 

@@ -31,6 +31,15 @@ void takeFit(Workspace& ws, double fit, bool accepted)
 
 } // namespace
 
+std::string UploadRefusedText(const std::string& answer)
+{
+    // The answer is one line: the server's status line, or a text it should not have sent.
+    std::string line = answer.substr(0, answer.find_first_of("\r\n"));
+    if (line.size() > 120)
+        line.resize(120);
+    return std::string(UploadRefusedMessage) + " (" + (line.empty() ? "tomt svar" : line) + ").";
+}
+
 ReplaySettings CurrentReplaySettings(const Workspace& ws)
 {
     return {ws.hunt.HuntStartCapacity, ws.hunt.HuntStartTargetDensity, ws.calibration.CapacityTrend};
@@ -67,6 +76,8 @@ bool UploadCalibration(Workspace& ws, double fit, const std::optional<ReplaySett
                       [&host = ws.host](const std::optional<std::string>& answer) {
                           if (!answer)
                               host.showMessage(UploadFailureMessage, "Ravik");
+                          else if (*answer != CalibrationUploadAccepted)
+                              host.showMessage(UploadRefusedText(*answer), "Ravik");
                       });
         return true;
     }
@@ -82,6 +93,8 @@ bool UploadCalibration(Workspace& ws, double fit, const std::optional<ReplaySett
     }
     const bool accepted = answer == CalibrationUploadAccepted;
     takeFit(ws, fit, accepted);
+    if (!accepted)
+        ws.host.showMessage(UploadRefusedText(answer), "Ravik");
     return accepted;
 }
 

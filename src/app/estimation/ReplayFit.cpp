@@ -1,6 +1,5 @@
 #include "app/estimation/ReplayFit.h"
 
-#include "app/estimation/CalibrationUploadHandler.h"
 #include "app/model/SoundPopulation.h"
 #include "app/state/Workspace.h"
 #include "hunt/HuntRules.h"
@@ -70,11 +69,8 @@ void ComputeFit(Workspace& ws)
     ++ws.view.chart(ChartId::Chart5).revision;
     c.Modelfit = c.fit.Modelfit;
     c.LSqrrootVisible = false;
-
-    // A better fit is shared with the server; fits no better than one stored or already sent
-    // during this estimation are not, so that the server's upload limit is kept for the best.
-    if (ws.calibrationRunning() && first && std::max(first->R2, c.BestUploadedFit) < c.Modelfit)
-        UploadCalibration(ws, c.Modelfit);
+    // The estimation shares only the calibration it ends with (finishEstimation), not each
+    // better step: one estimate is one upload, well within the server's limit.
 }
 
 void ComputeDensitySpread(Workspace& ws)

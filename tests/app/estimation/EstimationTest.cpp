@@ -69,9 +69,8 @@ TEST(Estimation, ChoosingAnAreaRunsTheWholeChain)
     EXPECT_EQ(parameter(last, 'f'), "1072013") << "county 1, area 7, start year 2013";
     EXPECT_EQ(parameter(last, 'g'), "tkwjooqio");
     EXPECT_EQ(parameter(last, 'm'), "12");
-    // During the estimation only fits better than every one sent before are sent (three decimals).
-    for (std::size_t i = 1; i + 1 < s.server.uploads.size(); ++i)
-        EXPECT_LE(parameter(s.server.uploads[i - 1], 'c'), parameter(s.server.uploads[i], 'c'));
+    // One estimate, one upload: the calibration it ends with, not each better step.
+    EXPECT_EQ(s.server.uploads.size(), 1u);
 
     const std::string report = s.report();
     ASSERT_FALSE(report.empty());
@@ -205,8 +204,20 @@ TEST(Estimation, UploadQueryAndAnswers)
     TStatistics& y = ws.area.AreaYears[static_cast<std::size_t>(ws.area.StartYearIndex)];
     ws.calibration.Modelfit = 0.61;
     s.server.uploadAnswer = "Registrerat\n";
+    s.t.host.clear();
     EXPECT_FALSE(UploadCalibration(ws, 0)) << "only the exact answer counts";
     EXPECT_DOUBLE_EQ(y.R2, 0.61) << "the record takes the latest fit all the same";
+    // An answer the server gives to an upload it did not keep (a limit, a ban) is told.
+    for (const auto& [answer, told] :
+         {std::pair<std::string, std::string>{"Registrerat\n", "Dataservern tog inte emot kalibreringen (Registrerat)."},
+          {"HTTP/1.1 429 Too Many Requests", "Dataservern tog inte emot kalibreringen (HTTP/1.1 429 Too Many Requests)."},
+          {"", "Dataservern tog inte emot kalibreringen (tomt svar)."}}) {
+        s.server.uploadAnswer = answer;
+        s.t.host.clear();
+        EXPECT_FALSE(UploadCalibration(ws, 0));
+        ASSERT_EQ(s.t.host.messages().size(), 1u) << answer;
+        EXPECT_EQ(s.t.host.messages()[0].text, told);
+    }
     EXPECT_EQ(parameter(s.server.uploads.back(), 'l'), "0,200") << "no best fit: the smallest spread";
     s.server.uploadAnswer = "Registrerat";
     EXPECT_TRUE(UploadCalibration(ws, 0));
@@ -250,6 +261,9 @@ TEST(Estimation, AnUploadSentWithoutWaitingTellsOfAFailureWhenItComes)
     sent[0].second(std::nullopt);
     ASSERT_EQ(s.t.host.messages().size(), 1u);
     EXPECT_EQ(s.t.host.messages()[0].text, "Något gick fel R2 värde skulle uppdateras.");
+    sent[0].second(std::string("HTTP/1.1 429 Too Many Requests"));
+    ASSERT_EQ(s.t.host.messages().size(), 2u);
+    EXPECT_EQ(s.t.host.messages()[1].text, "Dataservern tog inte emot kalibreringen (HTTP/1.1 429 Too Many Requests).");
 }
 
 } // namespace
