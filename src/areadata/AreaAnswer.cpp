@@ -77,7 +77,7 @@ std::optional<std::int32_t> fitting(std::int64_t v)
 
 // One data line, its fields already cleared of "NULL" and empty values. `following` is the
 // record of the next year (for a young forest of "-1"), or null.
-std::optional<TStatistics> dataRecord(const std::vector<std::string>& f, const TStatistics* following)
+std::optional<TStatistics> dataRecord(const std::vector<std::string>& f, bool readReprod, const TStatistics* following)
 {
     TStatistics y;
     auto integer = [&](std::size_t i, std::int32_t& out) {
@@ -114,9 +114,7 @@ std::optional<TStatistics> dataRecord(const std::vector<std::string>& f, const T
     if (!real(6, y.tjurobs))
         return std::nullopt;
     y.sexratio = y.kalv > 0 ? static_cast<double>(y.kvigkalv) / y.kalv : 0;
-    // The last data year's calves per cow are read too, with or without a calibration line (a
-    // year without the value reads 0, which the charts leave out).
-    if (!real(7, y.reprod))
+    if (readReprod && !real(7, y.reprod))
         return std::nullopt;
     if (!real(8, y.obs))
         return std::nullopt;
@@ -321,7 +319,7 @@ std::optional<AreaAnswer> ParseAreaStatistics(std::string_view answer)
             if (field.empty() || field == "NULL")
                 field.assign(1, '0');
         const TStatistics* following = i + 1 < n ? &a.AreaYears[i + 1] : nullptr;
-        const std::optional<TStatistics> y = dataRecord(f, following);
+        const std::optional<TStatistics> y = dataRecord(f, i < n - 1, following);
         if (!y)
             return std::nullopt;
         a.AreaYears[i] = *y;

@@ -30,7 +30,7 @@ TEST(AreaAnswer, TwelveYearsWithoutCalibration)
     EXPECT_EQ(a.AreaYears[0], TStatistics{}) << "the header's place stays zero";
     EXPECT_EQ(a.AreaYears[1].year, 2012);
     EXPECT_EQ(a.AreaYears[12].year, 2023);
-    EXPECT_DOUBLE_EQ(a.AreaYears[12].reprod, 0.7) << "the last line's calves per cow are read without calibration too";
+    EXPECT_EQ(a.AreaYears[12].reprod, 0) << "the last line of an answer without calibration keeps 0";
     EXPECT_DOUBLE_EQ(a.AreaYears[11].reprod, 0.7);
 
     const std::vector<std::int32_t> starts = StartYearsOf(a.AreaYears, a.AreaHeader.YearsWithHarvest);

@@ -101,19 +101,18 @@ TEST(CliFiles, AnEstimatedAreaReopensWithItsReplay)
 
 // An estimate of Ydre from the bundled server with --seed 3, saved by the version whose files
 // carried neither the estimate's trend nor the area's land area as the model uses it, opens and
-// replays as that estimate did (its trend was 0): the winter densities below, which were within
-// half a per cent of that estimate's own replay. (Today's estimate of Ydre differs by about 2 %:
-// the import now reads the last year's calves per cow, which that version left at 0.)
+// replays as the estimate did (its trend was 0).
 TEST(CliFiles, AnAreaFileOfTheEarlierVersionOpens)
 {
     const std::string fixture =
         (std::filesystem::path(RAVIK_SERVER_DATA_DIR).parent_path().parent_path() / "tests/cli/data/ydre-skattad.omr")
             .string();
     ASSERT_TRUE(std::filesystem::exists(fixture)) << fixture;
-    const std::map<int, double> estimated = {{2013, 14.995}, {2014, 14.751}, {2015, 14.631}, {2016, 14.198},
-                                             {2017, 14.267}, {2018, 14.338}, {2019, 13.503}, {2020, 13.497},
-                                             {2021, 13.583}, {2022, 13.644}, {2023, 13.815}, {2024, 13.956},
-                                             {2025, 14.675}};
+    BundledServer s;
+    ASSERT_EQ(s.server.startIfNeeded(s.url, {RAVIK_DATASERVER_EXE}, s.data.path().string()),
+              ravik::LocalDataServer::Outcome::Started);
+    const CliResult estimate = cli({"estimate", "--area", "5/7", "--server", s.url, "--seed", "3", "--json"});
+    ASSERT_EQ(estimate.status, ExitOk) << estimate.err;
 
     const CliResult reopened = cli({"open-area", fixture, "--seed", "3", "--json"});
     ASSERT_EQ(reopened.status, ExitOk) << reopened.err;
@@ -121,10 +120,5 @@ TEST(CliFiles, AnAreaFileOfTheEarlierVersionOpens)
     EXPECT_EQ(jsonValue(reopened.out, "StartYearIndex"), 2);
     EXPECT_EQ(jsonValue(reopened.out.substr(reopened.out.find("\"settings\"")), "LandAreaHa"), 66444)
         << "the model's land area is the area's";
-    const std::map<int, double> replayed = winterDensities(reopened.out, "replay");
-    ASSERT_EQ(replayed.size(), estimated.size());
-    for (const auto& [year, density] : estimated) {
-        ASSERT_TRUE(replayed.count(year)) << year;
-        EXPECT_NEAR(replayed.at(year), density, 0.005 * density) << year;
-    }
+    expectSameReplay(estimate.out, reopened.out, "5/7");
 }
