@@ -73,8 +73,9 @@ int runOpenArea(const std::vector<std::string>& args, std::ostream& out, std::os
     std::vector<ReplayedSeason> replay;
     recordReplay(ws, replay);
     if (!OpenAreaFile(ws, file)) {
-        // A missing file is not told by the menu; here it is, with the same words.
-        err << AreaFileReadFailed << "\n";
+        // A damaged file is told as the window tells it; a missing one the menu never meets.
+        const auto& told = session.host.messages();
+        err << (told.empty() ? "Områdesfilen " + file + " finns inte." : told.back().text) << "\n";
         return ExitFailure;
     }
     return finishReplay(session, replay, saveArea, json, out, err);

@@ -167,11 +167,12 @@ LocalDataServer::Outcome LocalDataServer::startIfNeeded(const std::string& url,
     if (pid < 0)
         return Outcome::Failed;
     m_pid = pid;
+    watch();
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-            m_pid = -1;
+        if (m_ended->load()) {
+            forget();
             return Outcome::Failed;
         }
         if (PortAnswers(address.host, address.port, 100))
@@ -182,10 +183,27 @@ LocalDataServer::Outcome LocalDataServer::startIfNeeded(const std::string& url,
     return Outcome::Failed;
 }
 
+void LocalDataServer::watch()
+{
+    m_ended = std::make_shared<std::atomic<bool>>(false);
+    m_reaper = std::thread([pid = m_pid, ended = m_ended] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        ended->store(true);
+    });
+}
+
+void LocalDataServer::forget()
+{
+    if (m_reaper.joinable())
+        m_reaper.join();
+    m_pid = -1;
+}
+
 bool LocalDataServer::running()
 {
-    if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid)
-        m_pid = -1;
+    if (m_pid > 0 && m_ended->load())
+        forget();
     return m_pid > 0;
 }
 
@@ -193,18 +211,16 @@ void LocalDataServer::stop()
 {
     if (m_pid <= 0)
         return;
-    kill(m_pid, SIGTERM);
+    // Signals go to the process only while the watcher has not collected it: its number may be
+    // another process's once it has.
+    if (!m_ended->load())
+        kill(m_pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return;
-        }
+    while (!m_ended->load() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
+    if (!m_ended->load())
+        kill(m_pid, SIGKILL);
+    forget();
 }
 
 } // namespace ravik

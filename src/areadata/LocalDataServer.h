@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ravik {
@@ -59,8 +62,16 @@ public:
     const std::string& logPath() const { return m_log; }
 
 private:
+    /// Waits for the started process on a thread of its own, so that a server that ends (or is
+    /// killed) is collected at once instead of staying a zombie until the next request.
+    void watch();
+    /// Forgets the process once it has ended and been collected.
+    void forget();
+
     int m_pid = -1;
     std::string m_log;
+    std::shared_ptr<std::atomic<bool>> m_ended;
+    std::thread m_reaper;
 };
 
 /// Where a desktop installation keeps its data: $XDG_DATA_HOME/ravik, else ~/.local/share/ravik.

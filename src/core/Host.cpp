@@ -7,6 +7,11 @@ void ScriptedHost::showMessage(const std::string& text, const std::string& capti
     m_messages.push_back({text, caption});
 }
 
+void ScriptedHost::showWarning(const std::string& text, const std::string& caption)
+{
+    m_messages.push_back({text, caption, true});
+}
+
 Answer ScriptedHost::ask(const std::string& text, const std::string& caption, const std::vector<Answer>& buttons)
 {
     m_questions.push_back({text, caption});

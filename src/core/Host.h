@@ -50,6 +50,8 @@ public:
 
     /// A plain message box with an OK button, captioned `caption` ("Ravik" unless told).
     virtual void showMessage(const std::string& text, const std::string& caption) = 0;
+    /// The same box with a warning icon, for a failure the person must act on (a damaged file).
+    virtual void showWarning(const std::string& text, const std::string& caption) { showMessage(text, caption); }
     /// A question with the given buttons; returns the button pressed.
     virtual Answer ask(const std::string& text, const std::string& caption, const std::vector<Answer>& buttons) = 0;
     /// A number-entry dialog; returns nothing when the user cancels.
@@ -76,9 +78,12 @@ public:
     {
         std::string text;
         std::string caption;
+        bool warning = false; // shown with a warning icon
     };
 
     void showMessage(const std::string& text, const std::string& caption) override;
+    /// Recorded among the messages, marked as a warning.
+    void showWarning(const std::string& text, const std::string& caption) override;
     Answer ask(const std::string& text, const std::string& caption, const std::vector<Answer>& buttons) override;
     std::optional<std::string> enterText(const std::string& caption, const std::string& prompt,
                                          const std::string& initial) override;

@@ -135,6 +135,10 @@ std::string OutlookAreaName(const Workspace& ws)
 {
     if (!ws.model.AreaLoaded)
         return {};
+    // The menu's captions are whole; the header keeps at most 20 characters of each name.
+    const TLanAFO& chosen = ws.area.CurrentArea;
+    if (!chosen.S_Lan.empty())
+        return chosen.S_Afo.empty() || chosen.S_Afo == "Län" ? chosen.S_Lan : chosen.S_Afo + ", " + chosen.S_Lan;
     const AreaHeaderRecord& h = ws.area.AreaHeader;
     // The server names a whole county's entry "Län".
     if (h.AreaName.empty() || h.AreaName == "Län")

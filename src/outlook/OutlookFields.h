@@ -62,8 +62,9 @@ std::variant<std::optional<std::pair<double, double>>, std::string> OutlookGoalO
 /// an intermediate value.
 std::optional<double> OutlookEstimateSpread(const Workspace& ws);
 
-/// The loaded area as the window names it ("Ydre, Östergötland"; the county alone for a whole
-/// county), or nothing without an area.
+/// The loaded area as the window names it, with the whole names of the area label ("Motala och
+/// del av Linköping, Östergötlands län"; the county alone for a whole county), or nothing without
+/// an area.
 std::string OutlookAreaName(const Workspace& ws);
 
 /// The calendar year of the coming season, the first of the futures: one past the latest season

@@ -54,6 +54,29 @@ bool OutlookPageOutdated(const OutlookPage& page, const Workspace& ws)
            || page.estimateSpread != OutlookEstimateSpread(ws);
 }
 
+bool OutlookAreaChanged(const OutlookPage& page, const Workspace& ws)
+{
+    return page.areaName != OutlookAreaName(ws);
+}
+
+OutlookPage OutlookPageRefreshed(const OutlookPage& old, const Workspace& ws)
+{
+    OutlookPage page = OutlookPageFrom(ws);
+    page.runs = old.runs;
+    if (!OutlookAreaChanged(old, ws)) {
+        page.years = old.years;
+        page.goalLow = old.goalLow;
+        page.goalHigh = old.goalHigh;
+        page.plan.fields = old.plan.fields;
+        return page;
+    }
+    page.status = (page.areaName.empty() ? std::string("Inget område är inläst") : "Nytt område: " + page.areaName)
+                  + ". Fälten, målet och resultaten hörde till förra området och är hämtade på nytt; bara "
+                    "Antal framtider ("
+                  + old.runs + ") är kvar.";
+    return page;
+}
+
 std::string OutlookTitle(const OutlookPage& page)
 {
     return "Prognos med osäkerhet – " + (page.areaName.empty() ? std::string("Inget område") : page.areaName);

@@ -102,6 +102,16 @@ OutlookPage OutlookPageFrom(const Workspace& ws);
 /// now: a run from the workspace would not start where the page says.
 bool OutlookPageOutdated(const OutlookPage& page, const Workspace& ws);
 
+/// Whether the page belongs to another area than the workspace holds now (or to none).
+bool OutlookAreaChanged(const OutlookPage& page, const Workspace& ws);
+
+/// The page taken afresh from the workspace, keeping what the person typed that still applies.
+/// Over the same area: the number of futures, the years, the goal and the group "Mål". Over
+/// another area only the number of futures, which suits any area; everything else (its
+/// alternatives, goal, threshold, results and plan) belonged to the old area, and `status` says
+/// so.
+OutlookPage OutlookPageRefreshed(const OutlookPage& old, const Workspace& ws);
+
 /// "Beräkna": checks the fields; on bad input puts a Swedish message in `status` and returns
 /// nothing, else marks the page running, clears the results of the run before and returns the
 /// run's request.

@@ -89,6 +89,38 @@ double GoalScore(const std::vector<FutureSeason>& seasons, const PlanGoal& g)
     return score;
 }
 
+std::vector<GoalPartReach> GoalPartsReached(const std::vector<std::vector<FutureSeason>>& futures, const PlanGoal& g)
+{
+    std::vector<GoalPartReach> parts;
+    const auto add = [&](GoalPart part, auto value, auto meets) {
+        std::vector<double> values;
+        int met = 0;
+        for (const auto& seasons : futures)
+            if (!seasons.empty()) {
+                const double v = value(seasons);
+                values.push_back(v);
+                met += meets(v) ? 1 : 0;
+            }
+        if (values.empty())
+            return;
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        parts.push_back({part, met / static_cast<double>(values.size()), *middle});
+    };
+    const auto last = [](OutlookQuantity q) {
+        return [q](const std::vector<FutureSeason>& seasons) { return value(seasons.back(), q); };
+    };
+    add(GoalPart::Interval, last(OutlookQuantity::WinterDensity), [&](double v) { return v >= g.low && v <= g.high; });
+    if (g.minBullShare)
+        add(GoalPart::BullShare, last(OutlookQuantity::SummerBullShare), [&](double v) { return v >= *g.minBullShare; });
+    if (g.minCalvesPerCow)
+        add(GoalPart::CalvesPerCow, last(OutlookQuantity::CalvesPerCow),
+            [&](double v) { return v >= *g.minCalvesPerCow; });
+    if (g.floor)
+        add(GoalPart::Floor, lowestWinter, [&](double v) { return v >= *g.floor; });
+    return parts;
+}
+
 std::string GoalIntervalText(const PlanGoal& g)
 {
     return density(g.low) + "–" + density(g.high);

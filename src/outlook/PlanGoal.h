@@ -22,6 +22,23 @@ struct PlanGoal
     std::optional<double> floor;
 };
 
+/// The parts of a goal, each of which a plan may reach or miss on its own.
+enum class GoalPart { Interval, BullShare, CalvesPerCow, Floor };
+
+/// What the futures of one plan reach of one part of the goal: the share of them that meet it,
+/// and the median of what they reach (the last season's winter density, bull share or calves per
+/// cow; for the floor the lowest winter density of each future).
+struct GoalPartReach
+{
+    GoalPart part = GoalPart::Interval;
+    double share = 0;
+    double median = 0;
+};
+
+/// Every part the goal has (the interval always, the others when set), in the order of GoalPart,
+/// measured alone over `futures`; nothing without futures.
+std::vector<GoalPartReach> GoalPartsReached(const std::vector<std::vector<FutureSeason>>& futures, const PlanGoal& goal);
+
 /// The highest density a goal may name (moose per 1000 ha).
 inline constexpr double PlanGoalMaxDensity = 30;
 

@@ -115,6 +115,8 @@ private:
     void optimise(const HuntChoice& from);
     void bisect(const HuntChoice& best);
     std::optional<PlanAnswer> answer(std::vector<HuntChoice> choices, std::optional<PlanAnswer>& second);
+    // Keeps the highest share of each part of the goal over the plans measured.
+    void notePartsReached(const std::vector<GoalPartReach>& parts);
 
     const OutlookStart& m_start;
     const PlanSettings& m_settings;
@@ -162,11 +164,20 @@ void Planner::measure(const std::vector<HuntChoice>& choices, int runs, std::uin
     m_result.futures += static_cast<long long>(runs) * static_cast<long long>(fresh.size());
     for (std::size_t a = 0; a < fresh.size(); ++a) {
         Measured m{MeasurePlan(fresh[a], futures->futures[a], m_settings.goal), 0};
+        notePartsReached(GoalPartsReached(futures->futures[a], m_settings.goal));
         for (const auto& future : futures->futures[a])
             m.score += GoalScore(future, m_settings.goal) / static_cast<double>(runs);
         pool.emplace(keyOf(fresh[a]), m);
         ++m_result.evaluations;
     }
+}
+
+void Planner::notePartsReached(const std::vector<GoalPartReach>& parts)
+{
+    std::vector<double>& most = m_result.partsMostReached;
+    most.resize(std::max(most.size(), parts.size()), 0.0);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        most[i] = std::max(most[i], parts[i].share);
 }
 
 const Measured& Planner::fine(const HuntChoice& choice)
@@ -276,6 +287,8 @@ std::optional<PlanAnswer> Planner::answer(std::vector<HuntChoice> choices, std::
         PlanAnswer answer;
         answer.estimate = MeasurePlan(choices[a], all, m_settings.goal);
         answer.stoppedFutures = futures->stopped[a];
+        answer.parts = GoalPartsReached(all, m_settings.goal);
+        notePartsReached(answer.parts);
         for (const OutlookSeason& season : SummariseFutures(all, 0, std::nullopt))
             answer.winter.push_back(season.bands[Winter]);
         answer.harvest.resize(static_cast<std::size_t>(s.years));

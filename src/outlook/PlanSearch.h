@@ -67,6 +67,8 @@ struct PlanAnswer
     PlanEstimate estimate;
     std::vector<PlanHarvest> harvest;     // per season
     std::vector<OutlookBand> winter;      // the winter density's quantiles per season
+    /// What its futures reach of each part of the goal, measured alone.
+    std::vector<GoalPartReach> parts;
     int stoppedFutures = 0;
 };
 
@@ -79,6 +81,10 @@ struct PlanResult
     /// The probability of meeting the goal against the quota, with the best plan's calf and
     /// bull shares.
     std::vector<PlanEstimate> curve;
+    /// For each part of the goal (as GoalPartsReached orders them), the highest share of futures
+    /// meeting it that any plan measured reached: a part below the level here is one no plan
+    /// within the bounds reaches.
+    std::vector<double> partsMostReached;
     int evaluations = 0; // plans measured (each on a set of futures)
     long long futures = 0;
     double startDensity = 0;

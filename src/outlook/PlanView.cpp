@@ -41,6 +41,65 @@ std::string furtherGoals(const PlanGoal& g)
     return text.empty() ? text : text + ".";
 }
 
+// One part of the goal as the sentence names it, and a value of it as the futures reach it.
+std::string partText(GoalPart part, const PlanGoal& g, const std::string& year)
+{
+    switch (part) {
+    case GoalPart::Interval:
+        return "vinterstammen " + year + " inom " + GoalIntervalText(g);
+    case GoalPart::BullShare:
+        return "tjurandel minst " + percent(g.minBullShare.value_or(0));
+    case GoalPart::CalvesPerCow:
+        return "minst " + F4(g.minCalvesPerCow.value_or(0), 2) + " kalvar per ko";
+    case GoalPart::Floor:
+        return "vinterstammen aldrig under " + F4(g.floor.value_or(0), 1) + " per 1000 ha";
+    }
+    return {};
+}
+
+std::string partValue(GoalPart part, double v)
+{
+    switch (part) {
+    case GoalPart::BullShare:
+        return F4(100 * v, 1) + " %";
+    case GoalPart::CalvesPerCow:
+        return F4(v, 2);
+    default:
+        return F4(v, 1);
+    }
+}
+
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " och " : ", ") + items[i];
+    return text;
+}
+
+// When no plan reaches the level: the parts of the goal no plan reaches (with the most any plan
+// reached of each), then what the closest plan reaches of every part.
+std::string shortfall(const PlanResult& result, const PlanSettings& settings, const std::string& year)
+{
+    const std::vector<GoalPartReach>& parts = result.best.parts;
+    std::vector<std::string> missed, reached;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const GoalPartReach& p = parts[i];
+        const std::string name = partText(p.part, settings.goal, year);
+        const double most = i < result.partsMostReached.size() ? result.partsMostReached[i] : p.share;
+        if (most < settings.level)
+            missed.push_back(name + " (högst " + percent(most) + " av framtiderna)");
+        reached.push_back(name + " i " + percent(p.share) + " (median " + partValue(p.part, p.median) + ")");
+    }
+    std::string text = missed.empty() ? " Varje del av målet nås för sig, men ingen plan når alla på en gång."
+                                       : " Ingen plan når " + listed(missed) + ".";
+    text += " Närmast kommer " + optionsText(result.best.estimate.choice) + ", som når hela målet med "
+            + percent(result.best.estimate.pGoal) + ".";
+    if (!reached.empty())
+        text += " Var för sig når den " + listed(reached) + ".";
+    return text;
+}
+
 // A field as a number within [low, high], or a message naming the field.
 std::optional<double> readField(const std::string& text, double low, double high, const std::string& name,
                                 std::string& message)
@@ -125,9 +184,8 @@ std::string PlanSentence(const PlanResult& result, const PlanSettings& settings,
     const std::string goal = "målet " + GoalIntervalText(settings.goal);
     const std::string year = std::to_string(lastYear);
     if (!result.largestAtLevel && best.pGoal < settings.level)
-        return "Ingen plan inom gränserna når " + goal + " år " + year + " med minst " + percent(settings.level)
-               + " sannolikhet. Bäst är " + optionsText(best.choice) + ", som når det med " + percent(best.pGoal)
-               + "." + furtherGoals(settings.goal);
+        return "Ingen plan inom gränserna når " + goal + " år " + year
+               + " med minst " + percent(settings.level) + " sannolikhet." + shortfall(result, settings, year);
     return "Med " + optionsText(best.choice) + " når vinterstammen " + year + " " + goal + " med "
            + percent(best.pGoal) + " sannolikhet." + furtherGoals(settings.goal);
 }
@@ -196,13 +254,21 @@ bool PlanFinish(OutlookPage& page, const PlanRequest& request, const std::option
     const PlanSettings& s = request.settings;
     const int lastYear = request.firstYear + s.years - 1;
     panel.sentence = PlanSentence(*result, s, lastYear);
-    fillHarvestTable(panel, *result, request.firstYear);
     for (const PlanEstimate& e : result->curve)
         panel.curve.emplace_back(e.choice.quotaPerKha.value_or(0), 100 * e.pGoal);
     panel.curveLevel = 100 * s.level;
     panel.answer = *result;
     panel.settingsUsed = s;
     panel.firstYear = request.firstYear;
+    const std::string tried = "Klar: " + std::to_string(result->evaluations) + " planer prövade på "
+                              + std::to_string(result->futures) + " framtider.";
+    // A plan that meets the goal in no future (0 % as shown) is no plan to run or take to a
+    // meeting: the alternatives keep what they held.
+    if (std::lround(100 * result->best.estimate.pGoal) == 0) {
+        panel.status = tried + " Ingen plan når målet, så inget alternativ är ifyllt.";
+        return false;
+    }
+    fillHarvestTable(panel, *result, request.firstYear);
     const OutlookAlternativeFields like = page.alternatives[0];
     page.alternatives[0] = fieldsOf(result->best.estimate.choice, like);
     page.alternatives[1] = fieldsOf(result->largestAtLevel ? result->largestAtLevel->estimate.choice
@@ -212,8 +278,7 @@ bool PlanFinish(OutlookPage& page, const PlanRequest& request, const std::option
     for (std::size_t a = 2; a < page.alternatives.size(); ++a)
         page.alternatives[a].used = false;
     page.years = std::to_string(s.years);
-    panel.status = "Klar: " + std::to_string(result->evaluations) + " planer prövade på "
-                   + std::to_string(result->futures) + " framtider.";
+    panel.status = tried;
     return true;
 }
 

@@ -65,7 +65,8 @@ PlanFields PlanFieldsFrom(const Workspace& ws);
 
 /// "Med 2,1 älgar per 1000 ha, 55 % kalv och 45 % tjur av de vuxna når vinterstammen 2029 målet
 /// 8–10 med 84 % sannolikhet." for the plan's last calendar year; when the best plan falls short
-/// of the level, says that no plan reaches it and how close the best comes.
+/// of the level, says which parts of the goal (interval, bull share, calves per cow, floor) no plan
+/// reaches and what the closest plan reaches of each.
 std::string PlanSentence(const PlanResult& result, const PlanSettings& settings, int lastYear);
 
 /// "Föreslå avskjutning": reads the goal and the group "Mål"; on bad input puts a Swedish message
@@ -78,7 +79,9 @@ void PlanProgressUpdate(OutlookPage& page, double share);
 
 /// The search's end: alternative 1 becomes the best plan, alternative 2 the largest harvest at the
 /// level (unticked when there is none), the others unticked; the sentence, the harvest table and
-/// the curve are filled. Returns whether there is an answer, whose outlook the window then runs.
+/// the curve are filled. A best plan that meets the goal with 0 % fills no alternative and no
+/// harvest table; the sentence says what no plan reaches. Returns whether there is an answer,
+/// whose outlook the window then runs.
 bool PlanFinish(OutlookPage& page, const PlanRequest& request, const std::optional<PlanResult>& result);
 
 } // namespace ravik

@@ -155,10 +155,17 @@ bool ReadAreaFile(const std::string& path, const AreaFileState& state, Host& hos
         return false;
     const auto bytes = readFileBytes(path);
     if (!bytes || !parseAreaFile(*bytes, state)) {
-        host.showMessage(AreaFileReadFailed, "Ravik");
+        host.showWarning(AreaFileDamagedMessage(path, bytes.has_value()), "Ravik");
         return false;
     }
     return true;
+}
+
+std::string AreaFileDamagedMessage(const std::string& path, bool readable)
+{
+    if (!readable)
+        return "Områdesfilen " + path + " kan inte läsas.";
+    return "Områdesfilen " + path + " är skadad och kan inte öppnas: den är inte en hel områdesfil från Ravik.";
 }
 
 } // namespace ravik

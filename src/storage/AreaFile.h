@@ -22,6 +22,10 @@ inline constexpr const char* AreaFileSaveFailed =
 inline constexpr const char* AreaFileReadFailed =
     "Kan inte öppna fil på disk som används för att ladda in årsdata!";
 
+/// What opening the area file at `path` tells when the file is there but cannot be taken: it
+/// names the file and says whether it could not be read or is damaged.
+std::string AreaFileDamagedMessage(const std::string& path, bool readable);
+
 /// The live state an area file is written from and read into.
 struct AreaFileState
 {
@@ -51,7 +55,8 @@ bool parseAreaFile(const std::vector<std::uint8_t>& bytes, const AreaFileState& 
 bool SaveAreaFile(const std::string& path, const AreaFileState& state, Host& host);
 
 /// `ReadAreaFile`: a missing file gives false silently; a file that cannot be read whole or holds
-/// a value out of range tells the user, gives false and leaves the live state as it was.
+/// a value out of range gives a warning naming the file (AreaFileDamagedMessage), false, and leaves
+/// the live state as it was.
 bool ReadAreaFile(const std::string& path, const AreaFileState& state, Host& host);
 
 } // namespace ravik

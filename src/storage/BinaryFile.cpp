@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -13,10 +14,16 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
         return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    // A folder opens as a stream whose first read throws: a file that cannot be read, not a
+    // failure for the caller to catch.
+    try {
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return std::nullopt;
+        return bytes;
+    } catch (const std::exception&) {
         return std::nullopt;
-    return bytes;
+    }
 }
 
 bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes)

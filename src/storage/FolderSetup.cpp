@@ -152,7 +152,11 @@ void SetupFolders(TPaths& paths, Host& host, const FolderEnvironment& environmen
     paths.Currentomr = paths.MyDocs;
     paths.Currentscn = paths.MyDocs;
 
-    // 5. A writable program folder holds everything.
+    // The user's own folder, which a writable program folder does not replace.
+    if (environment.appDataFolder && !environment.appDataFolder->empty())
+        paths.Userdata = withSeparator(*environment.appDataFolder) + "Ravik/";
+
+    // 5. A writable program folder holds everything else.
     if (paths.Writegrants) {
         paths.Appdata = paths.Exefile;
         paths.MyDocs = paths.Exefile;

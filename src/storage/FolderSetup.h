@@ -29,7 +29,8 @@ FolderEnvironment currentFolderEnvironment();
 /// none or names the home folder itself (the desktop's way of saying "no such folder").
 std::optional<std::string> UserDirsDocuments(const std::string& fileText, const std::string& home);
 
-/// Fills `paths` at start, before anything is read or written:
+/// Fills `paths` at start, before anything is read or written (`Userdata` is always "Ravik/" in
+/// the application-data folder, made when first written to):
 /// - probes the program folder by creating and deleting "tmp.vrd";
 /// - when it is writable, every folder of the record is the program folder;
 /// - otherwise output goes to the documents folder, created when missing, and the working files

@@ -1,14 +1,68 @@
 #include "ui/DarkTheme.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace ravik::ui {
 
+namespace {
+
+// The colours of a tick box on the dark theme: a light frame (the style darkens the window
+// colour for it), a base a step above the window and a white mark.
+QPalette boxPalette(QPalette p)
+{
+    p.setColor(QPalette::Window, QColor(150, 150, 156));
+    p.setColor(QPalette::Base, QColor(62, 62, 66));
+    p.setColor(QPalette::Disabled, QPalette::Window, QColor(95, 95, 100));
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(48, 48, 51));
+    p.setColor(QPalette::Text, Qt::white);
+    return p;
+}
+
+// Fusion draws a menu's check marks with the menu's own colours: a frame darker than the dark
+// menu and a grey mark, hardly seen, and a choice of a group as a small dot with nothing beside
+// the others. Every checkable menu entry gets a tick box in the check boxes' colours.
+class MenuCheckStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_MenuItem)
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+                item && item->checkType == QStyleOptionMenuItem::Exclusive) {
+                QStyleOptionMenuItem box = *item;
+                box.checkType = QStyleOptionMenuItem::NonExclusive;
+                QProxyStyle::drawControl(element, &box, painter, widget);
+                return;
+            }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) && qobject_cast<const QMenu*>(widget)) {
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+                QStyleOptionButton box = *button;
+                box.palette = boxPalette(box.palette);
+                QProxyStyle::drawPrimitive(element, &box, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
 void applyDarkTheme(QApplication& app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new MenuCheckStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QPalette p;
     const QColor window(45, 45, 48);
     const QColor base(30, 30, 32);
@@ -43,11 +97,8 @@ void applyDarkTheme(QApplication& app)
     // The style draws a check box's frame a shade darker than the window and fills it with the
     // base colour, which on this dark theme leaves an unticked box all but invisible: the boxes
     // get a lighter window colour (their frame) and a base a step above the window.
-    QPalette boxes = p;
-    boxes.setColor(QPalette::Window, QColor(150, 150, 156));
-    boxes.setColor(QPalette::Base, QColor(62, 62, 66));
-    boxes.setColor(QPalette::Disabled, QPalette::Window, QColor(95, 95, 100));
-    boxes.setColor(QPalette::Disabled, QPalette::Base, QColor(48, 48, 51));
+    QPalette boxes = boxPalette(p);
+    boxes.setColor(QPalette::Text, text);
     app.setPalette(boxes, "QCheckBox");
 }
 

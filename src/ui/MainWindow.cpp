@@ -332,6 +332,9 @@ void MainWindow::render()
     renderMenus();
     m_helpWindows->render(v.help);
     m_ruleDialog->render();
+    // An open outlook shows nothing of an area the window has left.
+    if (m_outlook)
+        m_outlook->followArea();
 }
 
 void MainWindow::renderAreaPage()

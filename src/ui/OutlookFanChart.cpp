@@ -74,6 +74,9 @@ QChart* NewOutlookChart()
     chart->setTitleBrush(AxisText);
     chart->setTitle("Vinterstam (älgar per 1000 ha): median, 10–90 % och 2,5–97,5 % av framtiderna");
     chart->legend()->setLabelColor(AxisText);
+    // Swedish numbers on the axes: a decimal comma, whole years without a separator.
+    chart->setLocale(chartLocale(','));
+    chart->setLocalizeNumbers(true);
     return chart;
 }
 
@@ -139,8 +142,6 @@ void RenderOutlookFans(QChart& chart, const ravik::OutlookPage& page)
     x->setTickInterval(step);
     y->setRange(0, top * 1.05);
     y->applyNiceNumbers();
-    chart.setLocale(chartLocale(','));
-    chart.setLocalizeNumbers(true);
 }
 
 } // namespace ravik::ui

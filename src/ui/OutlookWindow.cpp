@@ -55,23 +55,27 @@ OutlookWindow::OutlookWindow(const ravik::Workspace& ws, QWidget* owner)
     layout->addLayout(settingsRows());
 
     // The outlook's fans and risks on one page, the planner's answer on the other: both fit a
-    // window of 1366 × 768 screens.
+    // window of 1366 × 768 screens. The risks stand beside the fans, whose chart takes the whole
+    // height of the page; its caption is the page's.
     auto* fans = new QWidget;
-    auto* fansLayout = new QVBoxLayout(fans);
+    auto* fansLayout = new QHBoxLayout(fans);
     fansLayout->setContentsMargins(0, 0, 0, 0);
     m_chart = NewOutlookChart();
+    m_chart->setTitle({});
+    m_chart->legend()->setAlignment(Qt::AlignRight);
     auto* view = new QChartView(m_chart);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(230);
+    view->setMinimumHeight(200);
     fansLayout->addWidget(view, 1);
     m_table = new QTableWidget(0, 0);
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->setMaximumHeight(92);
+    m_table->setWordWrap(true);
+    m_table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     fansLayout->addWidget(m_table);
     m_tabs = new QTabWidget;
-    m_tabs->addTab(fans, "Prognos");
+    m_tabs->addTab(fans, "Prognos: vinterstam (älgar per 1000 ha), median, 10–90 % och 2,5–97,5 % av framtiderna");
     m_tabs->addTab(m_plan.answerPage(), "Avskjutningsförslag");
     layout->addWidget(m_tabs, 1);
 
@@ -178,16 +182,16 @@ void OutlookWindow::refresh()
 {
     stopRun();
     readFields();
-    ravik::OutlookPage page = ravik::OutlookPageFrom(m_ws);
-    page.runs = m_page.runs;
-    page.years = m_page.years;
-    page.goalLow = m_page.goalLow;
-    page.goalHigh = m_page.goalHigh;
-    page.plan.fields = m_page.plan.fields;
-    m_page = std::move(page);
+    m_page = ravik::OutlookPageRefreshed(m_page, m_ws);
     showFields();
     render();
     renderResults();
+}
+
+void OutlookWindow::followArea()
+{
+    if (ravik::OutlookAreaChanged(m_page, m_ws))
+        refresh();
 }
 
 bool OutlookWindow::outdated() const
@@ -422,9 +426,12 @@ void OutlookWindow::renderResults()
 
     const std::vector<std::string> headers = ravik::OutlookRiskHeaders(m_page);
     m_table->setColumnCount(static_cast<int>(headers.size()));
+    // Headers on two lines (from their third word), so that the table is narrow beside the fans.
     QStringList labels;
-    for (const std::string& h : headers)
-        labels << qs(h);
+    for (const std::string& h : headers) {
+        QStringList words = qs(h).split(' ');
+        labels << (words.size() > 3 ? words.mid(0, 2).join(' ') + '\n' + words.mid(2).join(' ') : qs(h));
+    }
     m_table->setHorizontalHeaderLabels(labels);
     m_table->setRowCount(static_cast<int>(m_page.risks.size()));
     for (int r = 0; r < m_table->rowCount(); ++r) {

@@ -34,9 +34,12 @@ public:
     OutlookWindow(const ravik::Workspace& ws, QWidget* owner);
     ~OutlookWindow() override;
 
-    /// Stops a run and takes the page afresh from the workspace; the numbers of futures and
-    /// years typed are kept.
+    /// Stops a run and takes the page afresh from the workspace, keeping only what the person
+    /// typed that still applies (see OutlookPageRefreshed).
     void refresh();
+    /// Refreshes at once when the workspace holds another area than the page (a run of the old
+    /// area is stopped): the main window calls it after every event.
+    void followArea();
     /// Whether the fields were taken from another area, estimate or season than the workspace
     /// holds now.
     bool outdated() const;

@@ -37,15 +37,15 @@ QLineEdit* small(int width = 54)
     return e;
 }
 
-// One row of the group: a label, a field or a low–high pair, and the unit.
-void addRow(QGridLayout* grid, const char* label, QLineEdit* low, QLineEdit* high = nullptr)
+// One row of the group in the half that starts at `column`: a label, and a field or a low–high
+// pair.
+void addRow(QGridLayout* grid, int row, int column, const char* label, QLineEdit* low, QLineEdit* high = nullptr)
 {
-    const int row = grid->rowCount();
-    grid->addWidget(new QLabel(label), row, 0);
-    grid->addWidget(low, row, 1);
+    grid->addWidget(new QLabel(label), row, column);
+    grid->addWidget(low, row, column + 1);
     if (high) {
-        grid->addWidget(new QLabel("–"), row, 2);
-        grid->addWidget(high, row, 3);
+        grid->addWidget(new QLabel("–"), row, column + 2);
+        grid->addWidget(high, row, column + 3);
     }
 }
 
@@ -80,16 +80,23 @@ PlanPanelView::PlanPanelView()
     m_calvesHigh = small();
     m_bullsLow = small();
     m_bullsHigh = small();
-    addRow(grid, "Vinterstam sista året", m_goalLow, m_goalHigh);
-    addRow(grid, "Tjurandel minst (%)", m_bullShare);
-    addRow(grid, "Kalv per ko minst", m_calvesPerCow);
-    addRow(grid, "Aldrig under (vinter)", m_floor);
-    addRow(grid, "Säkerhet (%) / år", m_level, m_years);
-    addRow(grid, "Tilldelning per 1000 ha", m_quotaLow, m_quotaHigh);
-    addRow(grid, "Andel kalv (%)", m_calvesLow, m_calvesHigh);
-    addRow(grid, "Andel tjur (%)", m_bullsLow, m_bullsHigh);
+    // The goal and the button stay beside the alternatives, no taller than one of them, so that
+    // the outlook's chart keeps its room on a 768 pixels high screen; the bounds of the decision
+    // concern the planner alone and stand on its page.
+    addRow(grid, 0, 0, "Vinterstam sista året", m_goalLow, m_goalHigh);
+    addRow(grid, 1, 0, "Tjurandel minst (%)", m_bullShare);
+    addRow(grid, 2, 0, "Kalv per ko minst", m_calvesPerCow);
+    addRow(grid, 3, 0, "Aldrig under (vinter)", m_floor);
+    addRow(grid, 4, 0, "Säkerhet (%) / år", m_level, m_years);
     m_propose = new QPushButton("Föreslå avskjutning");
-    grid->addWidget(m_propose, grid->rowCount(), 0, 1, 4);
+    grid->addWidget(m_propose, 5, 0, 1, 4);
+    auto* bounds = new QGroupBox("Förslagets gränser");
+    auto* boundsGrid = new QGridLayout(bounds);
+    boundsGrid->setVerticalSpacing(2);
+    addRow(boundsGrid, 0, 0, "Tilldelning per 1000 ha", m_quotaLow, m_quotaHigh);
+    addRow(boundsGrid, 1, 0, "Andel kalv (%)", m_calvesLow, m_calvesHigh);
+    addRow(boundsGrid, 2, 0, "Andel tjur (%)", m_bullsLow, m_bullsHigh);
+    boundsGrid->setRowStretch(3, 1);
     m_box->setToolTip("Vintertätheter i älgar per 1000 ha. Säkerhet: den sannolikhet den största avskjutningen "
                       "(alternativ 2) ska nå målet med. År: planens säsonger.");
 
@@ -102,6 +109,7 @@ PlanPanelView::PlanPanelView()
     m_sentence->setStyleSheet("font-weight: bold");
     layout->addWidget(m_sentence);
     auto* row = new QHBoxLayout;
+    row->addWidget(bounds);
     m_curve = newCurveChart();
     auto* view = new QChartView(m_curve);
     view->setRenderHint(QPainter::Antialiasing);

@@ -30,6 +30,8 @@ public:
     QLineEdit* goalLowField() const { return m_goalLow; }
     QLineEdit* goalHighField() const { return m_goalHigh; }
     QLineEdit* yearsField() const { return m_years; }
+    QLineEdit* bullShareField() const { return m_bullShare; }
+    QLineEdit* calvesPerCowField() const { return m_calvesPerCow; }
     QLabel* sentenceLabel() const { return m_sentence; }
     QChart* curveChart() const { return m_curve; }
     QTableWidget* harvestTable() const { return m_harvest; }

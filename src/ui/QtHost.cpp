@@ -53,8 +53,18 @@ void QtHost::beforeModal() const
 
 void QtHost::showMessage(const std::string& text, const std::string& caption)
 {
+    showBox(QMessageBox::Information, text, caption);
+}
+
+void QtHost::showWarning(const std::string& text, const std::string& caption)
+{
+    showBox(QMessageBox::Warning, text, caption);
+}
+
+void QtHost::showBox(int icon, const std::string& text, const std::string& caption)
+{
     beforeModal();
-    QMessageBox box(QMessageBox::Information, q(caption), q(text), QMessageBox::Ok, m_window);
+    QMessageBox box(static_cast<QMessageBox::Icon>(icon), q(caption), q(text), QMessageBox::Ok, m_window);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
 }

@@ -23,6 +23,7 @@ public:
     void setBeforeModal(std::function<void()> render) { m_beforeModal = std::move(render); }
 
     void showMessage(const std::string& text, const std::string& caption) override;
+    void showWarning(const std::string& text, const std::string& caption) override;
     ravik::Answer ask(const std::string& text, const std::string& caption,
                       const std::vector<ravik::Answer>& buttons) override;
     std::optional<std::string> enterText(const std::string& caption, const std::string& prompt,
@@ -40,6 +41,8 @@ public:
 
 private:
     void beforeModal() const;
+    /// A message box with an OK button and the icon `icon` (a QMessageBox::Icon).
+    void showBox(int icon, const std::string& text, const std::string& caption);
     std::optional<std::string> chooseFile(const ravik::FileDialogRequest& request, bool save);
 
     QWidget* m_window = nullptr;

@@ -353,8 +353,8 @@ TEST(OutlookView, OnlyAFinishedEstimateOffersItsSpreadAndThePageNamesTheArea)
     const OutlookPage page = OutlookPageFrom(t.ws);
     ASSERT_TRUE(page.estimateSpread) << "the estimation finished";
     EXPECT_EQ(*page.estimateSpread, e.DensitySpread);
-    EXPECT_EQ(page.areaName, "Testområdet, Stockholm");
-    EXPECT_EQ(OutlookTitle(page), "Prognos med osäkerhet – Testområdet, Stockholm");
+    EXPECT_EQ(page.areaName, "Testområdet, Stockholms län");
+    EXPECT_EQ(OutlookTitle(page), "Prognos med osäkerhet – Testområdet, Stockholms län");
     const auto& seasons = t.ws.view.chart(ChartId::Chart5).series[0].points;
     ASSERT_FALSE(seasons.empty());
     EXPECT_EQ(page.firstYear, static_cast<int>(seasons.back().x) + 1) << "the season after the replay's last";
@@ -365,4 +365,47 @@ TEST(OutlookView, OnlyAFinishedEstimateOffersItsSpreadAndThePageNamesTheArea)
     ASSERT_FALSE(PressNextSeason(t.ws, {}));
     EXPECT_TRUE(OutlookPageOutdated(page, t.ws));
     EXPECT_EQ(OutlookPageFrom(t.ws).firstYear, 2025);
+}
+
+TEST(OutlookView, ARefreshKeepsTheTypedSettingsOfTheSameAreaAndOnlyTheFuturesOfAnother)
+{
+    test::AreaSession s;
+    s.ws().view.countyEntries[1] = {"Motala och del av Linköping", "Ydre"};
+    s.choose();
+    s.runTimers();
+    OutlookPage typed = OutlookPageFrom(s.ws());
+    EXPECT_EQ(typed.areaName, "Motala och del av Linköping, Stockholms län") << "whole names, as the area label";
+    EXPECT_EQ(OutlookTitle(typed), "Prognos med osäkerhet – Motala och del av Linköping, Stockholms län");
+    typed.runs = "50";
+    typed.years = "3";
+    typed.goalLow = "10";
+    typed.goalHigh = "12";
+    typed.threshold = "4";
+    typed.plan.fields.floor = "5";
+    typed.alternatives[1].used = true;
+    typed.status = "Klar";
+    typed.fans.push_back({});
+
+    const OutlookPage same = OutlookPageRefreshed(typed, s.ws());
+    EXPECT_EQ(same.runs, "50");
+    EXPECT_EQ(same.years, "3");
+    EXPECT_EQ(same.goalLow + "–" + same.goalHigh, "10–12");
+    EXPECT_EQ(same.plan.fields.floor, "5");
+    EXPECT_TRUE(same.status.empty() && same.fans.empty());
+
+    NyttOmrade(s.ws(), 1, 1);
+    s.runTimers();
+    ASSERT_TRUE(OutlookAreaChanged(typed, s.ws()));
+    const OutlookPage other = OutlookPageRefreshed(typed, s.ws());
+    const OutlookPage fresh = OutlookPageFrom(s.ws());
+    EXPECT_EQ(other.areaName, "Ydre, Stockholms län");
+    EXPECT_EQ(other.runs, "50") << "the number of futures suits any area";
+    for (const auto& [kept, expected] : {std::pair{other.years, fresh.years}, {other.goalLow, fresh.goalLow},
+                                         {other.goalHigh, fresh.goalHigh}, {other.threshold, fresh.threshold},
+                                         {other.plan.fields.floor, fresh.plan.fields.floor}})
+        EXPECT_EQ(kept, expected);
+    EXPECT_FALSE(other.alternatives[1].used);
+    EXPECT_TRUE(other.fans.empty());
+    EXPECT_EQ(other.status, "Nytt område: Ydre, Stockholms län. Fälten, målet och resultaten hörde till förra "
+                            "området och är hämtade på nytt; bara Antal framtider (50) är kvar.");
 }

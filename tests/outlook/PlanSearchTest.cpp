@@ -244,3 +244,74 @@ TEST(PlanView, TheAnswerFillsTheAlternativesTheSentenceAndTheHarvestTable)
     EXPECT_NE(page.plan.sentence.find("12 %"), std::string::npos);
     EXPECT_FALSE(page.alternatives[1].used);
 }
+
+TEST(PlanView, AGoalNoPlanReachesNamesTheMissedPartsAndFillsNoAlternative)
+{
+    OutlookPage page;
+    page.goalLow = "10";
+    page.goalHigh = "12";
+    page.firstYear = 2027;
+    page.plan.fields.minBullShare = "40";
+    page.plan.fields.minCalvesPerCow = "0,75";
+    page.alternatives[0].quota = "2,5";
+    auto request = PlanBegin(page);
+    ASSERT_TRUE(request) << page.plan.status;
+    PlanResult result;
+    result.best.estimate = {PlanChoice({}, 6, 50, 50), 0.0, 900};
+    result.best.harvest = {{30, 20, 50, 100}};
+    result.best.parts = {{GoalPart::Interval, 0.35, 8.44}, {GoalPart::BullShare, 0.12, 0.31},
+                         {GoalPart::CalvesPerCow, 0.0, 0.52}};
+    result.partsMostReached = {0.93, 0.27, 0.0};
+    EXPECT_FALSE(PlanFinish(page, *request, result)) << "nothing to run";
+    EXPECT_EQ(page.plan.sentence,
+              "Ingen plan inom gränserna når målet 10–12 år 2029 med minst 80 % sannolikhet. Ingen plan når "
+              "tjurandel minst 40 % (högst 27 % av framtiderna) och minst 0,75 kalvar per ko (högst 0 % av "
+              "framtiderna). Närmast kommer 6,0 älgar per 1000 ha, 50 % kalv och 50 % tjur av de vuxna, som når hela "
+              "målet med 0 %. Var för sig når den vinterstammen 2029 inom 10–12 i 35 % (median 8,4), tjurandel minst "
+              "40 % i 12 % (median 31,0 %) och minst 0,75 kalvar per ko i 0 % (median 0,52).");
+    EXPECT_EQ(page.alternatives[0].quota, "2,5") << "no alternative takes a plan that reaches the goal with 0 %";
+    EXPECT_TRUE(page.plan.harvestRows.empty());
+    EXPECT_NE(page.plan.status.find("inget alternativ är ifyllt"), std::string::npos) << page.plan.status;
+
+    // Every part reached alone, never together.
+    request = PlanBegin(page);
+    result.partsMostReached = {0.95, 0.9, 0.85};
+    PlanFinish(page, *request, result);
+    EXPECT_NE(page.plan.sentence.find("Varje del av målet nås för sig, men ingen plan når alla på en gång."),
+              std::string::npos)
+        << page.plan.sentence;
+}
+
+TEST(PlanGoal, EachPartIsMeasuredAlone)
+{
+    const auto future = [](double winter, double bulls, double calves, double lowest) {
+        std::vector<FutureSeason> seasons(2);
+        seasons[0].values[static_cast<std::size_t>(OutlookQuantity::WinterDensity)] = lowest;
+        FutureSeason& last = seasons[1];
+        last.values[static_cast<std::size_t>(OutlookQuantity::WinterDensity)] = winter;
+        last.values[static_cast<std::size_t>(OutlookQuantity::SummerBullShare)] = bulls;
+        last.values[static_cast<std::size_t>(OutlookQuantity::CalvesPerCow)] = calves;
+        return seasons;
+    };
+    const std::vector<std::vector<FutureSeason>> futures = {future(9, 0.45, 0.5, 4), future(11, 0.35, 0.6, 6),
+                                                            future(13, 0.30, 0.8, 7)};
+    PlanGoal goal{10, 12, 0.4, 0.75, 5};
+    const std::vector<GoalPartReach> parts = GoalPartsReached(futures, goal);
+    ASSERT_EQ(parts.size(), 4u);
+    const struct
+    {
+        GoalPart part;
+        double share, median;
+    } expected[] = {{GoalPart::Interval, 1.0 / 3, 11}, {GoalPart::BullShare, 1.0 / 3, 0.35},
+                    {GoalPart::CalvesPerCow, 1.0 / 3, 0.6}, {GoalPart::Floor, 2.0 / 3, 6}};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i].part, expected[i].part) << i;
+        EXPECT_DOUBLE_EQ(parts[i].share, expected[i].share) << i;
+        EXPECT_DOUBLE_EQ(parts[i].median, expected[i].median) << i;
+    }
+    EXPECT_FALSE(MeetsGoal(futures[0], goal) || MeetsGoal(futures[1], goal) || MeetsGoal(futures[2], goal));
+    PlanGoal interval;
+    interval.low = 10;
+    interval.high = 12;
+    EXPECT_EQ(GoalPartsReached(futures, interval).size(), 1u) << "the interval alone";
+}

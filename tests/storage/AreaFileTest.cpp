@@ -234,10 +234,19 @@ TEST(AreaFile, ReadingAndWritingTellTheUser)
     EXPECT_FALSE(ReadAreaFile(path, live.state(), host));
     EXPECT_TRUE(host.messages().empty()) << "a missing file is no failure to tell";
 
+    // A damaged file and one that cannot be read at all (a folder) are named, with a warning.
     ravik::test::writeBytes(path, std::vector<std::uint8_t>(100, 1));
-    EXPECT_FALSE(ReadAreaFile(path, live.state(), host));
-    ASSERT_EQ(host.messages().size(), 1u);
-    EXPECT_EQ(host.messages()[0].text, "Kan inte öppna fil på disk som används för att ladda in årsdata!");
+    const std::string folder = dir.folder() + "Mapp.omr";
+    std::filesystem::create_directory(folder);
+    for (const auto& [file, told] :
+         {std::pair{path, "Områdesfilen " + path + " är skadad och kan inte öppnas: den är inte en hel områdesfil från Ravik."},
+          {folder, "Områdesfilen " + folder + " kan inte läsas."}}) {
+        host.clear();
+        EXPECT_FALSE(ReadAreaFile(file, live.state(), host));
+        ASSERT_EQ(host.messages().size(), 1u);
+        EXPECT_EQ(host.messages()[0].text, told);
+        EXPECT_TRUE(host.messages()[0].warning);
+    }
 
     // A longer old file is replaced whole.
     ravik::test::writeBytes(path, std::vector<std::uint8_t>(20000, 1));

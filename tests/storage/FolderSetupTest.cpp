@@ -69,6 +69,7 @@ TEST_F(FolderSetupTest, WritableProgramFolderIsUsedForEverything)
                                       &paths.Currentscn})
         EXPECT_EQ(*folder, env.programFolder);
     EXPECT_FALSE(fs::exists(env.programFolder + "tmp.vrd"));
+    EXPECT_EQ(paths.Userdata, *env.appDataFolder + "Ravik/") << "what a user enters stays the user's";
     EXPECT_TRUE(fs::is_empty(*env.appDataFolder));
     EXPECT_TRUE(host.messages().empty());
 }
@@ -80,6 +81,7 @@ void expectUserFolders(const TPaths& paths, const FolderEnvironment& env)
     EXPECT_EQ(paths.Currentomr, *env.documentsFolder);
     EXPECT_EQ(paths.Currentscn, *env.documentsFolder);
     EXPECT_EQ(paths.Appdata, *env.appDataFolder + "Ravik/");
+    EXPECT_EQ(paths.Userdata, paths.Appdata);
     EXPECT_TRUE(fs::is_directory(paths.Appdata));
 }
 

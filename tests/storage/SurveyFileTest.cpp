@@ -24,14 +24,15 @@ std::string readText(const std::string& path)
 
 } // namespace
 
-TEST(SurveyFile, SidecarAndWorkingFolderPaths)
+TEST(SurveyFile, SidecarAndUserFolderPaths)
 {
     EXPECT_EQ(SurveySidecarPath("/data/Norrtälje.omr"), "/data/Norrtälje.inv");
     EXPECT_EQ(SurveySidecarPath("/data/v1.2/Område"), "/data/v1.2/Område.inv");
     EXPECT_EQ(SurveySidecarPath("a.b.omr"), "a.b.inv");
     TPaths paths;
-    EXPECT_EQ(StoredSurveysPath(paths, 1, 4), "") << "no working folder: nothing kept";
-    paths.Appdata = "/home/x/.local/share/Ravik/";
+    paths.Appdata = "/opt/ravik/"; // a program folder that takes files is not the user's
+    EXPECT_EQ(StoredSurveysPath(paths, 1, 4), "") << "no user data folder: nothing kept";
+    paths.Userdata = "/home/x/.local/share/Ravik/";
     EXPECT_EQ(StoredSurveysPath(paths, 14, 5), "/home/x/.local/share/Ravik/Inventeringar/14-5.inv");
 }
 
@@ -53,6 +54,19 @@ TEST(SurveyFile, WritesOneAnswerLineASurveyAndReadsThemBack)
     EXPECT_DOUBLE_EQ(back[1].density, 8.25);
     EXPECT_DOUBLE_EQ(back[1].cv, 0.135);
     EXPECT_EQ(back[1].method, SurveyMethod::PelletGroup);
+
+    // Notes follow the surveys as "#" lines and come back apart from them, with or without surveys.
+    for (const auto& kept : {surveys, std::vector<PopulationSurvey>{}}) {
+        ASSERT_TRUE(WriteSurveyFile(path, kept, {"område;Östergötlands län;Motala", "skattning;1;2"}));
+        std::vector<std::string> notes;
+        back.clear();
+        ASSERT_EQ(ReadSurveyFile(path, back, error, &notes), SurveyFileResult::Read) << error;
+        EXPECT_EQ(back.size(), kept.size());
+        EXPECT_EQ(notes, (std::vector<std::string>{"område;Östergötlands län;Motala", "skattning;1;2"}));
+    }
+    writeText(path, "#a\r\n2016;tio;0.2;flyginventering\n");
+    EXPECT_EQ(ReadSurveyFile(path, back, error), SurveyFileResult::Unreadable);
+    EXPECT_NE(error.find("(rad 2:"), std::string::npos) << "a survey line keeps its number: " << error;
 
     // No survey: the file goes, and a missing file is no survey and no error.
     ASSERT_TRUE(WriteSurveyFile(path, {}));

@@ -23,12 +23,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QValueAxis>
 
@@ -111,7 +114,7 @@ TEST_F(OutlookWindowTest, ASmallRunFillsTheChartAndTheRiskTable)
     ASSERT_EQ(w->riskTable()->rowCount(), 2);
     EXPECT_EQ(w->riskTable()->item(1, 0)->text(), "Alternativ 2");
     EXPECT_TRUE(w->riskTable()->item(1, 1)->text().endsWith(" %"));
-    EXPECT_EQ(w->riskTable()->horizontalHeaderItem(1)->text().toStdString(),
+    EXPECT_EQ(w->riskTable()->horizontalHeaderItem(1)->text().replace(QChar(0x0a), QChar(0x20)).toStdString(),
               "Risk att understiga tröskeln år " + std::to_string(w->page().firstYear + 4))
         << "the fifth season's calendar year";
     EXPECT_EQ(firstYearShown(w), w->page().firstYear);
@@ -159,7 +162,7 @@ TEST_F(OutlookWindowTest, AnEstimatedAreaWithARuleAndAGoal)
     shoot(&w, "outlook-area");
     EXPECT_NE(w.page().status.find(" ± "), std::string::npos) << w.page().status;
     ASSERT_EQ(w.riskTable()->columnCount(), 5);
-    EXPECT_TRUE(w.riskTable()->horizontalHeaderItem(4)->text().startsWith("Chans att hålla målet"));
+    EXPECT_TRUE(w.riskTable()->horizontalHeaderItem(4)->text().replace(QChar(0x0a), QChar(0x20)).startsWith("Chans att hålla målet"));
     EXPECT_TRUE(w.riskTable()->item(1, 4)->text().endsWith(" %"));
 }
 
@@ -182,8 +185,8 @@ TEST_F(OutlookWindowTest, ReopenedOverASecondAreaShowsThatAreaAndNothingOfTheFir
     const OutlookPage first = OutlookPageFrom(ws);
     OutlookWindow* w = open();
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->windowTitle(), "Prognos med osäkerhet – Testområdet, Stockholm");
-    EXPECT_EQ(w->areaLabel()->text(), "Område: Testområdet, Stockholm");
+    EXPECT_EQ(w->windowTitle(), "Prognos med osäkerhet – Testområdet, Stockholms län");
+    EXPECT_EQ(w->areaLabel()->text(), "Område: Testområdet, Stockholms län");
     EXPECT_EQ(w->alternative(0).quota->text().toStdString(), first.alternatives[0].quota);
     EXPECT_EQ(w->spreadBox()->text().toStdString(), OutlookSpreadText(first));
     w->alternative(1).used->setChecked(true);
@@ -193,7 +196,7 @@ TEST_F(OutlookWindowTest, ReopenedOverASecondAreaShowsThatAreaAndNothingOfTheFir
     w->startButton()->click();
     ASSERT_TRUE(waitFor([&] { return !w->page().running; }, 60000));
     EXPECT_EQ(firstYearShown(w), first.firstYear) << "calendar years from the first future season";
-    EXPECT_EQ(w->riskTable()->horizontalHeaderItem(1)->text().toStdString(),
+    EXPECT_EQ(w->riskTable()->horizontalHeaderItem(1)->text().replace(QChar(0x0a), QChar(0x20)).toStdString(),
               "Risk att understiga tröskeln år " + std::to_string(first.firstYear + 5));
     shoot(w, "outlook-first");
     w->close();
@@ -211,8 +214,8 @@ TEST_F(OutlookWindowTest, ReopenedOverASecondAreaShowsThatAreaAndNothingOfTheFir
     ASSERT_NE(OutlookSpreadText(second), OutlookSpreadText(first));
 
     EXPECT_EQ(open(), w);
-    EXPECT_EQ(w->windowTitle(), "Prognos med osäkerhet – Annat, Stockholm");
-    EXPECT_EQ(w->areaLabel()->text(), "Område: Annat, Stockholm");
+    EXPECT_EQ(w->windowTitle(), "Prognos med osäkerhet – Annat, Stockholms län");
+    EXPECT_EQ(w->areaLabel()->text(), "Område: Annat, Stockholms län");
     for (std::size_t a = 0; a < OutlookMaxAlternatives; ++a)
         EXPECT_EQ(w->alternative(a).quota->text().toStdString(), second.alternatives[0].quota) << a;
     EXPECT_FALSE(w->alternative(1).used->isChecked()) << "nothing typed over the first area stays";
@@ -229,6 +232,66 @@ TEST_F(OutlookWindowTest, ReopenedOverASecondAreaShowsThatAreaAndNothingOfTheFir
     EXPECT_NE(w->page().status.find("± " + F4(*second.estimateSpread, 1)), std::string::npos) << w->page().status;
     EXPECT_EQ(firstYearShown(w), second.firstYear);
     shoot(w, "outlook-second");
+}
+
+TEST_F(OutlookWindowTest, TheChartGetsItsRoomAndTheAxesSpeakSwedish)
+{
+    // As "Visa" opens it on a 1366 × 768 screen.
+    OutlookWindow* w = open();
+    ASSERT_TRUE(w);
+    QApplication::processEvents();
+    EXPECT_GE(w->chart()->plotArea().height(), 200) << "the fans' plot at the window's size";
+
+    // The planner's curve: quotas with a decimal comma on the axis, never a point.
+    ravik::ui::PlanPanelView panel;
+    ravik::PlanPanel answer;
+    answer.sentence = "Med …";
+    answer.curve = {{0.5, 20}, {1.5, 60}, {2.5, 90}};
+    panel.render(answer);
+    QWidget* page = panel.answerPage();
+    page->resize(900, 400);
+    page->show();
+    QApplication::processEvents();
+    QStringList labels;
+    for (QGraphicsItem* item : panel.curveChart()->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            labels << text->toPlainText();
+    EXPECT_TRUE(labels.contains("1,5")) << labels.join(" | ").toStdString();
+    for (const QString& label : labels)
+        EXPECT_FALSE(QRegularExpression("\\d\\.\\d").match(label).hasMatch()) << label.toStdString();
+    page->hide();
+}
+
+TEST_F(OutlookWindowTest, AnOpenWindowFollowsTheChosenAreaAtOnce)
+{
+    test::FakeServer server;
+    Workspace& ws = t.ws;
+    ws.infoFlags.fill(0);
+    ws.serverGet = server.source();
+    server.areaNames = "1|Finspång och del av Norrköping|Ydre";
+    ASSERT_TRUE(LoadAreaNames(ws));
+    window->dispatch([&] { NyttOmrade(ws, 1, 0); });
+    ws.timers.advanceTo(ws.timers.now() + 3000);
+    OutlookWindow* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Prognos med osäkerhet – Finspång och del av Norrköping, Stockholms län");
+    w->goalLowField()->setText("10");
+    w->goalHighField()->setText("12");
+    w->yearsField()->setText("3");
+    w->runsField()->setText("40");
+    w->alternative(2).used->setChecked(true);
+
+    // Another area chosen in the main window: no "Beräkna", no reopening.
+    window->dispatch([&] { NyttOmrade(ws, 1, 1); });
+    ws.timers.advanceTo(ws.timers.now() + 3000);
+    window->render();
+    EXPECT_EQ(w->windowTitle(), "Prognos med osäkerhet – Ydre, Stockholms län");
+    EXPECT_EQ(w->areaLabel()->text(), "Område: Ydre, Stockholms län");
+    EXPECT_TRUE(w->goalLowField()->text().isEmpty() && w->goalHighField()->text().isEmpty());
+    EXPECT_EQ(w->yearsField()->text(), "10");
+    EXPECT_FALSE(w->alternative(2).used->isChecked());
+    EXPECT_EQ(w->runsField()->text(), "40") << "the number of futures suits any area";
+    EXPECT_NE(w->page().status.find("bara Antal framtider (40) är kvar"), std::string::npos) << w->page().status;
 }
 
 TEST_F(OutlookWindowTest, AFieldOfAnotherAreaIsNotRunButTakenAfresh)
@@ -307,14 +370,18 @@ TEST_F(OutlookWindowTest, ProposeFillsTheFirstTwoAlternativesAndAvbrytEndsItAtOn
 
     // A small search to its end: alternatives 1 and 2, the sentence, the curve, the harvest and
     // their outlook.
+    // The goals of the page "Mål och Regler" (a bull share and calves per cow no plan reaches
+    // here) are left out.
     w->plan().yearsField()->setText("1");
+    w->plan().bullShareField()->clear();
+    w->plan().calvesPerCowField()->clear();
     w->runsField()->setText("100");
     w->plan().proposeButton()->click();
     ASSERT_TRUE(waitFor([&] { return !w->page().plan.running && !w->page().running; }, 120000));
     EXPECT_NE(w->plan().sentenceLabel()->text().indexOf("målet 4–9"), -1) << w->plan().sentenceLabel()->text().toStdString();
     EXPECT_TRUE(w->alternative(0).used->isChecked());
     EXPECT_FALSE(w->alternative(0).quota->text().isEmpty());
-    EXPECT_EQ(w->plan().harvestTable()->rowCount(), 1);
+    EXPECT_EQ(w->plan().harvestTable()->rowCount(), 1) << w->page().plan.sentence << " / " << w->page().plan.status;
     EXPECT_FALSE(w->plan().curveChart()->series().isEmpty());
     EXPECT_GE(w->riskTable()->rowCount(), 1);
     shoot(w, "outlook-plan");

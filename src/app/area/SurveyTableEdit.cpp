@@ -15,13 +15,17 @@ bool sameKind(const PopulationSurvey& a, const PopulationSurvey& b)
     return a.year == b.year && a.method == b.method;
 }
 
-// Keeps the user's surveys of the loaded area in the working folder; tells when it cannot.
+// Keeps the user's surveys of the loaded area in their data folder; tells when it cannot.
 void keepOwnSurveys(Workspace& ws)
 {
     const SurveyTableState& t = ws.surveys;
     const std::string path = StoredSurveysPath(ws.paths, t.countyCode, t.areaNumber);
-    if (path.empty())
+    if (path.empty()) {
+        ws.host.showMessage("Inventeringarna kan inte sparas: det finns ingen datamapp för användaren. De gäller "
+                            "ändå under denna session.",
+                            SurveyMessageCaption);
         return;
+    }
     if (!WriteSurveyFile(path, t.own))
         ws.host.showMessage("Inventeringarna kunde inte sparas i " + path + ". De gäller ändå under denna session.",
                             SurveyMessageCaption);
@@ -41,6 +45,13 @@ bool AddSurvey(Workspace& ws, const SurveyEntry& entry)
         ws.host.showMessage(error, SurveyMessageCaption);
         return false;
     }
+    if (const auto [first, last] = SurveyYearRange(ws); survey->year < first || survey->year > last) {
+        ws.host.showMessage("Inventeringens år ska vara " + std::to_string(first) + " till " + std::to_string(last)
+                                + ": områdets data och de kommande säsongerna. " + std::to_string(survey->year)
+                                + " ligger utanför.",
+                            SurveyMessageCaption);
+        return false;
+    }
     std::vector<PopulationSurvey>& own = ws.surveys.own;
     std::erase_if(own, [&](const PopulationSurvey& s) { return sameKind(s, *survey); });
     own.push_back(*survey);
@@ -51,6 +62,19 @@ bool AddSurvey(Workspace& ws, const SurveyEntry& entry)
     keepOwnSurveys(ws);
     ShowSurveyTable(ws);
     return true;
+}
+
+std::pair<int, int> SurveyYearRange(const Workspace& ws)
+{
+    int first = 0, last = 0;
+    for (const TStatistics& y : ws.area.AreaYears)
+        if (y.year > 0) {
+            first = first == 0 ? y.year : std::min(first, y.year);
+            last = std::max(last, y.year);
+        }
+    if (first == 0)
+        first = ws.CurrentYear;
+    return {first, std::max(last, static_cast<int>(ws.CurrentYear)) + 1};
 }
 
 void RemoveSurvey(Workspace& ws, int row)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/area/AreaSurveys.h"
@@ -20,9 +21,13 @@ inline constexpr const char* SurveyMessageCaption = "Inventeringar";
 
 /// "Lägg till": reads the entry and takes it into the table, replacing the user's own survey of
 /// the same year and method, and keeps the user's surveys of the area in the working folder. A
-/// bad entry, or one without a loaded area, is refused with a Swedish message and nothing is
+/// bad entry, one of a year outside SurveyYearRange, or one without a loaded area, is refused with a Swedish message and nothing is
 /// stored. True when the entry was taken.
 bool AddSurvey(Workspace& ws, const SurveyEntry& entry);
+
+/// The years a survey of the loaded area may have: from the first year of its data to the season
+/// after this year or after its last data year, whichever is later.
+std::pair<int, int> SurveyYearRange(const Workspace& ws);
 
 /// "Ta bort": removes row `row` of the table. A row of the user's is also removed from the
 /// working folder (a server's survey it hid shows again); a row from the data server is left out

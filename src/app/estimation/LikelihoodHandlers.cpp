@@ -5,6 +5,7 @@
 #include "app/estimation/EstimationReport.h"
 #include "app/estimation/EstimationView.h"
 #include "app/estimation/LikelihoodJob.h"
+#include "app/estimation/LikelihoodSidecar.h"
 #include "app/estimation/LikelihoodView.h"
 #include "app/state/Workspace.h"
 #include "app/view/YearCharts.h"
@@ -33,6 +34,8 @@ void newRun(LikelihoodRun& r)
 void WireLikelihood(Workspace& ws)
 {
     ws.hooks.densityBand = [&ws] { return LikelihoodBand(ws); };
+    ws.hooks.estimateNote = [&ws] { return LikelihoodNote(ws); };
+    ws.hooks.takeEstimateNote = [&ws](const std::string& note) { return TakeLikelihoodNote(ws, note); };
     auto& actions = ws.view.hooks.menuActions;
     actions[static_cast<std::size_t>(MenuId::mnu_sannolikhet)] = [&ws] { mnu_sannolikhetClick(ws); };
     actions[static_cast<std::size_t>(MenuId::mnu_fortsattklassisk)] = [&ws] {

@@ -102,12 +102,24 @@ void startYearList(Workspace& ws)
     ws.controls.set(ControlId::Combo_Startyear, count > 0 ? 0 : -1);
 }
 
-// The table "Inventeringar" beside the area file; without surveys an old sidecar goes, so that
-// opening the file later does not bring back surveys the table no longer has.
+// The sidecar's note of the area's whole names: the area file keeps 20 characters of each.
+constexpr const char* NamesKey = "område;";
+
+// The table "Inventeringar" beside the area file, with notes of what the area file cannot hold:
+// the area's whole names as the label shows them, and the likelihood estimate of the area. An
+// old sidecar without any of these goes, so that opening the file later does not bring back
+// surveys the table no longer has.
 bool saveSidecar(Workspace& ws, const std::string& areaPath)
 {
     const std::string path = SurveySidecarPath(areaPath);
-    if (WriteSurveyFile(path, TableSurveys(ws.surveys)))
+    const TLanAFO& names = ws.area.CurrentArea;
+    std::vector<std::string> notes;
+    if (!names.S_Lan.empty())
+        notes.push_back(NamesKey + names.S_Lan + ";" + names.S_Afo);
+    if (ws.hooks.estimateNote)
+        if (const std::optional<std::string> estimate = ws.hooks.estimateNote())
+            notes.push_back(*estimate);
+    if (WriteSurveyFile(path, TableSurveys(ws.surveys), notes))
         return true;
     ws.host.showMessage("Området sparades, men inventeringarna kunde inte sparas i " + path + ".", SurveyMessageCaption);
     return false;
@@ -115,14 +127,36 @@ bool saveSidecar(Workspace& ws, const std::string& areaPath)
 
 // The sidecar's surveys, as the user's own; none when there is no sidecar or it is unreadable
 // (which is told and set aside, and the area opens all the same).
-std::vector<PopulationSurvey> readSidecar(Workspace& ws, const std::string& areaPath)
+std::vector<PopulationSurvey> readSidecar(Workspace& ws, const std::string& areaPath, std::vector<std::string>& notes)
 {
     const std::string path = SurveySidecarPath(areaPath);
     std::vector<PopulationSurvey> surveys;
     std::string error;
-    if (ReadSurveyFile(path, surveys, error) == SurveyFileResult::Unreadable)
+    if (ReadSurveyFile(path, surveys, error, &notes) == SurveyFileResult::Unreadable)
         TellUnreadableSurveyFile(ws, path, error);
     return surveys;
+}
+
+// The whole names of the sidecar's note, when they are the header's names in full: the label
+// and the chosen entry read as after the import.
+void takeWholeNames(Workspace& ws, const std::vector<std::string>& notes)
+{
+    const AreaHeaderRecord& h = ws.area.AreaHeader;
+    for (const std::string& note : notes) {
+        if (note.rfind(NamesKey, 0) != 0)
+            continue;
+        const std::size_t at = note.find(';', std::char_traits<char>::length(NamesKey));
+        if (at == std::string::npos)
+            continue;
+        const std::string county = note.substr(std::char_traits<char>::length(NamesKey),
+                                               at - std::char_traits<char>::length(NamesKey));
+        const std::string area = note.substr(at + 1);
+        if (county.rfind(h.CountyName, 0) != 0 || area.rfind(h.AreaName, 0) != 0)
+            continue;
+        ws.area.CurrentArea.S_Lan = county;
+        ws.area.CurrentArea.S_Afo = area;
+        ws.view.label(LabelId::LOmrade) = area == "Län" ? "Område: " + county : "Område: " + area + ", " + county;
+    }
 }
 
 } // namespace
@@ -189,7 +223,13 @@ bool OpenAreaFile(Workspace& ws, const std::string& path)
     EnableAreaControls(ws, true);
     v.ShowFitOnChart = true;
     const AreaHeaderRecord& header = ws.area.AreaHeader;
-    TakeFileSurveys(ws, header.CountyCode, header.AreaNumber, readSidecar(ws, path));
+    std::vector<std::string> notes;
+    TakeFileSurveys(ws, header.CountyCode, header.AreaNumber, readSidecar(ws, path, notes));
+    takeWholeNames(ws, notes);
+    // The likelihood estimate saved with the area belongs to it again before the replay starts.
+    if (ws.hooks.takeEstimateNote)
+        for (const std::string& note : notes)
+            ws.hooks.takeEstimateNote(note);
 
     trk_ungskogChange(ws);
 

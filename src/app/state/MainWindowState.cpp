@@ -233,7 +233,8 @@ void setUpCharts(MainWindowState& v)
     ChartState& weight = v.chart(ChartId::Chart4);
     weight.title = {"Justera slaktvikt för tjur och hondjur", clickLine};
     weight.left = {"Slaktvikt (kg)", 0, 300, 50, 0, 0};
-    weight.bottom = {"Ålder", -1, 21, 2, -1, 0};
+    // Ages 0..20 as bars at their whole numbers: half a bar's room on either side, labels from 0.
+    weight.bottom = {"Ålder", -0.5, 20.5, 2, 0, 0};
     weight.series = {{"Hondjur", colours::Grey, {}}, {"Tjur", colours::SkyBlue, {}}};
 
     ChartState& fecundity = v.chart(ChartId::Chart6);
@@ -245,7 +246,7 @@ void setUpCharts(MainWindowState& v)
     ChartState& mortality = v.chart(ChartId::Chart7);
     mortality.title = {"Dödlighet för tjur och hondjur"};
     mortality.left = {"Dödlighet (%)", 0, 100, 20, 0, 0};
-    mortality.bottom = {"Ålder", -1, 21, 2, -1, 0};
+    mortality.bottom = {"Ålder", -0.5, 20.5, 2, 0, 0};
     mortality.series = {{"Hondjur", colours::Grey, {}}, {"Tjur", colours::SkyBlue, {}}};
 }
 

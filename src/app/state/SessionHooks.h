@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/state/ChartState.h"
 
@@ -27,6 +28,12 @@ struct SessionHooks
     /// "Avbryt" on the progress panel: stops the estimation, or the likelihood estimate while
     /// the panel shows that (installed by the estimation).
     std::function<void()> cancelEstimation;
+    /// The likelihood estimate of the area as it is now, as a line for the area file's sidecar,
+    /// or nothing (installed by the likelihood estimation).
+    std::function<std::optional<std::string>()> estimateNote;
+    /// Takes an estimate back from such a line when an area file is opened; false when the line
+    /// is no estimate of that area (installed by the likelihood estimation).
+    std::function<bool(const std::string&)> takeEstimateNote;
 };
 
 } // namespace ravik

@@ -101,6 +101,21 @@ void setPoint(ChartSeries& s, double x, double y)
     s.points.push_back({x, y});
 }
 
+// An observation of year x: a year without one (0 in the records) is a gap, never a 0.
+void setObservedPoint(ChartSeries& s, double x, double y)
+{
+    if (y > 0 && std::isfinite(y)) {
+        setPoint(s, x, y);
+        return;
+    }
+    for (ChartPoint& p : s.points)
+        if (p.x == x) {
+            p = ChartPoint::Gap(x);
+            return;
+        }
+    s.points.push_back(ChartPoint::Gap(x));
+}
+
 // The year the year charts count the seasons from: in a replay of the history the first season
 // is the start year itself.
 int chartBase(const Workspace& ws)
@@ -421,8 +436,8 @@ void PopGraph(Workspace& ws, int n)
         const TStatistics* last = areaYear(ws, ws.area.AreaHeader.YearsWithHarvest);
         if (last && d <= last->year)
             if (const TStatistics* observed = areaYear(ws, static_cast<std::int64_t>(N) + ws.area.StartYearIndex)) {
-                setPoint(reproduction.series[KalvObs], x, observed->reprod);
-                setPoint(reproduction.series[TjurandelObs], x, observed->tjurobs);
+                setObservedPoint(reproduction.series[KalvObs], x, observed->reprod);
+                setObservedPoint(reproduction.series[TjurandelObs], x, observed->tjurobs);
                 observedDrawn = true;
             }
     }

@@ -109,13 +109,29 @@ TEST(SurveyTable, AddReplacesTheSameYearAndMethodRefusesBadEntriesAndRemoves)
     EXPECT_EQ(storedFile(ws), "2016;11;0.1;flyginventering\n" + SurveyAnswerLine(ws.surveys.own[1]) + "\n");
     EXPECT_EQ(SurveyAnswerLine(ws.surveys.own[1]).rfind("2018;9.5;0.13", 0), 0u);
 
-    // A bad entry: told, nothing stored, nothing kept.
+    // A bad entry, or a year outside the area's data and the coming seasons: told with the
+    // range, nothing stored, nothing kept.
     const std::string before = storedFile(ws);
-    EXPECT_FALSE(AddSurvey(ws, {"2019", "9", "20", SurveyMethod::Aerial}));
-    ASSERT_EQ(s.t.host.messages().size(), 1u);
-    EXPECT_EQ(s.t.host.messages()[0].caption, SurveyMessageCaption);
-    EXPECT_EQ(ws.surveys.own.size(), 2u);
-    EXPECT_EQ(storedFile(ws), before);
+    const auto [first, last] = SurveyYearRange(ws);
+    EXPECT_EQ(first, ws.area.AreaYears[1].year);
+    EXPECT_EQ(last, ws.CurrentYear + 1);
+    const std::string range = "Inventeringens år ska vara " + std::to_string(first) + " till " + std::to_string(last);
+    const struct
+    {
+        std::string year, cv, says;
+    } refused[] = {{"2019", "20", "CV"}, {"2090", "0,2", range + ": områdets data och de kommande säsongerna. 2090"},
+                   {std::to_string(first - 1), "0,2", range}, {std::to_string(last + 1), "0,2", range}};
+    for (const auto& [year, cv, says] : refused) {
+        s.t.host.clear();
+        EXPECT_FALSE(AddSurvey(ws, {year, "9", cv, SurveyMethod::Aerial})) << year;
+        ASSERT_EQ(s.t.host.messages().size(), 1u);
+        EXPECT_EQ(s.t.host.messages()[0].caption, SurveyMessageCaption);
+        EXPECT_NE(s.t.host.messages()[0].text.find(says), std::string::npos) << s.t.host.messages()[0].text;
+        EXPECT_EQ(ws.surveys.own.size(), 2u);
+        EXPECT_EQ(storedFile(ws), before);
+    }
+    EXPECT_TRUE(AddSurvey(ws, {std::to_string(last), "9", "0,2", SurveyMethod::Aerial}));
+    RemoveSurvey(ws, 2);
 
     RemoveSurvey(ws, 5); // no such row
     RemoveSurvey(ws, 0);
@@ -131,10 +147,16 @@ TEST(SurveyTable, TheUsersSurveysOfAnAreaComeBackAtTheNextSessionsImport)
     AreaSession first;
     first.choose();
     ASSERT_TRUE(AddSurvey(first.ws(), {"2017", "8", "25 %", SurveyMethod::Aerial}));
+    // The program folder takes files here, yet the surveys are the user's own.
+    const TPaths& paths = first.ws().paths;
+    ASSERT_TRUE(paths.Writegrants);
+    EXPECT_TRUE(std::filesystem::exists(paths.Userdata + "Inventeringar/1-7.inv"));
+    EXPECT_NE(paths.Userdata, paths.Exefile);
+    EXPECT_FALSE(std::filesystem::exists(paths.Exefile + "Inventeringar"));
 
-    // The next session, in the same working folder.
+    // The next session, with the same user's folder.
     AreaSession next;
-    next.ws().paths.Appdata = first.ws().paths.Appdata;
+    next.ws().paths.Userdata = first.ws().paths.Userdata;
     EXPECT_TRUE(next.ws().view.areaPage.surveys.empty());
     next.choose();
     EXPECT_EQ(rowTexts(next.ws()), (std::vector<std::string>{"2017 8,0 25 % flyginventering Egen"}));

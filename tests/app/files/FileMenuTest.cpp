@@ -1,4 +1,7 @@
 #include "app/area/AreaImport.h"
+#include "app/estimation/LikelihoodEstimation.h"
+#include "app/estimation/LikelihoodStatus.h"
+#include "app/estimation/LikelihoodView.h"
 #include "app/files/AreaFiles.h"
 #include "app/files/FileMenu.h"
 #include "app/files/Scenarios.h"
@@ -10,15 +13,18 @@
 #include "storage/FileBytes.h"
 #include "storage/ScenarioFile.h"
 #include "storage/StoredRanges.h"
+#include "storage/SurveyFile.h"
 #include "storage/YearData.h"
 #include "support/AreaSession.h"
 #include "support/LiveState.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <random>
 
 using namespace ravik;
@@ -112,7 +118,7 @@ TEST(AreaFiles, AnAreaSavedAndOpenedAgainContinuesIdentically)
     EXPECT_TRUE(reopened.t.host.messages().empty());
     EXPECT_TRUE(b.model.AreaLoaded);
     EXPECT_TRUE(MenuItemAvailable(b, MenuId::mnu_sparaomrade));
-    EXPECT_EQ(b.view.label(LabelId::LOmrade), "Område: Testområdet, Stockholm");
+    EXPECT_EQ(b.view.label(LabelId::LOmrade), "Område: Testområdet, Stockholms län") << "the whole names, as before";
     EXPECT_EQ(b.area.StartYears.front(), "2013");
     EXPECT_EQ(b.area.StartYears.back(), "2023") << "every year with a harvest from the second on";
     EXPECT_EQ(b.controls[ControlId::Combo_Startyear], 0);
@@ -176,7 +182,9 @@ TEST(AreaFiles, ABrokenAreaFileChangesNothing)
 
         EXPECT_FALSE(OpenAreaFile(ws, path));
         ASSERT_EQ(s.t.host.messages().size(), 1u);
-        EXPECT_EQ(s.t.host.messages()[0].text, "Kan inte öppna fil på disk som används för att ladda in årsdata!");
+        EXPECT_EQ(s.t.host.messages()[0].text,
+                  "Områdesfilen " + path + " är skadad och kan inte öppnas: den är inte en hel områdesfil från Ravik.");
+        EXPECT_TRUE(s.t.host.messages()[0].warning);
         EXPECT_EQ(AreaView(ws), before);
         EXPECT_EQ(std::vector<std::string>(ws.view.labels.begin(), ws.view.labels.end()), labels);
         EXPECT_FALSE(ws.model.AreaLoaded);
@@ -384,4 +392,82 @@ TEST(FileMenu, TheExportOpensInTheOutputFolderAndOverwritesWithoutAsking)
     EXPECT_FALSE(ExportPopulation(ws, s.t.dir.folder() + "saknas/demografi.csv"));
     EXPECT_EQ(s.t.host.messages().size(), 1u);
     EXPECT_FALSE(s.t.host.closed());
+}
+
+TEST(AreaFiles, ReopeningShowsTheWholeNamesAndTheLikelihoodBandAsBefore)
+{
+    AreaSession original;
+    Workspace& a = original.ws();
+    a.view.countyEntries[1] = {"Finspång och del av Norrköping", "Annat"};
+    ravik::test::AreaAnswerText finspang(12);
+    finspang.header.f[14] = "Finspång och del av Norrköping"; // the area file keeps 20 characters of it
+    original.server.statistics = finspang.text();
+    original.choose();
+    original.runTimers();
+    const std::string label = "Område: Finspång och del av Norrköping, Stockholms län";
+    ASSERT_EQ(a.view.label(LabelId::LOmrade), label);
+    // A likelihood estimate of the area, as its job would leave it.
+    auto estimate = std::make_shared<LikelihoodEstimate>();
+    estimate->ok = true;
+    estimate->lastYear = 2023;
+    estimate->winterDensity = 7.25;
+    estimate->summerDensity = 9.5;
+    estimate->fit.winter80 = {6.5, 8.125};
+    estimate->fit.winter95 = {6, 9.0625};
+    estimate->fit.summer80 = {8.5, 10.5};
+    estimate->fit.summer95 = {8, 11};
+    estimate->densityPosition = 73;
+    estimate->capacityPosition = 215;
+    estimate->capacityTrend = 0.1;
+    a.likelihood.estimate = estimate;
+    a.likelihood.owner = CurrentEstimateOwner(a);
+    const std::optional<DensityBand> band = LikelihoodBand(a);
+    ASSERT_TRUE(band);
+
+    const std::string path = original.t.dir.folder() + "Finspång.omr";
+    ASSERT_TRUE(SaveAreaFileOf(a, path));
+    const std::vector<std::uint8_t> file = ravik::test::readBytes(path);
+    EXPECT_EQ(file.size(), 5293 + 16 * a.model.Rov.Vargrevir.size() + 208 * 13u) << "the area file's layout stays";
+
+    PlainSession reopened;
+    Workspace& b = reopened.ws();
+    ASSERT_TRUE(OpenAreaFile(b, path));
+    b.timers.advanceTo(b.timers.now() + 3000); // the replay
+    EXPECT_EQ(b.view.label(LabelId::LOmrade), label);
+    const LikelihoodEstimate* back = CurrentLikelihoodEstimate(b);
+    ASSERT_TRUE(back) << "the estimate belongs to the reopened area";
+    EXPECT_EQ(back->densityPosition, 73);
+    EXPECT_DOUBLE_EQ(back->capacityTrend, 0.1);
+    EXPECT_DOUBLE_EQ(back->fit.summer95.high, 11);
+    const std::optional<DensityBand> reopenedBand = LikelihoodBand(b);
+    ASSERT_TRUE(reopenedBand);
+    EXPECT_DOUBLE_EQ(reopenedBand->x, band->x);
+    EXPECT_DOUBLE_EQ(reopenedBand->estimate, band->estimate);
+    EXPECT_EQ(reopenedBand->interval80, band->interval80);
+    EXPECT_EQ(reopenedBand->interval95, band->interval95);
+    // The band is drawn, and with it its legend entries.
+    for (const char* title : {"95 %", "80 %"}) {
+        const auto& series = b.view.chart(ChartId::Chart5).series;
+        const auto it = std::find_if(series.begin(), series.end(), [&](const ChartSeries& s) { return s.title == title; });
+        ASSERT_NE(it, series.end());
+        EXPECT_EQ(it->points.size(), 2u) << title;
+    }
+
+    // A sidecar of another area's file names nothing and brings no estimate.
+    PlainSession third;
+    AreaSession other;
+    other.server.statistics = [] {
+        ravik::test::AreaAnswerText t(12);
+        t.header.f[14] = "Annat";
+        t.header.f[15] = "8";
+        return t.text();
+    }();
+    other.choose();
+    other.runTimers();
+    ASSERT_TRUE(SaveAreaFileOf(other.ws(), reopened.t.dir.folder() + "Annat.omr"));
+    std::filesystem::copy_file(SurveySidecarPath(path), reopened.t.dir.folder() + "Annat.inv",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(OpenAreaFile(third.ws(), reopened.t.dir.folder() + "Annat.omr"));
+    EXPECT_FALSE(CurrentLikelihoodEstimate(third.ws()));
+    EXPECT_EQ(third.ws().view.label(LabelId::LOmrade), "Område: Annat, Stockholm");
 }

@@ -42,7 +42,8 @@ TEST(SurveySidecar, SavedBesideTheAreaFileWhichStaysAsItWasAndOpenedWithIt)
     test::TempDir dir;
     const std::string with = dir.folder() + "Med.omr", without = dir.folder() + "Utan.omr";
     ASSERT_TRUE(SaveAreaFileOf(ws, with));
-    EXPECT_EQ(readText(dir.folder() + "Med.inv"), "2014;12;0.3;annan\n2016;10.5;0.2;flyginventering\n");
+    const std::string names = "#område;Stockholms län;Testområdet\n"; // the whole names beside the surveys
+    EXPECT_EQ(readText(dir.folder() + "Med.inv"), "2014;12;0.3;annan\n2016;10.5;0.2;flyginventering\n" + names);
     EXPECT_FALSE(std::filesystem::exists(dir.folder() + "Med.inv.tmp"));
 
     // The area file holds the same bytes with and without surveys.
@@ -50,7 +51,7 @@ TEST(SurveySidecar, SavedBesideTheAreaFileWhichStaysAsItWasAndOpenedWithIt)
     ws.surveys.own.clear();
     ws.surveys.server.clear();
     ASSERT_TRUE(SaveAreaFileOf(ws, without));
-    EXPECT_FALSE(std::filesystem::exists(dir.folder() + "Utan.inv"));
+    EXPECT_EQ(readText(dir.folder() + "Utan.inv"), names);
     EXPECT_EQ(readText(with), readText(without));
     ws.surveys = kept;
 
@@ -62,10 +63,10 @@ TEST(SurveySidecar, SavedBesideTheAreaFileWhichStaysAsItWasAndOpenedWithIt)
     EXPECT_EQ(years(other.ws()).size(), 2u) << "the replay after the opening keeps them";
     EXPECT_TRUE(other.t.host.messages().empty());
 
-    // Saved again without surveys: the stale sidecar goes.
+    // Saved again without surveys: the stale surveys go.
     other.ws().surveys.own.clear();
     ASSERT_TRUE(SaveAreaFileOf(other.ws(), with));
-    EXPECT_FALSE(std::filesystem::exists(dir.folder() + "Med.inv"));
+    EXPECT_EQ(readText(dir.folder() + "Med.inv"), names);
     AreaSession third;
     ASSERT_TRUE(OpenAreaFile(third.ws(), with));
     EXPECT_TRUE(years(third.ws()).empty());

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 
 using namespace ravik;
@@ -140,6 +142,17 @@ TEST_F(ParameterControls, RateChartsShowTheModelsAgeCurves)
     Slaktgraf(ws());
     EXPECT_DOUBLE_EQ(bar(ChartId::Chart4, 0, 0), m.SlaughterWeightFemales[0]) << "calves unscaled";
     EXPECT_DOUBLE_EQ(bar(ChartId::Chart4, 0, 1), 2 * m.SlaughterWeightFemales[1]);
+
+    // The age axes of both pages: the first labelled age is 0, and every bar (0.8 wide for two
+    // series) has its room.
+    for (ChartId id : {ChartId::Chart4, ChartId::Chart7}) {
+        const ChartAxis& a = ws().view.chart(id).bottom;
+        ASSERT_GT(a.tickInterval, 0);
+        EXPECT_EQ(a.tickAnchor + std::ceil((a.min - a.tickAnchor) / a.tickInterval) * a.tickInterval, 0)
+            << static_cast<int>(id);
+        EXPECT_LE(a.min, -0.4);
+        EXPECT_GE(a.max, AgeCount - 1 + 0.4);
+    }
 
     Dodlighetgraf(ws());
     EXPECT_DOUBLE_EQ(bar(ChartId::Chart7, 0, 0), 6.0);

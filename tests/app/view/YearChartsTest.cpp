@@ -276,6 +276,24 @@ TEST_F(YearCharts, HistoryReplayDrawsTheSurveyUpToTheLastRecord)
     EXPECT_DOUBLE_EQ(chart(ChartId::Chart8).series[3].points.back().y, ws().area.AreaYears[12].tjurobs);
 }
 
+TEST_F(YearCharts, AYearWithoutAnObservationIsAGapNeverAZero)
+{
+    loadArea();
+    ws().area.AreaYears[12].reprod = 0; // the last year's calves per cow are missing
+    ws().area.AreaYears[5].tjurobs = 0;
+    ws().model.HuntMode = true;
+    for (int n = 1; n <= 12; ++n)
+        PopGraph(ws(), n);
+    for (const auto& [series, year] : {std::pair{std::size_t{1}, 2023.0}, {std::size_t{3}, 2016.0}}) {
+        for (const ChartPoint& p : chart(ChartId::Chart8).series[series].points) {
+            EXPECT_EQ(p.gap, p.x == year) << series << " " << p.x;
+            if (!p.gap) {
+                EXPECT_GT(p.y, 0) << series << " " << p.x;
+            }
+        }
+    }
+}
+
 TEST_F(YearCharts, HuntingCarriesThePredatorsOfTheLastYearForward)
 {
     ModelState& m = ws().model;

@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 using namespace ravik::cli;
 using ravik::cli::test::CliResult;
@@ -91,4 +95,30 @@ TEST(CliBundledServer, AServerThatDoesNotAnswerIsNamed)
             EXPECT_FALSE(std::filesystem::exists(data.path() / "dataserver.log")) << c.what << ": nothing started";
         }
     }
+}
+
+TEST(CliBundledServer, AKilledServerIsCollectedAtOnceAndReplacedByTheNextStart)
+{
+    ravik::test::TempDir data;
+    const CliPlaces places = placesIn(data);
+    ravik::LocalDataServer server;
+    ASSERT_EQ(server.startIfNeeded(places.defaultServer, places.serverPrograms, places.dataFolder),
+              ravik::LocalDataServer::Outcome::Started);
+    const int pid = server.pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    // Collected without a call of the server's: no zombie waits for the next request.
+    const std::filesystem::path process = "/proc/" + std::to_string(pid);
+    for (int i = 0; i < 200 && std::filesystem::exists(process); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(std::filesystem::exists(process)) << "the killed server stays a zombie";
+    // The watcher marks it ended right after collecting it.
+    for (int i = 0; i < 100 && server.running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(server.running());
+    EXPECT_EQ(server.startIfNeeded(places.defaultServer, places.serverPrograms, places.dataFolder),
+              ravik::LocalDataServer::Outcome::Started);
+    EXPECT_TRUE(answers(places.defaultServer));
+    server.stop();
+    EXPECT_FALSE(answers(places.defaultServer));
 }

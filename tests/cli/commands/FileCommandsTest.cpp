@@ -70,10 +70,12 @@ TEST(CliFiles, ABrokenAreaFileIsRefused)
     ravik::test::TempDir dir;
     const std::string broken = dir.folder() + "trasig.omr";
     ravik::test::writeBytes(broken, std::vector<std::uint8_t>(6000, 9));
-    for (const std::string& path : {broken, dir.folder() + "saknas.omr"}) {
+    const std::string missing = dir.folder() + "saknas.omr";
+    for (const auto& [path, told] : {std::pair{broken, "Områdesfilen " + broken + " är skadad och kan inte öppnas"},
+                                     {missing, "Områdesfilen " + missing + " finns inte."}}) {
         const CliResult r = cli({"open-area", path, "--json"});
         EXPECT_EQ(r.status, ExitFailure) << path;
-        EXPECT_NE(r.err.find("Kan inte öppna fil på disk som används för att ladda in årsdata!"), std::string::npos);
+        EXPECT_NE(r.err.find(told), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
     EXPECT_EQ(cli({"open-area"}).status, ExitUsage);
