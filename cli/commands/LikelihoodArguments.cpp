@@ -20,6 +20,10 @@ const char* const LikelihoodUsage =
     "                  sannolikhetsskattningen tar med; kan upprepas.\n"
     "  --fit-mortality skattar också de vuxnas dödlighet (1 procentenhet under till 4 över\n"
     "                  områdets egen, svag prior); som standard är den fast som inläst.\n"
+    "  --replay deterministic|window\n"
+    "                  sannolikhetsskattningens återspelning: den egna utan slump (standard,\n"
+    "                  utan den klassiska skattningen före) eller fönstrets med jakten, efter\n"
+    "                  den klassiska skattningen (som förut).\n"
     "  --trend-prior SD en svag prior (normal kring 0, SD reglagesteg per år) på bärkraftens\n"
     "                  trend; som standard ingen.\n"
     "  För mätningar mot en känd sanning: --mortality KO:TJUR:KALV_SOMMAR:KALV_VINTER (procent,\n"
@@ -103,6 +107,15 @@ const std::map<std::string, OptionReader>& readers()
              s.options.bullNoise = n[2];
              return true;
          }},
+        {"--replay",
+         [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
+             if (v != "deterministic" && v != "window") {
+                 err << "Återspelningen är deterministic eller window: " << v << "\n";
+                 return false;
+             }
+             s.replay = v == "window" ? LikelihoodReplay::Window : LikelihoodReplay::Deterministic;
+             return true;
+         }},
         {"--trend-prior",
          [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
              if (!parseReal(v, s.search.trendPriorSd) || s.search.trendPriorSd < 0) {
@@ -128,6 +141,8 @@ const std::map<std::string, OptionReader>& readers()
 
 bool TakeLikelihoodOptions(std::vector<std::string>& args, LikelihoodEstimateSettings& settings, std::ostream& err)
 {
+    // The command line estimates with the likelihood's own replay unless told otherwise.
+    settings.replay = LikelihoodReplay::Deterministic;
     bool fitMortality = false;
     for (std::size_t i = 1; i < args.size();) {
         if (args[i] == "--fit-mortality") {
