@@ -4,6 +4,7 @@
 #include "app/state/Workspace.h"
 #include "calibration/SettledModel.h"
 #include "core/PrivateFolder.h"
+#include "hunt/HuntRules.h"
 #include "support/AreaSession.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +159,26 @@ TEST(HistoryTrials, OnItsOwnDataTheEstimateIsTheTruthOnAnyThreads)
     EXPECT_EQ(one.fit.winter80.low, three.fit.winter80.low);
     EXPECT_EQ(one.fit.winter95.high, three.fit.winter95.high);
     EXPECT_EQ(one.fit.evaluations, three.fit.evaluations);
+}
+
+// "Fortsätt från Ravik:s sannolikhetsskattning": the window's own replay (rounded positions,
+// the hunt's random numbers) from the estimate's settings ends inside the estimate's 80 % interval.
+TEST(HistoryTrials, TheWindowsReplayFromTheEstimateEndsInsideItsInterval)
+{
+    AreaForTrials area;
+    LikelihoodEstimateSettings settings;
+    settings.replay = LikelihoodReplay::Deterministic;
+    const LikelihoodEstimate e = EstimateByLikelihood(area.ws, settings);
+    ASSERT_TRUE(e.ok);
+    Workspace& ws = area.ws;
+    ApplyLikelihoodEstimate(ws, e);
+    const auto lastYear = [&ws] {
+        return ws.model.HuntMode
+               && seasonRecordIndex(ws.area.StartYearIndex, ws.hunt.SeasonIndex) == ws.area.AreaHeader.YearsWithHarvest;
+    };
+    ws.timers.runWhile([&] { return !lastYear(); }, ws.timers.now() + 120000);
+    ASSERT_TRUE(lastYear());
+    EXPECT_GE(ws.model.WinterDensity, e.fit.winter80.low);
+    EXPECT_LE(ws.model.WinterDensity, e.fit.winter80.high);
+    EXPECT_NEAR(ws.model.WinterDensity, e.winterDensity, 0.05 * e.winterDensity);
 }
