@@ -50,6 +50,16 @@ bool reals(const std::string& text, std::size_t count, std::vector<double>& out)
     return out.size() == count;
 }
 
+bool readReplay(const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err)
+{
+    if (v != "deterministic" && v != "window") {
+        err << "Återspelningen är deterministic eller window: " << v << "\n";
+        return false;
+    }
+    s.replay = v == "window" ? LikelihoodReplay::Window : LikelihoodReplay::Deterministic;
+    return true;
+}
+
 using OptionReader = std::function<bool(const std::string&, LikelihoodEstimateSettings&, std::ostream&)>;
 
 const std::map<std::string, OptionReader>& readers()
@@ -107,15 +117,7 @@ const std::map<std::string, OptionReader>& readers()
              s.options.bullNoise = n[2];
              return true;
          }},
-        {"--replay",
-         [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
-             if (v != "deterministic" && v != "window") {
-                 err << "Återspelningen är deterministic eller window: " << v << "\n";
-                 return false;
-             }
-             s.replay = v == "window" ? LikelihoodReplay::Window : LikelihoodReplay::Deterministic;
-             return true;
-         }},
+        {"--replay", readReplay},
         {"--trend-prior",
          [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
              if (!parseReal(v, s.search.trendPriorSd) || s.search.trendPriorSd < 0) {

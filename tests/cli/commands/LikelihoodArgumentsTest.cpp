@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace ravik;
@@ -42,4 +43,28 @@ TEST(LikelihoodArguments, TheMortalityIsFittedAndTheTrendHeldOnlyWhenAsked)
         EXPECT_FALSE(TakeLikelihoodOptions(args, s, err)) << bad;
         EXPECT_NE(err.str().find("Trendens prior"), std::string::npos) << err.str();
     }
+}
+
+// The command line estimates on the likelihood's own replay unless --replay window asks for the
+// window's; another value is refused.
+TEST(LikelihoodArguments, TheReplayIsTheLikelihoodsOwnUnlessTheWindowsIsAskedFor)
+{
+    const std::pair<std::vector<std::string>, LikelihoodReplay> cases[] = {
+        {{"estimate", "--area", "1/1"}, LikelihoodReplay::Deterministic},
+        {{"estimate", "--replay", "deterministic"}, LikelihoodReplay::Deterministic},
+        {{"estimate", "--replay", "window", "--area", "1/1"}, LikelihoodReplay::Window},
+    };
+    for (const auto& [given, replay] : cases) {
+        std::vector<std::string> args = given;
+        LikelihoodEstimateSettings s;
+        std::ostringstream err;
+        ASSERT_TRUE(TakeLikelihoodOptions(args, s, err)) << err.str();
+        EXPECT_EQ(s.replay, replay) << given.back();
+        EXPECT_EQ(std::count(args.begin(), args.end(), "--replay"), 0);
+    }
+    std::vector<std::string> args{"estimate", "--replay", "hunt"};
+    LikelihoodEstimateSettings s;
+    std::ostringstream err;
+    EXPECT_FALSE(TakeLikelihoodOptions(args, s, err));
+    EXPECT_NE(err.str().find("Återspelningen"), std::string::npos) << err.str();
 }
