@@ -12,8 +12,16 @@ namespace {
 
 // The controller's harvest level cannot rise above 1.5, a harvest rate of 0.5.
 constexpr double MaxHarvestRate = 0.5;
-// The bull-share correction is kept where the post-hunt goal stays a share.
+// The bull-share correction moves the post-hunt goal of the bulls' share by at most this much,
+// and keeps it a share: at or above 1 the yearly step would count a negative winter population
+// and shoot every bull.
 constexpr double MaxBullShareAdjust = 0.45;
+constexpr double MinPostHuntShare = 0.01, MaxPostHuntShare = 0.99;
+// The correction's largest step in a year. Far from the settled population the bull share misses
+// its goal by much; a full step there can carry the correction to where the yearly step's winter
+// losses of the bulls, which it reads from the post-hunt goal, kill most bulls, and the search
+// would settle there instead of where the long run does.
+constexpr double MaxBullStep = 0.01;
 
 // The winter population and its totals times `f`: the yearly step is linear in the population
 // once the density it reads is held fixed.
@@ -54,6 +62,23 @@ double largestChange(const ModelState& m, const AgeArray& females, const AgeArra
     return total > 0 ? change / total : 0;
 }
 
+// A step's gain, halved when the step turns back and regained while it goes on.
+struct Damping
+{
+    double gain = 1;
+    double lastStep = 0;
+
+    double step(double wanted)
+    {
+        if (wanted * lastStep < 0)
+            gain = std::max(0.05, 0.5 * gain);
+        else
+            gain = std::min(1.0, 1.25 * gain);
+        lastStep = wanted;
+        return gain * wanted;
+    }
+};
+
 // What the search carries from year to year.
 struct Controller
 {
@@ -62,6 +87,9 @@ struct Controller
     double bullAdjust = 0;
     double slope = 1;       // the fall of the yearly growth per unit of harvest rate
     double lastRate = -1, lastGrowth = 0;
+    // The steps' gains: a step that turns back halves its gain (the harvest and the bulls shot
+    // pull on each other, and full steps of both can swing for ever), one that goes on regains it.
+    Damping harvestGain, bullGain;
     bool held = true;       // the population is held at the target; otherwise it runs free at a bound
 };
 
@@ -76,7 +104,7 @@ void steerHarvest(Controller& c, double growth)
     }
     c.lastRate = c.harvestRate;
     c.lastGrowth = growth;
-    c.harvestRate = std::clamp(c.harvestRate + (growth - 1) / c.slope, 0.0, MaxHarvestRate);
+    c.harvestRate = std::clamp(c.harvestRate + c.harvestGain.step((growth - 1) / c.slope), 0.0, MaxHarvestRate);
 }
 
 // Whether the population leaves its bound: a free run at no harvest that has grown past the
@@ -112,10 +140,15 @@ double settleYear(ModelState& m, Controller& c)
     }
     change = std::max(change, largestChange(m, females, males));
     // The bull-share correction keeps the summer bull share at its goal while bulls are shot.
-    if (m.HarvestRate > 0) {
+    // The correction follows the bull share's miss whether or not bulls are shot, as the long
+    // run's yearly nudges do; a goal the bulls cannot reach leaves it at its bound.
+    {
         const double miss = m.BullShareGoal - m.SummerBullShare;
-        const double adjust = std::clamp(c.bullAdjust + miss, -MaxBullShareAdjust, MaxBullShareAdjust);
-        if (std::abs(adjust) < MaxBullShareAdjust)
+        const double low = std::max(-MaxBullShareAdjust, MinPostHuntShare - m.BullShareGoal);
+        const double high = std::min(MaxBullShareAdjust, MaxPostHuntShare - m.BullShareGoal);
+        const double step = std::clamp(c.bullGain.step(miss), -MaxBullStep, MaxBullStep);
+        const double adjust = std::clamp(c.bullAdjust + step, low, high);
+        if (adjust > low && adjust < high)
             change = std::max(change, std::abs(miss));
         c.bullAdjust = adjust;
     }
@@ -135,7 +168,8 @@ SettleResult SettleModel(ModelState& m, const SettleOptions& options)
     if (!(c.target > 0))
         return r;
     c.harvestRate = std::clamp(m.HarvestRate, 0.0, MaxHarvestRate);
-    c.bullAdjust = std::clamp(m.BullShareAdjust, -MaxBullShareAdjust, MaxBullShareAdjust);
+    c.bullAdjust = std::clamp(m.BullShareAdjust, std::max(-MaxBullShareAdjust, MinPostHuntShare - m.BullShareGoal),
+                              std::min(MaxBullShareAdjust, MaxPostHuntShare - m.BullShareGoal));
     try {
         scalePopulation(m, c.target / m.WinterTotal);
         refreshFood(m);
