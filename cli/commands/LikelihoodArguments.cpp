@@ -24,6 +24,9 @@ const char* const LikelihoodUsage =
     "                  sannolikhetsskattningens återspelning: den egna utan slump (standard,\n"
     "                  utan den klassiska skattningen före) eller fönstrets med jakten, efter\n"
     "                  den klassiska skattningen (som förut).\n"
+    "  --capacity-walk SD\n"
+    "                  låter bärkraftens förlopp böja sig som en slumpvandring med\n"
+    "                  standardavvikelsen SD per år (logskala); 0: rak trend.\n"
     "  --trend-prior SD en svag prior (normal kring 0, SD reglagesteg per år) på bärkraftens\n"
     "                  trend; som standard ingen.\n"
     "  För mätningar mot en känd sanning: --mortality KO:TJUR:KALV_SOMMAR:KALV_VINTER (procent,\n"
@@ -57,6 +60,15 @@ bool readReplay(const std::string& v, LikelihoodEstimateSettings& s, std::ostrea
         return false;
     }
     s.replay = v == "window" ? LikelihoodReplay::Window : LikelihoodReplay::Deterministic;
+    return true;
+}
+
+bool readCapacityWalk(const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err)
+{
+    if (!parseReal(v, s.course.yearlySd) || s.course.yearlySd < 0) {
+        err << "Bärkraftens slumpvandring ska vara en standardavvikelse per år, minst 0: " << v << "\n";
+        return false;
+    }
     return true;
 }
 
@@ -118,6 +130,7 @@ const std::map<std::string, OptionReader>& readers()
              return true;
          }},
         {"--replay", readReplay},
+        {"--capacity-walk", readCapacityWalk},
         {"--trend-prior",
          [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
              if (!parseReal(v, s.search.trendPriorSd) || s.search.trendPriorSd < 0) {

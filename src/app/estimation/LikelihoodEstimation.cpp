@@ -149,6 +149,24 @@ void surveyResiduals(std::vector<SurveyResult>& results, const std::vector<int>&
     }
 }
 
+// A trial on the likelihood's own replay, its capacity's course fitted when it may bend.
+ReplayRun runHistory(const HistoryTrials& history, const HistoryTrial& trial, const std::vector<ObservedYear>& observed,
+                     const LikelihoodEstimateSettings& settings)
+{
+    if (!(settings.course.yearlySd > 0))
+        return history.run(trial);
+    ModelState settled;
+    if (!history.settle(trial, settled))
+        return {};
+    const CourseReplay replay = [&](const std::vector<double>& course) {
+        ModelState m = settled;
+        HistoryTrial bent = trial;
+        bent.capacityLogCourse = course;
+        return ReplayHistory(m, history.seasonsOf(bent));
+    };
+    return FitCapacityCourse(observed, settings.options, replay, history.seasons(), settings.course);
+}
+
 } // namespace
 
 LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const LikelihoodEstimateSettings& settings)
@@ -177,7 +195,8 @@ LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const Likelihood
     SettledStarts settled;
     const TrialEvaluator evaluate = [&](const LikelihoodPoint& x, unsigned worker) {
         if (deterministic)
-            return history->run(HistoryTrial{x[0], x[1], x[2], {}, trialMortality(mortality, x[3])});
+            return runHistory(*history, HistoryTrial{x[0], x[1], x[2], {}, trialMortality(mortality, x[3])}, observed,
+                              settings);
         TrialWorker& w = *workers[worker];
         const ReplayTrial trial{static_cast<int>(std::lround(x[0])), static_cast<int>(std::lround(x[1])), x[2], huntSeed,
                                 trialMortality(mortality, x[3])};

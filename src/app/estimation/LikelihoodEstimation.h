@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/estimation/TrialReplay.h"
+#include "calibration/CapacityCourse.h"
 #include "calibration/LikelihoodSearch.h"
 #include "calibration/PopulationSurvey.h"
 
@@ -37,6 +38,9 @@ inline constexpr double DeterministicPositionResolution = 0.01;
 struct LikelihoodEstimateSettings
 {
     LikelihoodReplay replay = LikelihoodReplay::Window;
+    /// With the likelihood's own replay: the capacity's course may bend as a random walk (its
+    /// standard deviation a year; 0: a straight course).
+    CapacityCourseSettings course;
     /// Worker threads; 0: one per core.
     unsigned threads = 0;
     LikelihoodOptions options;
