@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 using namespace ravik;
 using namespace ravik::cli;
@@ -62,9 +63,18 @@ TEST(LikelihoodArguments, TheReplayIsTheLikelihoodsOwnUnlessTheWindowsIsAskedFor
         EXPECT_EQ(s.replay, replay) << given.back();
         EXPECT_EQ(std::count(args.begin(), args.end(), "--replay"), 0);
     }
-    std::vector<std::string> args{"estimate", "--replay", "hunt"};
+    for (const auto& [option, value, complaint] :
+         {std::tuple{"--replay", "hunt", "Återspelningen"}, {"--capacity-walk", "-0,1", "slumpvandring"}}) {
+        std::vector<std::string> args{"estimate", option, value};
+        LikelihoodEstimateSettings s;
+        std::ostringstream err;
+        EXPECT_FALSE(TakeLikelihoodOptions(args, s, err)) << option;
+        EXPECT_NE(err.str().find(complaint), std::string::npos) << err.str();
+    }
+    std::vector<std::string> args{"estimate", "--capacity-walk", "0,12"};
     LikelihoodEstimateSettings s;
     std::ostringstream err;
-    EXPECT_FALSE(TakeLikelihoodOptions(args, s, err));
-    EXPECT_NE(err.str().find("Återspelningen"), std::string::npos) << err.str();
+    ASSERT_TRUE(TakeLikelihoodOptions(args, s, err)) << err.str();
+    EXPECT_DOUBLE_EQ(s.course.yearlySd, 0.12);
+    EXPECT_EQ(LikelihoodEstimateSettings{}.course.yearlySd, 0) << "the course is straight by default";
 }
