@@ -13,6 +13,9 @@ the last replayed year with ground_truth.csv:
             and noise levels (from ground_truth.csv and observation_model.csv of a set made with
             --realistic): the ceiling the data allow an estimator of this kind;
   informed-trend  also told the capacity's true mean trend;
+  window    the estimate with the window's replay (the hunt with its random numbers, after the
+            classic estimation; --replay window), as the likelihood estimated before it had a
+            replay of its own;
   *+surveys three population surveys (2016, 2020, 2024) at a CV of 20 %, drawn log-normally
             around the true winter density with --survey-seed.
 
@@ -229,6 +232,8 @@ def main():
             x = args.extra.split()
             if base == "fitted":
                 x += FITTED
+            if base == "window":
+                x += ["--replay", "window"]
             if base in ("informed", "informed-trend"):
                 if key not in informed:
                     return None

@@ -59,7 +59,7 @@ std::optional<std::string> failureOf(const Workspace& ws, const ScriptedHost& ho
 
 } // namespace
 
-AreaEstimate ImportAndEstimate(CliSession& session, const AreaOptions& o, int countyEntry, std::ostream& err)
+AreaEstimate ImportArea(CliSession& session, const AreaOptions& o, int countyEntry, std::ostream& err)
 {
     Workspace& ws = session.ws;
     AreaEstimate result;
@@ -74,6 +74,15 @@ AreaEstimate ImportAndEstimate(CliSession& session, const AreaOptions& o, int co
     }
     result.name = ws.area.AreaHeader.AreaName;
     result.countyName = ws.area.AreaHeader.CountyName;
+    return result;
+}
+
+AreaEstimate ImportAndEstimate(CliSession& session, const AreaOptions& o, int countyEntry, std::ostream& err)
+{
+    Workspace& ws = session.ws;
+    AreaEstimate result = ImportArea(session, o, countyEntry, err);
+    if (result.status != AreaEstimate::Status::Done)
+        return result;
     const bool finished =
         ws.timers.runWhile([&ws] { return EstimationChainBusy(ws); }, ws.timers.now() + EstimationTimeLimitMs);
     result.report = reportOf(session.host);

@@ -31,6 +31,11 @@ struct AreaEstimate
 };
 
 /// Chooses the area of county entry `countyEntry` and the options' position in a started area
+/// session, and its start year when one is asked for, without letting the estimation chain run
+/// (its timers stay pending). The message of a missing start year goes to `err`.
+AreaEstimate ImportArea(CliSession& session, const AreaOptions& o, int countyEntry, std::ostream& err);
+
+/// Chooses the area of county entry `countyEntry` and the options' position in a started area
 /// session (StartAreaSession), its start year when one is asked for, and lets the estimation
 /// chain run to its end. The message of a missing start year goes to `err`.
 AreaEstimate ImportAndEstimate(CliSession& session, const AreaOptions& o, int countyEntry, std::ostream& err);

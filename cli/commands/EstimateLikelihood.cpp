@@ -76,13 +76,15 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server,
         l.failed = true;
         return l;
     }
-    // The chain runs as the window's does when the likelihood is asked for as well: the base
-    // estimation hands the area to the classic estimation (through the session's own start, not
-    // the button "Skatta älgstam", whose action is taken away here), and the likelihood's search
-    // starts from the classic's best settings. The session starts from the area's data alone, not
-    // from a calibration someone stored, so that its estimate does not depend on the server's
-    // history; and it only reads the server: the classic's calibration is not shared (the upload
-    // is refused), since a shared fit would change where a classic estimation of the area starts
+    // The likelihood's own replay needs nothing but the imported area and its start year: the
+    // search starts from the import's settings. With the window's replay the chain runs as the
+    // window's does when the likelihood is asked for as well: the base estimation hands the area
+    // to the classic estimation (through the session's own start, not the button "Skatta
+    // älgstam", whose action is taken away here), and the likelihood's search starts from the
+    // classic's best settings. The session starts from the area's data alone, not from a
+    // calibration someone stored, so that its estimate does not depend on the server's history;
+    // and it only reads the server: the classic's calibration is not shared (the upload is
+    // refused), since a shared fit would change where a classic estimation of the area starts
     // after it.
     ws.view.hooks.buttonActions[static_cast<std::size_t>(WidgetId::btn_nykalib)] = nullptr;
     const ServerGetFunction read = ws.serverGet;
@@ -95,7 +97,8 @@ LikelihoodOutcome RunLikelihoodSession(const AreaOptions& o, AreaServer& server,
     };
     // The classic estimation's report and its refused upload are not this command's output, so
     // only the import and the start year can fail here; an area the chain dropped fails below.
-    switch (ImportAndEstimate(session, o, county, err).status) {
+    const bool chain = settings.replay == LikelihoodReplay::Window;
+    switch ((chain ? ImportAndEstimate(session, o, county, err) : ImportArea(session, o, county, err)).status) {
     case AreaEstimate::Status::ImportFailed:
         err << server.importFailure() << "\n";
         l.failed = true;

@@ -20,6 +20,13 @@ const char* const LikelihoodUsage =
     "                  sannolikhetsskattningen tar med; kan upprepas.\n"
     "  --fit-mortality skattar också de vuxnas dödlighet (1 procentenhet under till 4 över\n"
     "                  områdets egen, svag prior); som standard är den fast som inläst.\n"
+    "  --replay deterministic|window\n"
+    "                  sannolikhetsskattningens återspelning: den egna utan slump (standard,\n"
+    "                  utan den klassiska skattningen före) eller fönstrets med jakten, efter\n"
+    "                  den klassiska skattningen (som förut).\n"
+    "  --capacity-walk SD\n"
+    "                  låter bärkraftens förlopp böja sig som en slumpvandring med\n"
+    "                  standardavvikelsen SD per år (logskala); 0: rak trend.\n"
     "  --trend-prior SD en svag prior (normal kring 0, SD reglagesteg per år) på bärkraftens\n"
     "                  trend; som standard ingen.\n"
     "  För mätningar mot en känd sanning: --mortality KO:TJUR:KALV_SOMMAR:KALV_VINTER (procent,\n"
@@ -44,6 +51,25 @@ bool reals(const std::string& text, std::size_t count, std::vector<double>& out)
         }
     }
     return out.size() == count;
+}
+
+bool readReplay(const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err)
+{
+    if (v != "deterministic" && v != "window") {
+        err << "Återspelningen är deterministic eller window: " << v << "\n";
+        return false;
+    }
+    s.replay = v == "window" ? LikelihoodReplay::Window : LikelihoodReplay::Deterministic;
+    return true;
+}
+
+bool readCapacityWalk(const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err)
+{
+    if (!parseReal(v, s.course.yearlySd) || s.course.yearlySd < 0) {
+        err << "Bärkraftens slumpvandring ska vara en standardavvikelse per år, minst 0: " << v << "\n";
+        return false;
+    }
+    return true;
 }
 
 using OptionReader = std::function<bool(const std::string&, LikelihoodEstimateSettings&, std::ostream&)>;
@@ -103,6 +129,8 @@ const std::map<std::string, OptionReader>& readers()
              s.options.bullNoise = n[2];
              return true;
          }},
+        {"--replay", readReplay},
+        {"--capacity-walk", readCapacityWalk},
         {"--trend-prior",
          [](const std::string& v, LikelihoodEstimateSettings& s, std::ostream& err) {
              if (!parseReal(v, s.search.trendPriorSd) || s.search.trendPriorSd < 0) {
@@ -128,6 +156,8 @@ const std::map<std::string, OptionReader>& readers()
 
 bool TakeLikelihoodOptions(std::vector<std::string>& args, LikelihoodEstimateSettings& settings, std::ostream& err)
 {
+    // The command line estimates with the likelihood's own replay unless told otherwise.
+    settings.replay = LikelihoodReplay::Deterministic;
     bool fitMortality = false;
     for (std::size_t i = 1; i < args.size();) {
         if (args[i] == "--fit-mortality") {

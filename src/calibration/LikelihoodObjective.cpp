@@ -178,7 +178,8 @@ LikelihoodTerms NegativeLogLikelihood(const std::vector<ObservedYear>& observed,
                         [](const SimulatedYear& y) { return y.bullShare; }, options.bullNoise);
     t.harvest = harvestPenalty(obs, sim);
     t.surveys = surveyTerm(obs, sim);
-    t.total = t.observations + t.calves + t.bulls + t.harvest + t.surveys;
+    t.course = run.coursePenalty;
+    t.total = t.observations + t.calves + t.bulls + t.harvest + t.surveys + t.course;
     return t;
 }
 

@@ -39,6 +39,9 @@ struct ReplayRun
 {
     std::vector<SimulatedYear> years;
     bool complete = false;
+    /// What a bend of the replay's capacity course costs (its random walk's negative log
+    /// density; 0 for a straight course).
+    double coursePenalty = 0;
 };
 
 /// How moose seen per hunter hour follows the summer density: proportionally, or saturating as
@@ -69,6 +72,7 @@ struct LikelihoodTerms
     double harvest = 0;      // penalty for real harvest the replay could not take
     double surveys = 0;      // population surveys against the winter density (log-normal)
     double prior = 0;        // the priors of the settings (added by the search)
+    double course = 0;       // the bend of the capacity's course
     double total = 0;
     double obsScale = 0;          // a: observations per hour per moose per 1000 ha (at low density)
     double halfSaturation = 0;    // H of a saturating response; 0 when proportional

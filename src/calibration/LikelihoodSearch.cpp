@@ -45,17 +45,21 @@ struct Scale
     }
 };
 
-// The replay rounds the positions and the mortality; settings that round alike are one evaluation.
+// The replay rounds the positions to `resolution` (whole control positions in the window's
+// replay), the trend to a hundredth of that and the mortality to whole points; settings that
+// round alike are one evaluation.
 using TrialKey = std::tuple<long, long, long, long>;
 
-TrialKey keyOf(const LikelihoodPoint& x)
+TrialKey keyOf(const LikelihoodPoint& x, double resolution)
 {
-    return {std::lround(x[0]), std::lround(x[1]), std::lround(x[2] * 100), std::lround(x[3])};
+    return {std::lround(x[0] / resolution), std::lround(x[1] / resolution), std::lround(x[2] * 100 / resolution),
+            std::lround(x[3])};
 }
 
-LikelihoodPoint rounded(const LikelihoodPoint& x)
+LikelihoodPoint rounded(const LikelihoodPoint& x, double resolution)
 {
-    return {std::round(x[0]), std::round(x[1]), std::round(x[2] * 100) / 100, std::round(x[3])};
+    const double r = resolution;
+    return {std::round(x[0] / r) * r, std::round(x[1] / r) * r, std::round(x[2] * 100 / r) * r / 100, std::round(x[3])};
 }
 
 // The settings' priors (negative log densities up to a constant).
@@ -94,8 +98,8 @@ public:
 
     EvaluatedTrial evaluate(const LikelihoodPoint& x, unsigned worker)
     {
-        const LikelihoodPoint r = rounded(x);
-        const TrialKey key = keyOf(r);
+        const LikelihoodPoint r = rounded(x, resolution());
+        const TrialKey key = keyOf(r, resolution());
         {
             std::lock_guard lock(m_mutex);
             if (auto it = m_trials.find(key); it != m_trials.end())
@@ -144,6 +148,7 @@ public:
     }
 
     bool cancelled() const { return m_settings.cancel && m_settings.cancel->load(); }
+    double resolution() const { return m_settings.positionResolution; }
 
     std::vector<EvaluatedTrial> trials() const
     {
@@ -229,7 +234,7 @@ struct LocalSearch
             // Below half a position or point of mortality (or a hundredth of the trend) the
             // replay cannot tell points apart.
             const double width = scale.fromUnit(i, std::min(1.0, u[k] + 0.01)) - scale.fromUnit(i, u[k]);
-            const double resolution = i == 2 ? 0.01 : 0.5;
+            const double resolution = i == 2 ? 0.01 * cache.resolution() : i == 3 ? 0.5 : 0.5 * cache.resolution();
             tol[k] = width > 0 ? 0.01 * resolution / width : 1e-3;
             // The mortality moves in whole points: a first step of less than one would round to
             // the start and show the search no slope.
@@ -281,11 +286,11 @@ double summerOf(const EvaluatedTrial& t)
 }
 
 // Every trial once, in the order of their keys.
-std::vector<EvaluatedTrial> distinct(const std::vector<EvaluatedTrial>& trials)
+std::vector<EvaluatedTrial> distinct(const std::vector<EvaluatedTrial>& trials, double resolution)
 {
     std::map<TrialKey, EvaluatedTrial> byKey;
     for (const EvaluatedTrial& t : trials)
-        byKey.emplace(keyOf(t.x), t);
+        byKey.emplace(keyOf(t.x, resolution), t);
     std::vector<EvaluatedTrial> all;
     all.reserve(byKey.size());
     for (const auto& [key, t] : byKey)
@@ -420,7 +425,7 @@ LikelihoodFit FitLikelihood(const std::vector<ObservedYear>& observed, const Tri
     if (fit.best.feasible && !cache.cancelled())
         ProfileSides(cache, scale, fit.best, settings, kept);
 
-    fit.trials = distinct(kept);
+    fit.trials = distinct(kept, settings.positionResolution);
     fit.evaluations = static_cast<int>(fit.trials.size());
     fit.cancelled = cache.cancelled();
     const EvaluatedTrial lowest = bestOf(fit.trials);

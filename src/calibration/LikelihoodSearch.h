@@ -98,6 +98,10 @@ struct LikelihoodSearchSettings
     /// realistic set it made the estimate no better (docs/accuracy.md); `--trend-prior` sets it.
     double trendPriorSd = 0;
     double mortalityPriorSd = MortalityPriorSd;
+    /// The smallest step of the density and capacity positions a replay tells apart (the trend's
+    /// is a hundredth of it): 1 for the window's replay, which takes whole control positions; the
+    /// likelihood's own replay takes any value, and a finer step keeps its fit smooth.
+    double positionResolution = 1;
     const std::atomic<bool>* cancel = nullptr;
     LikelihoodProgress progress;
 };

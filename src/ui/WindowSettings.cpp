@@ -42,7 +42,8 @@ KeptSettings ReadKeptSettings(QSettings& s)
     KeptSettings kept;
     kept.largeText = s.value(LargeTextKey, false).toBool();
     kept.advanced = s.value(AdvancedKey, false).toBool();
-    kept.likelihood = s.value(LikelihoodKey, false).toBool();
+    // The likelihood estimate is ticked in a window that has kept no choice yet.
+    kept.likelihood = s.value(LikelihoodKey, true).toBool();
     kept.geometry = s.value(GeometryKey).toByteArray();
     kept.areaFolder = text(s, AreaFolderKey);
     kept.scenarioFolder = text(s, ScenarioFolderKey);

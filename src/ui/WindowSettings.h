@@ -24,7 +24,7 @@ struct KeptSettings
 {
     bool largeText = false;  // "Stor text"
     bool advanced = false;   // "Avancerat läge"
-    bool likelihood = false; // the likelihood estimate in "Funktioner"
+    bool likelihood = true; // the likelihood estimate in "Funktioner" (ticked until unticked)
     QByteArray geometry;     // the main window's, as the toolkit saves it
     std::string areaFolder;     // where "Öppna/Spara område" open
     std::string scenarioFolder; // where "Ladda/Spara scenario" open

@@ -45,5 +45,19 @@ TEST_F(WindowFixture, KeptChoicesComeBackInTheNextSession)
     EXPECT_EQ(ws.paths.Currentscn, defaultFolder) << "a folder that is gone is not used";
 }
 
+// A window that has kept no choice yet ticks the likelihood estimate; one unticked stays so.
+TEST_F(WindowFixture, TheLikelihoodIsTickedUntilUnticked)
+{
+    Workspace& ws = t.ws;
+    ravik::test::TempDir dir;
+    QSettings empty(QString::fromStdString(dir.folder() + "tom.conf"), QSettings::IniFormat);
+    ApplyKeptChoices(ws, ReadKeptSettings(empty), [&](const std::function<void()>& call) { window->dispatch(call); });
+    EXPECT_TRUE(MenuItemChecked(ws, MenuId::mnu_sannolikhet));
+    window->dispatch([&] { MenuClick(ws, MenuId::mnu_sannolikhet); });
+    QSettings file(QString::fromStdString(dir.folder() + "ravik.conf"), QSettings::IniFormat);
+    WriteKeptSettings(file, CurrentSettings(ws, *window));
+    EXPECT_FALSE(ReadKeptSettings(file).likelihood);
+}
+
 } // namespace
 } // namespace ravik::ui::test

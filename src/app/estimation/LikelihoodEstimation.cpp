@@ -1,5 +1,6 @@
 #include "app/estimation/LikelihoodEstimation.h"
 
+#include "app/estimation/HistoryTrials.h"
 #include "app/estimation/TrialReplay.h"
 #include "app/model/ParameterControls.h"
 #include "app/seasons/SeasonDriver.h"
@@ -148,6 +149,24 @@ void surveyResiduals(std::vector<SurveyResult>& results, const std::vector<int>&
     }
 }
 
+// A trial on the likelihood's own replay, its capacity's course fitted when it may bend.
+ReplayRun runHistory(const HistoryTrials& history, const HistoryTrial& trial, const std::vector<ObservedYear>& observed,
+                     const LikelihoodEstimateSettings& settings)
+{
+    if (!(settings.course.yearlySd > 0))
+        return history.run(trial);
+    ModelState settled;
+    if (!history.settle(trial, settled))
+        return {};
+    const CourseReplay replay = [&](const std::vector<double>& course) {
+        ModelState m = settled;
+        HistoryTrial bent = trial;
+        bent.capacityLogCourse = course;
+        return ReplayHistory(m, history.seasonsOf(bent));
+    };
+    return FitCapacityCourse(observed, settings.options, replay, history.seasons(), settings.course);
+}
+
 } // namespace
 
 LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const LikelihoodEstimateSettings& settings)
@@ -159,14 +178,25 @@ LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const Likelihood
     const std::vector<int> years = replayedYears(saved);
     e.surveys = addSurveys(observed, years, settings.surveys);
     unsigned threads = settings.threads ? settings.threads : std::max(1u, std::thread::hardware_concurrency());
+    const MortalitySetting mortality = baseMortality(saved, settings.mortality);
+    PrivateFolder folder{"ravik-likelihood"};
+    const bool deterministic = settings.replay == LikelihoodReplay::Deterministic;
+    std::unique_ptr<HistoryTrials> history;
     std::vector<std::unique_ptr<TrialWorker>> workers;
-    for (unsigned w = 0; w < threads; ++w)
-        workers.push_back(std::make_unique<TrialWorker>(saved.seedValue));
+    if (deterministic) {
+        history = std::make_unique<HistoryTrials>(saved, folder.path());
+        if (!history->ready())
+            return e;
+    } else
+        for (unsigned w = 0; w < threads; ++w)
+            workers.push_back(std::make_unique<TrialWorker>(saved.seedValue));
 
     const std::uint64_t huntSeed = saved.seedValue;
     SettledStarts settled;
-    const MortalitySetting mortality = baseMortality(saved, settings.mortality);
     const TrialEvaluator evaluate = [&](const LikelihoodPoint& x, unsigned worker) {
+        if (deterministic)
+            return runHistory(*history, HistoryTrial{x[0], x[1], x[2], {}, trialMortality(mortality, x[3])}, observed,
+                              settings);
         TrialWorker& w = *workers[worker];
         const ReplayTrial trial{static_cast<int>(std::lround(x[0])), static_cast<int>(std::lround(x[1])), x[2], huntSeed,
                                 trialMortality(mortality, x[3])};
@@ -181,6 +211,8 @@ LikelihoodEstimate EstimateByLikelihood(const Workspace& saved, const Likelihood
     search.options = settings.options;
     search.cancel = settings.cancel;
     search.progress = settings.progress;
+    if (deterministic)
+        search.positionResolution = DeterministicPositionResolution;
     // The board's capacity, moose per 1000 ha, as a control position.
     search.capacityPrior = 10.0 * saved.area.AreaHeader.DefaultCapacity;
     const double harvest = harvestPosition(observed, saved.model.HuntingAreaKha);

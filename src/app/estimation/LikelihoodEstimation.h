@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/estimation/TrialReplay.h"
+#include "calibration/CapacityCourse.h"
 #include "calibration/LikelihoodSearch.h"
 #include "calibration/PopulationSurvey.h"
 
@@ -22,8 +23,24 @@ class Workspace;
 /// How far the adults' mortality may be fitted below and above the area's own when it is fitted.
 inline constexpr int FittedAdultMortalityBelow = 1, FittedAdultMortalityAbove = 4;
 
+/// Which replay the likelihood's trials run: the likelihood's own (a settle of the yearly model
+/// and the seasons without random numbers, src/calibration/HistoryReplay) or the window's (its
+/// model run and its seasons with the hunt, in a workspace per trial).
+enum class LikelihoodReplay
+{
+    Deterministic,
+    Window,
+};
+
+/// The step of the positions the likelihood's own replay is searched in (it takes any value).
+inline constexpr double DeterministicPositionResolution = 0.01;
+
 struct LikelihoodEstimateSettings
 {
+    LikelihoodReplay replay = LikelihoodReplay::Window;
+    /// With the likelihood's own replay: the capacity's course may bend as a random walk (its
+    /// standard deviation a year; 0: a straight course).
+    CapacityCourseSettings course;
     /// Worker threads; 0: one per core.
     unsigned threads = 0;
     LikelihoodOptions options;

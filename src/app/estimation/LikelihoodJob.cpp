@@ -13,6 +13,8 @@ LikelihoodEstimate LikelihoodJob::run(const LikelihoodProgress& progress)
     if (!m_ok || cancelled())
         return {};
     LikelihoodEstimateSettings settings;
+    // The likelihood's own replay: no random number, a few hundredths of a second for an area.
+    settings.replay = LikelihoodReplay::Deterministic;
     settings.cancel = &m_cancel;
     settings.progress = progress;
     // The surveys of the table "Inventeringar"; without any the estimate is the one of before.

@@ -1,5 +1,6 @@
 #include "app/estimation/TrialReplay.h"
 
+#include "app/model/Initiate.h"
 #include "app/model/ParameterControls.h"
 #include "app/model/SoundPopulation.h"
 #include "app/seasons/SeasonDriver.h"
@@ -132,6 +133,20 @@ std::vector<ObservedYear> ObservedHistory(const Workspace& ws)
         if (const TStatistics* y = record(ws, i))
             years.push_back({y->obs, y->reprod, y->tjurobs, static_cast<double>(y->totalt)});
     return years;
+}
+
+void PrepareTrialStart(Workspace& ws, const Workspace& saved, const ReplayTrial& trial, const std::string& folder)
+{
+    if (!ws.copyStateFrom(saved))
+        return;
+    applyTrial(ws, trial, folder, false);
+    PrepareEstimationReplay(ws, saved);
+    btn_rensaClick(ws, ResetSender::Spin_density);
+    trk_ungskogChange(ws);
+    ws.timers.setEnabled(ws.runTimer, false);
+    // What the run's first tick reads before its years.
+    ReadRunGoals(ws);
+    ws.model.BullShareAdjust = 0;
 }
 
 ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTrial& trial, const std::string& folder,

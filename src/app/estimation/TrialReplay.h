@@ -79,4 +79,9 @@ private:
 ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTrial& trial, const std::string& folder,
                          SettledStarts* settled = nullptr);
 
+/// Prepares in `ws` what a trial with the settings `trial` starts from, as RunTrialReplay does,
+/// and stops where its model run would start: `ws.model` then holds the model with the trial's
+/// goals, capacity and mortality that the run settles. No timer runs.
+void PrepareTrialStart(Workspace& ws, const Workspace& saved, const ReplayTrial& trial, const std::string& folder);
+
 } // namespace ravik

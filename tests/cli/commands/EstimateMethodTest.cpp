@@ -79,3 +79,22 @@ TEST(CliEstimateMethod, BadMethodOrThreads)
         EXPECT_FALSE(r.err.empty());
     }
 }
+
+// The likelihood's replay draws no random number and its search shares nothing between threads
+// that the order of their work could change: every seed and every number of threads gives the
+// same estimate, to the last digit.
+TEST(CliEstimateMethod, TheLikelihoodIsTheSameForEverySeedAndThreads)
+{
+    FreshServer s;
+    const auto estimate = [&s](const std::string& seed, const std::string& threads) {
+        const CliResult r = cli({"estimate", "--area", "6/3", "--server", s.url, "--method", "likelihood", "--seed", seed,
+                                 "--threads", threads, "--json"});
+        EXPECT_EQ(r.status, ExitOk) << r.err;
+        // The times differ from run to run.
+        return std::regex_replace(r.out, std::regex("\"(wall|cpu)_s\": [-0-9.eE+]+"), "");
+    };
+    const std::string first = estimate("1", "1");
+    EXPECT_NE(first.find("\"ok\": true"), std::string::npos);
+    for (const auto& [seed, threads] : {std::pair{"1", "3"}, {"7", "1"}, {"7", "2"}, {"123", "4"}, {"99999", "2"}})
+        EXPECT_EQ(estimate(seed, threads), first) << "seed " << seed << ", threads " << threads;
+}

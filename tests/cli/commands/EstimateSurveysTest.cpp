@@ -99,22 +99,25 @@ std::size_t count(const std::string& text, const std::string& part)
 TEST(CliEstimateSurveys, TheServersSurveysAtTheTruthPullTheEstimateTowardsIt)
 {
     // Area 14/2 of the seed data: its winter density of 2025 was 14.814 (ground_truth.csv); its
-    // harvest and observations alone put it near 16.7.
+    // harvest and observations alone put it near 16.7 with the window's replay, near 16.1 with the
+    // likelihood's own, which leaves the surveys less to pull.
     FreshServer s;
     ASSERT_TRUE(s.importSurveys("14;2;2024;14,560;10%;flyginventering\n14;2;2025;14,814;10%;flyginventering\n"));
     const double truth = 14.814;
 
-    const CliResult without = likelihood("14/2", s.url, {"--no-server-surveys"});
-    const CliResult with = likelihood("14/2", s.url);
-    ASSERT_EQ(without.status, ExitOk) << without.err;
-    ASSERT_EQ(with.status, ExitOk) << with.err;
-    EXPECT_NE(without.out.find("\"surveys\": []"), std::string::npos);
-    EXPECT_EQ(count(with.out, "\"source\": \"dataserver\""), 2u) << with.out;
-    EXPECT_EQ(count(with.out, "\"used\": true"), 2u);
-    const double before = std::fabs(jsonValue(without.out, "WinterDensity") - truth);
-    const double after = std::fabs(jsonValue(with.out, "WinterDensity") - truth);
-    EXPECT_LT(after, 0.7 * before) << "without " << before << ", with " << after;
-    EXPECT_EQ(with.err, "");
+    for (const auto& [replay, pulled] : {std::pair{"window", 0.7}, {"deterministic", 0.8}}) {
+        const CliResult without = likelihood("14/2", s.url, {"--no-server-surveys", "--replay", replay});
+        const CliResult with = likelihood("14/2", s.url, {"--replay", replay});
+        ASSERT_EQ(without.status, ExitOk) << without.err;
+        ASSERT_EQ(with.status, ExitOk) << with.err;
+        EXPECT_NE(without.out.find("\"surveys\": []"), std::string::npos);
+        EXPECT_EQ(count(with.out, "\"source\": \"dataserver\""), 2u) << with.out;
+        EXPECT_EQ(count(with.out, "\"used\": true"), 2u);
+        const double before = std::fabs(jsonValue(without.out, "WinterDensity") - truth);
+        const double after = std::fabs(jsonValue(with.out, "WinterDensity") - truth);
+        EXPECT_LT(after, pulled * before) << replay << ": without " << before << ", with " << after;
+        EXPECT_EQ(with.err, "");
+    }
 }
 
 TEST(CliEstimateSurveys, AServerWithoutTheScriptGivesTheEstimateAsBeforeAndAnUnreadableAnswerIsAWarning)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <tuple>
 
 using namespace ravik;
 using namespace ravik::cli;
@@ -42,4 +44,37 @@ TEST(LikelihoodArguments, TheMortalityIsFittedAndTheTrendHeldOnlyWhenAsked)
         EXPECT_FALSE(TakeLikelihoodOptions(args, s, err)) << bad;
         EXPECT_NE(err.str().find("Trendens prior"), std::string::npos) << err.str();
     }
+}
+
+// The command line estimates on the likelihood's own replay unless --replay window asks for the
+// window's; another value is refused.
+TEST(LikelihoodArguments, TheReplayIsTheLikelihoodsOwnUnlessTheWindowsIsAskedFor)
+{
+    const std::pair<std::vector<std::string>, LikelihoodReplay> cases[] = {
+        {{"estimate", "--area", "1/1"}, LikelihoodReplay::Deterministic},
+        {{"estimate", "--replay", "deterministic"}, LikelihoodReplay::Deterministic},
+        {{"estimate", "--replay", "window", "--area", "1/1"}, LikelihoodReplay::Window},
+    };
+    for (const auto& [given, replay] : cases) {
+        std::vector<std::string> args = given;
+        LikelihoodEstimateSettings s;
+        std::ostringstream err;
+        ASSERT_TRUE(TakeLikelihoodOptions(args, s, err)) << err.str();
+        EXPECT_EQ(s.replay, replay) << given.back();
+        EXPECT_EQ(std::count(args.begin(), args.end(), "--replay"), 0);
+    }
+    for (const auto& [option, value, complaint] :
+         {std::tuple{"--replay", "hunt", "Återspelningen"}, {"--capacity-walk", "-0,1", "slumpvandring"}}) {
+        std::vector<std::string> args{"estimate", option, value};
+        LikelihoodEstimateSettings s;
+        std::ostringstream err;
+        EXPECT_FALSE(TakeLikelihoodOptions(args, s, err)) << option;
+        EXPECT_NE(err.str().find(complaint), std::string::npos) << err.str();
+    }
+    std::vector<std::string> args{"estimate", "--capacity-walk", "0,12"};
+    LikelihoodEstimateSettings s;
+    std::ostringstream err;
+    ASSERT_TRUE(TakeLikelihoodOptions(args, s, err)) << err.str();
+    EXPECT_DOUBLE_EQ(s.course.yearlySd, 0.12);
+    EXPECT_EQ(LikelihoodEstimateSettings{}.course.yearlySd, 0) << "the course is straight by default";
 }
