@@ -4,6 +4,7 @@
 #include "http/PercentDecoding.h"
 #include "http/RequestHead.h"
 #include "http/Response.h"
+#include "pages/Overview.h"
 #include "verify/VerificationQueue.h"
 
 #include <algorithm>
@@ -255,6 +256,13 @@ MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view met
         return respond(connection, request, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
     if (const std::optional<MHD_Result> done = answerOperations(connection, request, *path))
         return *done;
+    constexpr std::string_view Pages = "/oversikt/";
+    if (path->rfind(Pages, 0) == 0)
+        return answerPage(connection, request, std::string_view(*path).substr(Pages.size()));
+    if (*path == Pages.substr(0, Pages.size() - 1)) {
+        request.status = 301;
+        return RespondPage(connection, 301, "", pages::HtmlType, {}, Pages.data());
+    }
     if (path->rfind(Folder, 0) != 0 || path->find('/', Folder.size()) != std::string::npos)
         return respond(connection, request, 404, "Sidan finns inte.\n");
     const std::string script = path->substr(Folder.size());
@@ -288,6 +296,22 @@ std::optional<MHD_Result> HttpFrontEnd::answerOperations(MHD_Connection* connect
         return respond(connection, request, 200, m_metrics.text(m_scripts.verification(), m_scripts.databaseErrors()),
                        false, nullptr, ServerMetrics::ContentType);
     return std::nullopt;
+}
+
+// The pages read what the verifier stored and render it; nothing is replayed on a request.
+MHD_Result HttpFrontEnd::answerPage(MHD_Connection* connection, Request& request, std::string_view page)
+{
+    std::optional<pages::PageReply> reply;
+    const ScriptReply failure = m_scripts.withStore([&](AreaStore& store, int currentYear) {
+        reply = pages::AnswerOverview(page, store, currentYear);
+        return ScriptReply{};
+    });
+    if (!reply)
+        return respond(connection, request, failure.status, failure.body);
+    if (reply->status == 404)
+        m_metrics.refused("not_found");
+    request.status = reply->status;
+    return RespondPage(connection, reply->status, reply->body, reply->contentType, reply->attachment);
 }
 
 // The answer to an upload this server replays waits (the connection still suspended) for its

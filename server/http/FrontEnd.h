@@ -47,6 +47,8 @@ private:
     MHD_Result queueUpload(MHD_Connection* connection, Request& request, QueryParams params);
     /// /healthz and /metrics; nothing for any other path.
     std::optional<MHD_Result> answerOperations(MHD_Connection* connection, Request& request, std::string_view path);
+    /// The overview pages under /oversikt/ (`page` is the rest of the path).
+    MHD_Result answerPage(MHD_Connection* connection, Request& request, std::string_view page);
     /// Queues the answer of `request`, noting its status for /metrics and the access log.
     MHD_Result respond(MHD_Connection* connection, Request& request, int status, const std::string& body,
                        bool close = false, const char* allow = nullptr, const char* contentType = nullptr);
