@@ -10,7 +10,7 @@ namespace ravik::server::pages {
 
 namespace {
 
-constexpr double Width = 640, Height = 300, Left = 56, Right = 12, Top = 14, Bottom = 40;
+constexpr double Width = 640, Height = 300, Left = 74, Right = 26, Top = 14, Bottom = 40;
 
 std::string num(double x)
 {

@@ -103,7 +103,7 @@ std::string row(const AreaLine& line)
     if (const ShownEstimate* e = line.estimate) {
         html += "<td class=\"n\" data-v=\"" + sortValue(e->winterDensity.value_or(-1)) + "\">"
                 + (e->winterDensity ? Decimal(e->winterDensity, 1) : std::string("–")) + "</td><td class=\"n\" data-v=\""
-                + sortValue(e->fit) + "\">" + Decimal(e->fit, 3) + "</td><td>" + DateOf(e->received) + "</td>";
+                + sortValue(e->fit) + "\">" + Decimal(e->fit, 3) + "</td><td class=\"d\">" + DateOf(e->received) + "</td>";
     } else {
         html += "<td class=\"n none\" data-v=\"-1\">ingen skattning</td><td class=\"n\" data-v=\"-1\">–</td>"
                 "<td data-v=\"\">–</td>";
