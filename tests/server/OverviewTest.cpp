@@ -96,6 +96,9 @@ TEST_P(Overview, PagesShowWhatTheVerifierStoredAndServe)
     ASSERT_EQ(country.status, 200);
     EXPECT_NE(country.body.find("<a href=\"lan/14/\">Västra Götaland</a></td><td class=\"n\">"), std::string::npos);
     EXPECT_EQ(country.body.find("Nationellt"), std::string::npos);
+    // The country's year: the counties' harvest summed, their observations weighted by hunting area.
+    EXPECT_NE(country.body.find("<th scope=\"row\">2012</th><td class=\"n\">95998</td><td class=\"n\">0,462</td>"),
+              std::string::npos);
 }
 
 TEST_P(Overview, UnknownPagesMethodsAndHeaders)
