@@ -4,7 +4,12 @@
 #include "http/PercentDecoding.h"
 #include "http/RequestHead.h"
 #include "http/Response.h"
+#include "pages/Overview.h"
 #include "verify/VerificationQueue.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +35,13 @@ struct HttpFrontEnd::Request
 
 namespace {
 
+// The page thread yields to every other thread of the server (and of the machine) when the
+// processor is busy. A thread that may not lower itself serves on at its priority.
+bool LowerThisThreadsPriority()
+{
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19) == 0;
+}
+
 // How long the answer to an upload waits for its verdict (see queueUpload).
 constexpr std::chrono::seconds VerdictWait{20};
 // How much of a request's target the access log keeps.
@@ -47,6 +59,11 @@ HttpFrontEnd::HttpFrontEnd(const DataServerOptions& options, ScriptRunner& scrip
     : m_options(options), m_scripts(scripts),
       m_uploads([this](const QueryParams& params, const std::string& clientAddress) {
           return m_scripts.run("hr2sql.php", params, clientAddress);
+      }),
+      m_pages([this](const QueryParams& params, const std::string&) {
+          static thread_local const bool lowered = LowerThisThreadsPriority();
+          (void)lowered;
+          return renderPage(params.empty() ? std::string() : params.front().second);
       })
 {
 }
@@ -76,6 +93,7 @@ bool HttpFrontEnd::start(int listenFd, int port)
     if (!m_daemon)
         return false;
     m_uploads.start(o.uploadThreads);
+    m_pages.start(1);
     return true;
 }
 
@@ -89,6 +107,7 @@ void HttpFrontEnd::cutOverdueHeads()
 void HttpFrontEnd::stop()
 {
     m_uploads.stop();
+    m_pages.stop();
     // Uploads waiting for their verdict are answered now: they are stored, and stay pending.
     if (VerificationQueue* verification = m_scripts.verification())
         verification->releaseWaiters();
@@ -220,6 +239,11 @@ MHD_Result HttpFrontEnd::onRequest(void* cls, MHD_Connection* connection, const 
         return MHD_YES;
     }
     Request& request = *static_cast<Request*>(*requestContext);
+    if (request.ready && request.reply.contentType) {
+        request.status = request.reply.status;
+        return RespondPage(connection, request.reply.status, request.reply.body, request.reply.contentType,
+                           request.reply.attachment);
+    }
     if (request.ready)
         return self->respond(connection, request, request.reply.status, request.reply.body);
     return self->answer(connection, verb, c ? c->target : std::string(), request);
@@ -255,6 +279,13 @@ MHD_Result HttpFrontEnd::answer(MHD_Connection* connection, std::string_view met
         return respond(connection, request, 400, "Förfrågan innehåller en ogiltig %-kodning.\n");
     if (const std::optional<MHD_Result> done = answerOperations(connection, request, *path))
         return *done;
+    constexpr std::string_view Pages = "/oversikt/";
+    if (path->rfind(Pages, 0) == 0)
+        return answerPage(connection, request, std::string_view(*path).substr(Pages.size()));
+    if (*path == Pages.substr(0, Pages.size() - 1)) {
+        request.status = 301;
+        return RespondPage(connection, 301, "", pages::HtmlType, {}, Pages.data());
+    }
     if (path->rfind(Folder, 0) != 0 || path->find('/', Folder.size()) != std::string::npos)
         return respond(connection, request, 404, "Sidan finns inte.\n");
     const std::string script = path->substr(Folder.size());
@@ -288,6 +319,39 @@ std::optional<MHD_Result> HttpFrontEnd::answerOperations(MHD_Connection* connect
         return respond(connection, request, 200, m_metrics.text(m_scripts.verification(), m_scripts.databaseErrors()),
                        false, nullptr, ServerMetrics::ContentType);
     return std::nullopt;
+}
+
+// The pages read what the verifier stored and render it; nothing is replayed on a request. The
+// connection waits suspended while the page thread renders.
+MHD_Result HttpFrontEnd::answerPage(MHD_Connection* connection, Request& request, std::string_view page)
+{
+    UploadJob job{{{"", std::string(page)}}, request.client, [this, connection, &request](const ScriptReply& reply) {
+                      if (reply.refusal)
+                          m_metrics.refused(reply.refusal);
+                      request.reply = reply;
+                      request.ready = true;
+                      MHD_resume_connection(connection);
+                  }};
+    if (!m_pages.submit(std::move(job), [connection] { MHD_suspend_connection(connection); }))
+        return respond(connection, request, 503, "Dataservern stängs; försök igen.\n", true);
+    return MHD_YES;
+}
+
+ScriptReply HttpFrontEnd::renderPage(const std::string& page)
+{
+    std::optional<pages::PageReply> rendered;
+    const ScriptReply failure = m_scripts.withStore([&](AreaStore& store, int currentYear) {
+        rendered = pages::AnswerOverview(page, store, currentYear);
+        return ScriptReply{};
+    });
+    if (!rendered)
+        return failure;
+    ScriptReply reply{rendered->status, std::move(rendered->body)};
+    reply.contentType = rendered->contentType;
+    reply.attachment = std::move(rendered->attachment);
+    if (rendered->status == 404)
+        reply.refusal = "not_found";
+    return reply;
 }
 
 // The answer to an upload this server replays waits (the connection still suspended) for its

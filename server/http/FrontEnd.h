@@ -47,6 +47,10 @@ private:
     MHD_Result queueUpload(MHD_Connection* connection, Request& request, QueryParams params);
     /// /healthz and /metrics; nothing for any other path.
     std::optional<MHD_Result> answerOperations(MHD_Connection* connection, Request& request, std::string_view path);
+    /// The overview pages under /oversikt/ (`page` is the rest of the path).
+    MHD_Result answerPage(MHD_Connection* connection, Request& request, std::string_view page);
+    /// Renders a page on a borrowed database connection (on the page thread).
+    ScriptReply renderPage(const std::string& page);
     /// Queues the answer of `request`, noting its status for /metrics and the access log.
     MHD_Result respond(MHD_Connection* connection, Request& request, int status, const std::string& body,
                        bool close = false, const char* allow = nullptr, const char* contentType = nullptr);
@@ -55,6 +59,9 @@ private:
     ScriptRunner& m_scripts;
     ConnectionTable m_connections;
     UploadQueue m_uploads;
+    /// The overview pages, rendered by a thread of their own at the lowest priority: reading
+    /// pages, however many, takes no CPU time the scripts want.
+    UploadQueue m_pages;
     ServerMetrics m_metrics;
     MHD_Daemon* m_daemon = nullptr;
     int m_port = 0;

@@ -11,4 +11,9 @@ namespace ravik::server {
 MHD_Result Respond(MHD_Connection* connection, int status, const std::string& body, bool close = false,
                    const char* allow = nullptr, const char* contentType = nullptr);
 
+/// Queues an answer of the overview pages: `body` of `contentType` under the pages' Content-Security-
+/// Policy, as a download named `attachment` when one is given, or a redirect to `location`.
+MHD_Result RespondPage(MHD_Connection* connection, int status, const std::string& body, const char* contentType,
+                       const std::string& attachment = {}, const char* location = nullptr);
+
 } // namespace ravik::server

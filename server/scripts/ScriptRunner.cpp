@@ -14,6 +14,16 @@ ScriptRunner::ScriptRunner(StorePool& pool, UploadGate* gate, std::function<int(
 
 ScriptReply ScriptRunner::run(const std::string& script, const QueryParams& params, const std::string& clientAddress)
 {
+    return withStore([&](AreaStore& store, int currentYear) {
+        std::mutex* lock = m_oneWriterAtATime ? &m_writeLock : nullptr;
+        ScriptContext context{store, currentYear, lock, m_gate, clientAddress};
+        context.verification = m_verification;
+        return AnswerScript(script, params, context);
+    });
+}
+
+ScriptReply ScriptRunner::withStore(const std::function<ScriptReply(AreaStore&, int currentYear)>& read)
+{
     // A pooled connection may have gone stale (PostgreSQL restarted meanwhile): the request is
     // answered once more on a new connection before it is given up with 500. The lost connection
     // cannot have committed a write that was not acknowledged to it.
@@ -21,10 +31,7 @@ ScriptReply ScriptRunner::run(const std::string& script, const QueryParams& para
         try {
             StorePool::Lease lease = m_pool.borrow(attempt > 0);
             try {
-                std::mutex* lock = m_oneWriterAtATime ? &m_writeLock : nullptr;
-                ScriptContext context{*lease, m_currentYear(), lock, m_gate, clientAddress};
-                context.verification = m_verification;
-                return AnswerScript(script, params, context);
+                return read(*lease, m_currentYear());
             } catch (...) {
                 lease.discard();
                 throw;

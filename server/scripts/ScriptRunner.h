@@ -26,6 +26,9 @@ public:
 
     /// Answers `script` (the file name after /produktion/) for a client at `clientAddress`.
     ScriptReply run(const std::string& script, const QueryParams& params, const std::string& clientAddress);
+    /// Answers with `read` on a borrowed connection (given the calendar year) as run() answers a
+    /// script: a lost connection is retried once on a new one, any other failure gives 500.
+    ScriptReply withStore(const std::function<ScriptReply(AreaStore&, int currentYear)>& read);
     /// Whether the database answers a read and takes a committed write (a row of its own in the
     /// table health_checks, named by `server`), on a new connection when the pooled one has
     /// gone stale; empty when it does, else which part failed, in Swedish.

@@ -36,6 +36,9 @@ struct ScriptReply
     std::int64_t awaitsVerdictOf = 0;
     /// Why a request was refused, as /metrics counts it ("invalid", "rate_limit", ...).
     const char* refusal = nullptr;
+    /// A page's answer: its Content-Type (none: plain text) and the file name of a download.
+    const char* contentType = nullptr;
+    std::string attachment = {};
 };
 
 /// What answering needs besides the request: a database connection, the calendar year (the

@@ -92,6 +92,7 @@ AreaStore::AreaStore(const std::string& location, bool create) : m_db(OpenDataba
     m_st = std::make_unique<Statements>(*m_db);
     m_uploads = std::make_unique<UploadLedger>(*m_db);
     m_counts = std::make_unique<UploadCounts>(*m_db);
+    m_overview = std::make_unique<OverviewReader>(*m_db);
 }
 
 AreaStore::~AreaStore() = default;
@@ -110,6 +111,8 @@ void AreaStore::createSchema()
                             + ").");
     if (stored && *stored == 1)
         m_db->exec(MigrationFrom1For(m_db->dialect()));
+    if (stored && *stored <= 2)
+        m_db->exec(MigrationFrom2For(m_db->dialect()));
     // The indexes are made once per version: making one (even one that exists) locks its table
     // against writers on PostgreSQL, and every new connection passes here.
     if (!stored || *stored < SchemaVersion)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Records.h"
+#include "store/OverviewReader.h"
 #include "store/Sql.h"
 #include "store/UploadCounts.h"
 #include "store/UploadLedger.h"
@@ -46,6 +47,8 @@ public:
     UploadLedger& uploads() { return *m_uploads; }
     /// The uploads of each client and minute, for a limit that holds across servers.
     UploadCounts& uploadCounts() { return *m_counts; }
+    /// What the overview pages read.
+    OverviewReader& overview() { return *m_overview; }
     /// Inserts or replaces areas, years and surveys (a survey of the same area, year and method
     /// is replaced), all in one transaction: all or nothing.
     void importData(const std::vector<AreaRow>& areas, const std::vector<YearRow>& years,
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<Statements> m_st;
     std::unique_ptr<UploadLedger> m_uploads;
     std::unique_ptr<UploadCounts> m_counts;
+    std::unique_ptr<OverviewReader> m_overview;
 };
 
 } // namespace ravik::server

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ravik::server {
 
@@ -118,7 +119,24 @@ struct Settlement
     std::optional<double> serverFit;
     double spread = 0;
     std::string reason;
+    /// The replay's winter density of its last year, and its course (see ReplayCourse).
+    std::optional<double> winterDensity;
+    std::string course;
 };
+
+/// One year of a replay: its winter density and the observations (moose seen per hunter hour)
+/// scaled to the replay's densities, as its fit compares them; no observation when not seen.
+struct CoursePoint
+{
+    int year = 0;
+    double winterDensity = 0;
+    std::optional<double> observed;
+};
+
+/// The course of a replay as stored: "year:density:observed;..." (an empty observed field for a
+/// year without one), and back. A malformed text gives what could be read up to the fault.
+std::string CourseText(const std::vector<CoursePoint>& course);
+std::vector<CoursePoint> CourseOf(std::string_view text);
 
 /// What a ban holds: an installation (its identity b), an address or a network.
 struct Ban

@@ -74,6 +74,8 @@ CREATE TABLE IF NOT EXISTS calibrations (
     years {INT} NOT NULL,
     status TEXT NOT NULL DEFAULT 'pending',
     server_fit {REAL},
+    winter_density {REAL},
+    course TEXT,
     FOREIGN KEY (county, area) REFERENCES areas (county, area)
 );
 CREATE TABLE IF NOT EXISTS audit (
@@ -134,6 +136,12 @@ SELECT c.id, c.received, '', i.identity_a, i.identity_b, c.county, c.area, c.sta
 FROM calibrations c JOIN installations i ON i.id = c.installation;
 )sql";
 
+// Version 2 kept no replayed course: a calibration verified before has none to show.
+const char* const MigrationFrom2 = R"sql(
+ALTER TABLE calibrations ADD COLUMN winter_density {REAL};
+ALTER TABLE calibrations ADD COLUMN course TEXT;
+)sql";
+
 // The indexes, made after any migration has added the columns they read.
 const char* const Indexes = R"sql(
 DROP INDEX IF EXISTS calibrations_best;
@@ -181,6 +189,11 @@ std::string MigrationFrom1For(SqlDialect dialect)
     return sql;
 }
 
+std::string MigrationFrom2For(SqlDialect dialect)
+{
+    return withTypes(dialect, MigrationFrom2);
+}
+
 const std::vector<StoredTable>& StoredTables()
 {
     static const std::vector<StoredTable> tables = [] {
@@ -205,7 +218,8 @@ const std::vector<StoredTable>& StoredTables()
                                   {"calf_mortality", T::Integer}, {"bull_mortality", T::Integer},
                                   {"cow_mortality", T::Integer}, {"fit", T::Real}, {"start_density", T::Real},
                                   {"capacity", T::Integer}, {"capacity_trend", T::Real}, {"density_spread", T::Real},
-                                  {"years", T::Integer}, {"status", T::Text}, {"server_fit", T::Real}}};
+                                  {"years", T::Integer}, {"status", T::Text}, {"server_fit", T::Real},
+                                  {"winter_density", T::Real}, {"course", T::Text}}};
         StoredTable audit{"audit",
                           {{"id", T::Integer}, {"received", T::Text}, {"client_address", T::Text},
                            {"identity_a", T::Text}, {"identity_b", T::Text}, {"county", T::Integer},

@@ -88,8 +88,8 @@ struct UploadLedger::Statements
                              "WHERE id = ?1 AND status = 'pending'")),
           pendingIds(db.prepare("SELECT id FROM calibrations WHERE status = 'pending' AND received <= ?2 "
                                 "ORDER BY id LIMIT ?1")),
-          verify(db.prepare("UPDATE calibrations SET status = 'verified', server_fit = ?2, density_spread = ?3 "
-                            "WHERE id = ?1 AND status = 'pending'")),
+          verify(db.prepare("UPDATE calibrations SET status = 'verified', server_fit = ?2, density_spread = ?3, "
+                            "winter_density = ?4, course = ?5 WHERE id = ?1 AND status = 'pending'")),
           refuse(db.prepare("DELETE FROM calibrations WHERE id = ?1 AND status = 'pending' "
                             "AND id NOT IN (SELECT calibration FROM pins) RETURNING installation")),
           settle(db.prepare("UPDATE audit SET server_fit = ?2, verdict = ?3, reason = ?4 "
@@ -252,7 +252,8 @@ void UploadLedger::settle(const PendingUpload& upload, const Settlement& verdict
 void UploadLedger::writeVerdict(std::int64_t id, const Settlement& v)
 {
     if (v.verified) {
-        m_st->verify->reset().bind(1, id).bind(2, v.serverFit).bind(3, v.spread).run();
+        m_st->verify->reset().bind(1, id).bind(2, v.serverFit).bind(3, v.spread).bind(4, v.winterDensity)
+            .bind(5, v.course).run();
     } else {
         SqlStatement& s = m_st->refuse->reset().bind(1, id);
         std::vector<std::int64_t> installations;

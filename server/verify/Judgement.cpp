@@ -31,6 +31,8 @@ Settlement Judge(const Calibration& claimed, const ReplayedFit& replayed)
         return j;
     }
     j.verified = true;
+    j.winterDensity = replayed.winterDensity;
+    j.course = CourseText(replayed.course);
     const double own = ServerDensitySpread(replayed);
     if (claimed.densitySpread >= MinDensitySpread && claimed.densitySpread <= own) {
         j.spread = claimed.densitySpread;

@@ -11,6 +11,7 @@
 #include "verify/BaseStates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -71,6 +72,34 @@ bool setMortality(Workspace& ws, const CalibrationKey& key, const std::atomic<bo
     }
     const MortalitySettings m = CurrentMortalitySettings(ws);
     return m.calf == key.calfMortality && m.bull == key.bullMortality && m.cow == key.cowMortality;
+}
+
+// The replay's course as its population chart holds it: the winter density of every replayed
+// year, with the observations its fit scaled to those densities.
+std::vector<CoursePoint> courseOf(const Workspace& ws)
+{
+    const ChartSeries* winter = nullptr;
+    const ChartSeries* seen = nullptr;
+    for (const ChartSeries& s : ws.view.chart(ChartId::Chart5).series) {
+        if (s.title == "Vinterstam")
+            winter = &s;
+        else if (s.title == "ÄlgObs")
+            seen = &s;
+    }
+    std::vector<CoursePoint> course;
+    if (!winter)
+        return course;
+    for (const ChartPoint& p : winter->points) {
+        if (p.gap)
+            continue;
+        CoursePoint c{static_cast<int>(std::lround(p.x)), p.y, std::nullopt};
+        if (seen)
+            for (const ChartPoint& o : seen->points)
+                if (!o.gap && std::lround(o.x) == c.year)
+                    c.observed = o.y;
+        course.push_back(c);
+    }
+    return course;
 }
 
 } // namespace
@@ -251,6 +280,7 @@ ReplayedFit ReplayVerifier::fit(const CalibrationKey& key, int position, const C
     result.replayed = true;
     result.fit = m->work.calibration.Modelfit;
     result.winterDensity = m->work.model.WinterDensity;
+    result.course = courseOf(m->work);
     return result;
 }
 

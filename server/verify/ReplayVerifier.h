@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ravik::server {
 
@@ -21,6 +22,7 @@ struct ReplayedFit
     double fit = 0;
     double winterDensity = 0; ///< the replay's winter density of its last year
     std::string why;          ///< Swedish, when not replayed
+    std::vector<CoursePoint> course = {}; ///< the replay year by year
 };
 
 class BaseStates;

@@ -73,7 +73,7 @@ protected:
     {
         for (std::int64_t id : store->uploads().pendingIds(1000))
             if (const std::optional<PendingUpload> p = store->uploads().pending(id))
-                store->uploads().settle(*p, Settlement{true, p->values.fit, p->values.densitySpread, ""});
+                store->uploads().settle(*p, Settlement{true, p->values.fit, p->values.densitySpread, "", std::nullopt, ""});
     }
 
     static std::string upload(const std::string& fit, const std::string& density, const std::string& f = "14052013",
