@@ -119,7 +119,7 @@ TEST(AreaReport, LeavesOutWhatTheSessionHasNotComputedWithALineSayingSo)
         titles.push_back(s.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Området", "Underlaget", "Skattningen", "Prognosen",
                                                 "Avskjutningsplanen", "Förutsättningar"}));
-    EXPECT_EQ(bare.areaName, "Testområdet, Stockholm");
+    EXPECT_EQ(bare.areaName, "Testområdet, Stockholms län");
     EXPECT_NE(sectionText(bare, "Prognosen").find("har inte beräknats"), std::string::npos);
     EXPECT_NE(sectionText(bare, "Avskjutningsplanen").find("Ingen avskjutningsplan"), std::string::npos);
     EXPECT_NE(sectionText(bare, "Skattningen").find("Sannolikhetsskattningen har inte körts"), std::string::npos);
