@@ -31,8 +31,8 @@ TEST(SurveyFile, SidecarAndWorkingFolderPaths)
     EXPECT_EQ(SurveySidecarPath("a.b.omr"), "a.b.inv");
     TPaths paths;
     EXPECT_EQ(StoredSurveysPath(paths, 1, 4), "") << "no working folder: nothing kept";
-    paths.Appdata = "/home/x/.local/share/Ravik/";
-    EXPECT_EQ(StoredSurveysPath(paths, 14, 5), "/home/x/.local/share/Ravik/Inventeringar/14-5.inv");
+    paths.Appdata = "/home/x/.local/share/ravik/";
+    EXPECT_EQ(StoredSurveysPath(paths, 14, 5), "/home/x/.local/share/ravik/Inventeringar/14-5.inv");
 }
 
 TEST(SurveyFile, WritesOneAnswerLineASurveyAndReadsThemBack)
