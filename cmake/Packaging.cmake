@@ -164,8 +164,10 @@ observationer, och simulerar jaktsäsonger djur för djur.
 Paketet innehåller programmet ravik, kommandoradsprogrammet ravik-cli
 och dataservern ravik-dataserver med dess startdata; programmen startar
 den inbyggda dataservern själva.")
-# The Swedish texts of the toolkit's own dialogs; the fonts the window is drawn with.
-set(CPACK_DEBIAN_RAVIK_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
+# The Swedish texts of the toolkit's own dialogs; the fonts the window is drawn with (DejaVu Sans,
+# and DejaVu Sans Condensed for the page tabs and the tables), the fonts of
+# scripts/debian-packages.txt, which .ci/run checks against this line.
+set(CPACK_DEBIAN_RAVIK_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
 set(CPACK_DEBIAN_RAVIK_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_DATASERVER_PACKAGE_NAME ravik-dataserver)
