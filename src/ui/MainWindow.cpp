@@ -425,8 +425,10 @@ void MainWindow::buildPageControls()
         t->setDocumentMode(true);
         t->tabBar()->setExpanding(false);
         t->tabBar()->setDrawBase(false);
+        // Every tab stays in sight in any font: tabs that do not fit whole are shortened (an
+        // ellipsis at the end) before the bar scrolls.
         t->tabBar()->setUsesScrollButtons(true);
-        t->tabBar()->setElideMode(Qt::ElideNone);
+        t->tabBar()->setElideMode(Qt::ElideRight);
     }
     const ravik::MainWindowState& v = m_ws.view;
     PageWidgets& w = m_pageWidgets;
