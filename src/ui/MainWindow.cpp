@@ -315,6 +315,7 @@ void MainWindow::render()
         m_fontPixels = v.fonts.window;
         m_client->setStyleSheet(windowStyleSheet(m_fontPixels));
     }
+    renderToolWindowFont();
     applyLayout();
     renderAreaPage();
     RenderPageWidgets(m_pageWidgets, m_ws);
@@ -322,6 +323,15 @@ void MainWindow::render()
     renderMenus();
     m_helpWindows->render(v.help);
     m_ruleDialog->render();
+}
+
+void MainWindow::renderToolWindowFont()
+{
+    const int pixels = m_ws.view.fonts.toolWindows;
+    if (m_outlook && m_outlookFontPixels != pixels) {
+        m_outlookFontPixels = pixels;
+        m_outlook->setStyleSheet(toolWindowStyleSheet(pixels));
+    }
 }
 
 void MainWindow::renderAreaPage()
@@ -499,6 +509,7 @@ void MainWindow::openOutlook()
     if (!m_outlook) {
         m_outlook = new OutlookWindow(m_ws, this);
         m_outlook->resize(1280, 690);
+        renderToolWindowFont();
     } else if (!m_outlook->isVisible() || (!m_outlook->page().running && m_outlook->outdated())) {
         // Each opening takes the area, its estimate and the page "Jaga" as they are now.
         m_outlook->refresh();

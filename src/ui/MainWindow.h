@@ -99,6 +99,8 @@ private:
     void renderPages();
     /// The start-year entries and the statistics group of the page "Område".
     void renderAreaPage();
+    /// Gives the windows the main window opens the text height "Stor text" asks for.
+    void renderToolWindowFont();
     void rebuildCountyMenus();
 
     ravik::Workspace& m_ws;
@@ -112,6 +114,7 @@ private:
     std::function<void()> m_afterStartUp;
     bool m_built = false; // every widget exists: render() may run
     int m_fontPixels = 0;
+    int m_outlookFontPixels = 0; // the text height the outlook window has; 0 is the toolkit's own
     ravik::FolderEnvironment m_environment;
     std::string m_version = "1.0.0.0";
 

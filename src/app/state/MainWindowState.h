@@ -205,6 +205,8 @@ struct WindowFonts
     int chart5Legend = 13;
     int chart8Axis = 13;
     int chart8Legend = 13;
+    /// The text height of the window "Prognos med osäkerhet"; 0 is the toolkit's own.
+    int toolWindows = 0;
     bool operator==(const WindowFonts&) const = default;
 };
 

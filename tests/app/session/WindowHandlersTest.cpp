@@ -147,9 +147,9 @@ TEST(Window, LargeTextAndResizing)
     MainWindowState& v = t.ws.view;
     ASSERT_TRUE(FormKeyDown(t.ws, Key::F2, false));
     EXPECT_TRUE(MenuItemChecked(t.ws, MenuId::mnu_stortext));
-    EXPECT_EQ(v.fonts, (WindowFonts{15, 17, 16, 17, 14}));
+    EXPECT_EQ(v.fonts, (WindowFonts{15, 17, 16, 17, 14, 15}));
     MenuClick(t.ws, MenuId::mnu_stortext);
-    EXPECT_EQ(v.fonts, (WindowFonts{13, 13, 13, 13, 13}));
+    EXPECT_EQ(v.fonts, (WindowFonts{13, 13, 13, 13, 13, 0}));
 
     // Designed size with tabs 26 pixels high: pages of 363 pixels, a goals table of 199, rows
     // of 24, a font of 13.
