@@ -320,6 +320,7 @@ void MainWindow::render()
     renderAreaPage();
     RenderPageWidgets(m_pageWidgets, m_ws);
     renderPages();
+    fitTabs();
     renderMenus();
     m_helpWindows->render(v.help);
     m_ruleDialog->render();
@@ -361,6 +362,28 @@ void MainWindow::renderPages()
     };
     renderTabs(m_modelTabs, v.modelPages, static_cast<int>(v.activeModelPage));
     renderTabs(m_secondTabs, v.secondPages, static_cast<int>(v.activeSecondPage));
+}
+
+void MainWindow::fitTabs()
+{
+    // A page control whose tabs do not fit whole in the window's text gets them up to three
+    // pixels smaller; only what still does not fit is shortened by the bar.
+    constexpr int MaximumShrink = 3;
+    for (QTabWidget* tabs : {m_secondTabs, m_modelTabs}) {
+        QTabBar* bar = tabs->tabBar();
+        int shown = 0;
+        for (int i = 0; i < bar->count(); ++i)
+            shown = shown * 2 + (bar->isTabVisible(i) ? 1 : 0);
+        const FittedTabs now{tabs->width(), m_fontPixels, shown};
+        FittedTabs& last = tabs == m_modelTabs ? m_modelTabsFitted : m_secondTabsFitted;
+        if (now == last)
+            continue;
+        last = now;
+        int pixels = m_fontPixels;
+        bar->setStyleSheet(QString());
+        while (bar->sizeHint().width() > now.width && pixels > m_fontPixels - MaximumShrink && pixels > 1)
+            bar->setStyleSheet(QStringLiteral("QTabBar { font-size: %1px; }").arg(--pixels));
+    }
 }
 
 void MainWindow::renderMenus()

@@ -97,6 +97,8 @@ private:
 
     void renderMenus();
     void renderPages();
+    /// Makes the page tabs' text smaller, a little, where a page control's tabs do not fit whole.
+    void fitTabs();
     /// The start-year entries and the statistics group of the page "Område".
     void renderAreaPage();
     /// Gives the windows the main window opens the text height "Stor text" asks for.
@@ -122,6 +124,17 @@ private:
     QWidget* m_leftPanel = nullptr;
     QTabWidget* m_modelTabs = nullptr;
     QTabWidget* m_secondTabs = nullptr;
+    /// What the tabs of a page control were last fitted to: its width, the text height and which
+    /// tabs show.
+    struct FittedTabs
+    {
+        int width = -1;
+        int fontPixels = 0;
+        int shown = 0;
+        bool operator==(const FittedTabs&) const = default;
+    };
+    FittedTabs m_modelTabsFitted;
+    FittedTabs m_secondTabsFitted;
     QMenu* m_areaMenu = nullptr;
     OmradePage* m_omradePage = nullptr;
     HelpWindowsView* m_helpWindows = nullptr;
