@@ -172,8 +172,10 @@ observationer, och simulerar jaktsäsonger djur för djur.
 Paketet innehåller programmet ravik och kommandoradsprogrammet
 ravik-cli; de startar dataservern ravik-dataserver (paketet
 ravik-dataserver) själva när ingen svarar.")
-# The Swedish texts of the toolkit's own dialogs; the fonts the window is drawn with.
-set(CPACK_DEBIAN_RAVIK_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
+# The Swedish texts of the toolkit's own dialogs; the fonts the window is drawn with (DejaVu Sans,
+# and DejaVu Sans Condensed for the page tabs and the tables), the fonts of
+# scripts/debian-packages.txt, which .ci/run checks against this line.
+set(CPACK_DEBIAN_RAVIK_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
 set(CPACK_DEBIAN_RAVIK_PACKAGE_SHLIBDEPS ON)
 # The window and ravik-cli start the data server of the same version as their bundled server.
 string(APPEND CPACK_DEBIAN_RAVIK_PACKAGE_DEPENDS ", ravik-dataserver (= ${PROJECT_VERSION})")

@@ -15,6 +15,11 @@ namespace {
 
 const std::string Caption = "Ravik";
 const std::string ProbeFileName = "tmp.vrd";
+// The user's data folder inside the application-data folder: the bundled data server and
+// ravik-cli keep their database and log there too. Earlier versions kept the window's working
+// files in a folder of their own, "Ravik/".
+const std::string WorkingFolderName = "ravik/";
+const std::string EarlierWorkingFolderName = "Ravik/";
 
 std::string withSeparator(std::string folder)
 {
@@ -58,6 +63,48 @@ void ensureWorkingFolder(const std::string& folder, Host& host)
     if (ec)
         host.showMessage("Kunde inte skapa mappen Ravik under \"..\\Application data\": " + std::to_string(ec.value()),
                          Caption);
+}
+
+/// Moves every entry of `from` that `to` lacks into `to`, descending into folders both hold, and
+/// removes `from` once it is empty. An entry both hold as files stays where it is: nothing is
+/// overwritten. True when `from` is gone afterwards.
+bool mergeFolderInto(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, ec)) {
+        const fs::path target = to / entry.path().filename();
+        std::error_code statusError;
+        const fs::file_status there = fs::symlink_status(target, statusError);
+        if (there.type() == fs::file_type::not_found) {
+            std::error_code moveError;
+            fs::rename(entry.path(), target, moveError);
+        } else if (fs::is_directory(there) && entry.is_directory(statusError) && !entry.is_symlink(statusError)) {
+            mergeFolderInto(entry.path(), target);
+        }
+    }
+    if (ec)
+        return false;
+    std::error_code removeError;
+    return fs::remove(from, removeError) && !removeError;
+}
+
+/// The working folder in the application-data folder. What an earlier version kept in its own
+/// folder moves into it once; when that folder cannot be moved and the new one does not exist
+/// yet, the earlier folder stays the working folder, so that its files are never out of reach.
+std::string workingFolder(const std::string& appData)
+{
+    const fs::path current = appData + WorkingFolderName;
+    const fs::path earlier = appData + EarlierWorkingFolderName;
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(earlier, ec)) || fs::equivalent(earlier, current, ec))
+        return current.string();
+    if (!fs::exists(fs::symlink_status(current, ec))) {
+        fs::rename(earlier, current, ec);
+        return ec ? earlier.string() : current.string();
+    }
+    if (fs::is_directory(current, ec))
+        mergeFolderInto(earlier, current);
+    return current.string();
 }
 
 } // namespace
@@ -154,7 +201,7 @@ void SetupFolders(TPaths& paths, Host& host, const FolderEnvironment& environmen
 
     // The user's own folder, which a writable program folder does not replace.
     if (environment.appDataFolder && !environment.appDataFolder->empty())
-        paths.Userdata = withSeparator(*environment.appDataFolder) + "Ravik/";
+        paths.Userdata = withSeparator(workingFolder(withSeparator(*environment.appDataFolder)));
 
     // 5. A writable program folder holds everything else.
     if (paths.Writegrants) {
@@ -171,14 +218,15 @@ void SetupFolders(TPaths& paths, Host& host, const FolderEnvironment& environmen
         fs::create_directories(paths.MyDocs, ec);
     }
 
-    // 6. Otherwise the working files go to "Ravik/" in the application-data folder.
+    // 6. Otherwise the working files go to the user's data folder "ravik/" in the
+    //    application-data folder.
     if (!environment.appDataFolder || environment.appDataFolder->empty()) {
         host.showMessage("Kunde inte skapa mappen Ravik under \"..\\Application data\": " + std::to_string(ENOENT),
                          Caption);
         paths.Appdata = paths.Exefile;
         return;
     }
-    paths.Appdata = withSeparator(*environment.appDataFolder) + "Ravik/";
+    paths.Appdata = withSeparator(workingFolder(withSeparator(*environment.appDataFolder)));
     ensureWorkingFolder(paths.Appdata, host);
 }
 

@@ -29,13 +29,14 @@ FolderEnvironment currentFolderEnvironment();
 /// none or names the home folder itself (the desktop's way of saying "no such folder").
 std::optional<std::string> UserDirsDocuments(const std::string& fileText, const std::string& home);
 
-/// Fills `paths` at start, before anything is read or written (`Userdata` is always "Ravik/" in
+/// Fills `paths` at start, before anything is read or written (`Userdata` is always "ravik/" in
 /// the application-data folder, made when first written to):
 /// - probes the program folder by creating and deleting "tmp.vrd";
 /// - when it is writable, every folder of the record is the program folder;
 /// - otherwise output goes to the documents folder, created when missing, and the working files
-///   to "Ravik/" inside the application-data folder, which is created (with its parents) when
-///   missing.
+///   to "ravik/" inside the application-data folder (the user's data folder, where the bundled
+///   data server keeps its database too), which is created (with its parents) when missing; the
+///   files an earlier version kept in "Ravik/" there move into it once.
 /// Problems are reported through `host` and start-up goes on with the folders it has. A folder
 /// the platform cannot give falls back to the program folder.
 void SetupFolders(TPaths& paths, Host& host, const FolderEnvironment& environment);

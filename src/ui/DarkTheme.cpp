@@ -102,6 +102,11 @@ void applyDarkTheme(QApplication& app)
     app.setPalette(boxes, "QCheckBox");
 }
 
+QString toolWindowStyleSheet(int fontPixels)
+{
+    return fontPixels > 0 ? QStringLiteral("QWidget { font-size: %1px; }").arg(fontPixels) : QString();
+}
+
 QString windowStyleSheet(int fontPixels)
 {
     return QStringLiteral(

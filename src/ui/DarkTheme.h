@@ -20,5 +20,8 @@ void applyDarkTheme(QApplication& app);
 /// the window's font height. (A style sheet fixes the fonts of the widgets it styles, so the
 /// font height is part of it rather than set on the window.)
 QString windowStyleSheet(int fontPixels);
+/// The style sheet of a window the main window opens: the text height `fontPixels`, or the
+/// toolkit's own for 0.
+QString toolWindowStyleSheet(int fontPixels);
 
 } // namespace ravik::ui

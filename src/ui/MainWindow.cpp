@@ -325,16 +325,27 @@ void MainWindow::render()
         m_fontPixels = v.fonts.window;
         m_client->setStyleSheet(windowStyleSheet(m_fontPixels));
     }
+    renderToolWindowFont();
     applyLayout();
     renderAreaPage();
     RenderPageWidgets(m_pageWidgets, m_ws);
     renderPages();
+    fitTabs();
     renderMenus();
     m_helpWindows->render(v.help);
     m_ruleDialog->render();
     // An open outlook shows nothing of an area the window has left.
     if (m_outlook)
         m_outlook->followArea();
+}
+
+void MainWindow::renderToolWindowFont()
+{
+    const int pixels = m_ws.view.fonts.toolWindows;
+    if (m_outlook && m_outlookFontPixels != pixels) {
+        m_outlookFontPixels = pixels;
+        m_outlook->setStyleSheet(toolWindowStyleSheet(pixels));
+    }
 }
 
 void MainWindow::renderAreaPage()
@@ -364,6 +375,28 @@ void MainWindow::renderPages()
     };
     renderTabs(m_modelTabs, v.modelPages, static_cast<int>(v.activeModelPage));
     renderTabs(m_secondTabs, v.secondPages, static_cast<int>(v.activeSecondPage));
+}
+
+void MainWindow::fitTabs()
+{
+    // A page control whose tabs do not fit whole in the window's text gets them up to three
+    // pixels smaller; only what still does not fit is shortened by the bar.
+    constexpr int MaximumShrink = 3;
+    for (QTabWidget* tabs : {m_secondTabs, m_modelTabs}) {
+        QTabBar* bar = tabs->tabBar();
+        int shown = 0;
+        for (int i = 0; i < bar->count(); ++i)
+            shown = shown * 2 + (bar->isTabVisible(i) ? 1 : 0);
+        const FittedTabs now{tabs->width(), m_fontPixels, shown};
+        FittedTabs& last = tabs == m_modelTabs ? m_modelTabsFitted : m_secondTabsFitted;
+        if (now == last)
+            continue;
+        last = now;
+        int pixels = m_fontPixels;
+        bar->setStyleSheet(QString());
+        while (bar->sizeHint().width() > now.width && pixels > m_fontPixels - MaximumShrink && pixels > 1)
+            bar->setStyleSheet(QStringLiteral("QTabBar { font-size: %1px; }").arg(--pixels));
+    }
 }
 
 void MainWindow::renderMenus()
@@ -439,8 +472,10 @@ void MainWindow::buildPageControls()
         t->setDocumentMode(true);
         t->tabBar()->setExpanding(false);
         t->tabBar()->setDrawBase(false);
+        // Every tab stays in sight in any font: tabs that do not fit whole are shortened (an
+        // ellipsis at the end) before the bar scrolls.
         t->tabBar()->setUsesScrollButtons(true);
-        t->tabBar()->setElideMode(Qt::ElideNone);
+        t->tabBar()->setElideMode(Qt::ElideRight);
     }
     const ravik::MainWindowState& v = m_ws.view;
     PageWidgets& w = m_pageWidgets;
@@ -511,6 +546,7 @@ void MainWindow::openOutlook()
     if (!m_outlook) {
         m_outlook = new OutlookWindow(m_ws, this);
         m_outlook->resize(1280, 690);
+        renderToolWindowFont();
     } else if (!m_outlook->isVisible() || (!m_outlook->page().running && m_outlook->outdated())) {
         // Each opening takes the area, its estimate and the page "Jaga" as they are now.
         m_outlook->refresh();

@@ -97,8 +97,12 @@ private:
 
     void renderMenus();
     void renderPages();
+    /// Makes the page tabs' text smaller, a little, where a page control's tabs do not fit whole.
+    void fitTabs();
     /// The start-year entries and the statistics group of the page "Område".
     void renderAreaPage();
+    /// Gives the windows the main window opens the text height "Stor text" asks for.
+    void renderToolWindowFont();
     void rebuildCountyMenus();
 
     ravik::Workspace& m_ws;
@@ -112,6 +116,7 @@ private:
     std::function<void()> m_afterStartUp;
     bool m_built = false; // every widget exists: render() may run
     int m_fontPixels = 0;
+    int m_outlookFontPixels = 0; // the text height the outlook window has; 0 is the toolkit's own
     ravik::FolderEnvironment m_environment;
     std::string m_version = "1.0.0.0";
 
@@ -119,6 +124,17 @@ private:
     QWidget* m_leftPanel = nullptr;
     QTabWidget* m_modelTabs = nullptr;
     QTabWidget* m_secondTabs = nullptr;
+    /// What the tabs of a page control were last fitted to: its width, the text height and which
+    /// tabs show.
+    struct FittedTabs
+    {
+        int width = -1;
+        int fontPixels = 0;
+        int shown = 0;
+        bool operator==(const FittedTabs&) const = default;
+    };
+    FittedTabs m_modelTabsFitted;
+    FittedTabs m_secondTabsFitted;
     QMenu* m_areaMenu = nullptr;
     OmradePage* m_omradePage = nullptr;
     HelpWindowsView* m_helpWindows = nullptr;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -43,7 +44,17 @@ QLineEdit* field(const std::string& text)
 OutlookWindow::OutlookWindow(const ravik::Workspace& ws, QWidget* owner)
     : ToolWindow(owner), m_ws(ws), m_page(ravik::OutlookPageFrom(ws))
 {
-    auto* layout = new QVBoxLayout(this);
+    // The window's content scrolls where the screen is too small for it (large text on a 1366
+    // pixels wide screen), so that no part of it is out of reach.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    frame->addWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
     m_area = new QLabel;
     m_area->setStyleSheet("font-weight: bold");
     layout->addWidget(m_area);

@@ -2,6 +2,7 @@
 
 #include "app/state/MainWindowState.h"
 
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +15,17 @@ namespace {
 const QColor TitleBackground(58, 58, 62);
 const QColor SelectedBackground(60, 90, 130);
 const QColor MarkedBackground(185, 35, 35);
+// How far a grid's cells may go below the grid's text height to keep their texts whole.
+constexpr int MaximumShrink = 3;
+constexpr int SmallestCellPixels = 9;
+
+int sum(const std::vector<int>& v)
+{
+    int total = 0;
+    for (int x : v)
+        total += x;
+    return total;
+}
 
 // The editor of a cell: reports every keystroke's text and Enter, lets through only the keys
 // the core allows, and never writes the cell itself (the core holds the texts).
@@ -172,13 +184,18 @@ void TextGridView::render(int selectedColumn, int selectedRow)
 {
     if (!m_cell)
         return;
+    bool changed = false;
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c) {
             QTableWidgetItem* it = item(r, c);
             const QString text = QString::fromStdString(m_cell(c, r));
-            if (it->text() != text)
+            if (it->text() != text) {
                 it->setText(text);
+                changed = true;
+            }
         }
+    if (changed)
+        spread();
     m_selectedColumn = selectedColumn;
     m_selectedRow = selectedRow;
     for (int r = 0; r < rowCount(); ++r)
@@ -214,21 +231,57 @@ void TextGridView::resizeEvent(QResizeEvent* event)
     spread();
 }
 
+void TextGridView::changeEvent(QEvent* event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        spread();
+}
+
 void TextGridView::spread()
 {
     const QSize area = viewport()->size();
-    if (m_widths) {
-        const std::vector<int> widths = m_widths(area.width());
-        for (int c = 0; c < columnCount() && c < static_cast<int>(widths.size()); ++c)
-            setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
-    } else {
-        const std::vector<int> widths = ravik::spreadEvenly(area.width(), columnCount());
-        for (int c = 0; c < columnCount(); ++c)
-            setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
-    }
+    // The rows first: the texts' widths are measured over the rows in sight.
     const std::vector<int> heights = ravik::spreadEvenly(area.height(), rowCount());
     for (int r = 0; r < rowCount(); ++r)
         setRowHeight(r, heights[static_cast<std::size_t>(r)]);
+    const std::vector<int> designed =
+        m_widths ? m_widths(area.width()) : ravik::spreadEvenly(area.width(), columnCount());
+    const std::vector<int> widths = fitTexts(designed);
+    for (int c = 0; c < columnCount() && c < static_cast<int>(widths.size()); ++c)
+        setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
+std::vector<int> TextGridView::fitTexts(const std::vector<int>& designed)
+{
+    // A grid that wraps its texts keeps its text height (a long text takes another line); one
+    // that does not goes down a pixel at a time, a few at most, until its texts fit whole, and
+    // then cuts only its longest texts.
+    const int own = font().pixelSize() > 0 ? font().pixelSize() : QFontInfo(font()).pixelSize();
+    const int smallest = wordWrap() ? own : std::max(SmallestCellPixels, own - MaximumShrink);
+    for (int pixels = own;; --pixels) {
+        setCellPixelSize(pixels == own ? 0 : pixels);
+        std::vector<int> needed;
+        for (int c = 0; c < columnCount(); ++c)
+            needed.push_back(sizeHintForColumn(c));
+        if (sum(needed) <= sum(designed) || pixels <= smallest)
+            return ravik::fitColumnWidths(designed, needed);
+    }
+}
+
+void TextGridView::setCellPixelSize(int pixels)
+{
+    if (pixels == m_cellPixels)
+        return;
+    m_cellPixels = pixels;
+    // A font with only its size set: the rest comes from the grid's own font.
+    QFont cells;
+    if (pixels > 0)
+        cells.setPixelSize(pixels);
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem* it = item(r, c))
+                it->setData(Qt::FontRole, pixels > 0 ? QVariant(cells) : QVariant());
 }
 
 } // namespace ravik::ui

@@ -11,8 +11,9 @@ class QKeyEvent;
 namespace ravik::ui {
 
 /// A read-only string grid: shows the cells the core holds, spreads its columns over its width
-/// in the proportions the core gives and its rows evenly over its height. The first row and
-/// column can be shown as titles.
+/// in the proportions the core gives, moving room to the columns whose texts would otherwise be
+/// cut (and, where the whole width is too small, making the cells' text a little smaller), and its
+/// rows evenly over its height. The first row and column can be shown as titles.
 class TextGridView : public QTableWidget
 {
     Q_OBJECT
@@ -59,10 +60,18 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// Spreads the rows over the height and the columns over the width, making room for the
+    /// texts (see fitTexts); again whenever a text or the font changes.
     void spread();
+    /// The column widths for the texts of now, from the `designed` ones (ravik::fitColumnWidths),
+    /// after making the cells' text smaller where that keeps them whole.
+    std::vector<int> fitTexts(const std::vector<int>& designed);
+    /// The cells' text height in pixels; 0 is the grid's own.
+    void setCellPixelSize(int pixels);
     void paintCell(int column, int row);
 
     Cell m_cell;
@@ -75,6 +84,7 @@ private:
     KeyTest m_keyAllowed;
     CellTest m_marked;
     bool m_following = false; // the current cell is being set to the core's selection
+    int m_cellPixels = 0;     // the cells' text height where the grid's own is too big; 0: its own
 };
 
 } // namespace ravik::ui

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 
 #include "support/TempDir.h"
@@ -69,7 +71,7 @@ TEST_F(FolderSetupTest, WritableProgramFolderIsUsedForEverything)
                                       &paths.Currentscn})
         EXPECT_EQ(*folder, env.programFolder);
     EXPECT_FALSE(fs::exists(env.programFolder + "tmp.vrd"));
-    EXPECT_EQ(paths.Userdata, *env.appDataFolder + "Ravik/") << "what a user enters stays the user's";
+    EXPECT_EQ(paths.Userdata, *env.appDataFolder + "ravik/") << "what a user enters stays the user's";
     EXPECT_TRUE(fs::is_empty(*env.appDataFolder));
     EXPECT_TRUE(host.messages().empty());
 }
@@ -80,13 +82,13 @@ void expectUserFolders(const TPaths& paths, const FolderEnvironment& env)
     EXPECT_EQ(paths.MyDocs, *env.documentsFolder);
     EXPECT_EQ(paths.Currentomr, *env.documentsFolder);
     EXPECT_EQ(paths.Currentscn, *env.documentsFolder);
-    EXPECT_EQ(paths.Appdata, *env.appDataFolder + "Ravik/");
+    EXPECT_EQ(paths.Appdata, *env.appDataFolder + "ravik/");
     EXPECT_EQ(paths.Userdata, paths.Appdata);
     EXPECT_TRUE(fs::is_directory(paths.Appdata));
 }
 
 // A program folder that takes no files sends output to the documents folder and the working
-// files to "Ravik/" in the application-data folder, created with any missing parents.
+// files to "ravik/" in the application-data folder, created with any missing parents.
 TEST_F(FolderSetupTest, UnwritableProgramFolderUsesTheUserFolders)
 {
     env.programFolder = sub("no-such-program-folder", false);
@@ -153,7 +155,7 @@ TEST_F(FolderSetupTest, MissingDocumentsFolderIsReported)
 
     EXPECT_EQ(messageTexts(), std::vector<std::string>{NoUserFolder});
     EXPECT_FALSE(paths.Writegrants);
-    EXPECT_EQ(paths.Appdata, *env.appDataFolder + "Ravik/");
+    EXPECT_EQ(paths.Appdata, *env.appDataFolder + "ravik/");
     EXPECT_TRUE(fs::is_directory(paths.Appdata));
     EXPECT_EQ(paths.MyDocs, env.programFolder);
     EXPECT_FALSE(fs::exists(env.programFolder + "tmp.vrd"));
@@ -171,7 +173,7 @@ TEST_F(FolderSetupTest, WorkingFolderThatCannotBeCreatedIsReported)
 
     EXPECT_EQ(messageTexts(), std::vector<std::string>{CannotCreate + std::to_string(ENOTDIR)});
     EXPECT_EQ(paths.MyDocs, *env.documentsFolder);
-    EXPECT_EQ(paths.Appdata, file + "/Ravik/");
+    EXPECT_EQ(paths.Appdata, file + "/ravik/");
 }
 
 TEST_F(FolderSetupTest, WorkingFolderThatCannotBeLookedAtIsReported)
@@ -179,13 +181,98 @@ TEST_F(FolderSetupTest, WorkingFolderThatCannotBeLookedAtIsReported)
     env.programFolder = sub("no-such-program-folder", false);
     fs::permissions(*env.appDataFolder, fs::perms::none);
     std::error_code ec;
-    if (fs::exists(*env.appDataFolder + "Ravik/", ec) || !ec)
+    if (fs::exists(*env.appDataFolder + "ravik/", ec) || !ec)
         GTEST_SKIP() << "this user can look into a closed folder (root)";
 
     SetupFolders(paths, host, env);
 
     EXPECT_EQ(messageTexts(),
-              std::vector<std::string>{"Det saknas skrivrättigheter för skapa mappen " + *env.appDataFolder + "Ravik/"});
+              std::vector<std::string>{"Det saknas skrivrättigheter för skapa mappen " + *env.appDataFolder + "ravik/"});
+}
+
+// The working files of an earlier version, in "Ravik/", move once into the user's data folder
+// "ravik/", which the bundled data server may have made already; a file both hold stays as it
+// is in both, so nothing is overwritten and the earlier folder stays only for what could not move.
+TEST_F(FolderSetupTest, EarlierWorkingFolderMovesIntoTheUsersDataFolder)
+{
+    using Files = std::map<std::string, std::string>; // relative path -> content
+    struct Case
+    {
+        const char* name;
+        Files earlier;
+        Files current; // empty: "ravik/" does not exist yet
+        Files expectedCurrent;
+        Files expectedEarlier; // empty: "Ravik/" is gone
+    };
+    const Files kept = {{"Info.vrx", "info"}, {"Inventeringar/14-5.inv", "2020;5,1;0,2;flyg"}};
+    const Case cases[] = {
+        {"only the earlier folder", kept, {}, kept, {}},
+        {"the server's folder beside it",
+         kept,
+         {{"dataserver.sqlite", "db"}},
+         {{"dataserver.sqlite", "db"}, {"Info.vrx", "info"}, {"Inventeringar/14-5.inv", "2020;5,1;0,2;flyg"}},
+         {}},
+        {"a survey file in both",
+         {{"Inventeringar/14-5.inv", "old"}, {"Inventeringar/1-1.inv", "other"}},
+         {{"Inventeringar/14-5.inv", "new"}},
+         {{"Inventeringar/14-5.inv", "new"}, {"Inventeringar/1-1.inv", "other"}},
+         {{"Inventeringar/14-5.inv", "old"}}},
+        {"no earlier folder", {}, {{"dataserver.sqlite", "db"}}, {{"dataserver.sqlite", "db"}}, {}},
+    };
+    auto write = [](const fs::path& folder, const Files& files) {
+        for (const auto& [name, content] : files) {
+            fs::create_directories((folder / name).parent_path());
+            std::ofstream(folder / name) << content;
+        }
+    };
+    auto read = [](const fs::path& folder) {
+        Files files;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file()) {
+                std::ifstream in(it->path());
+                files[fs::relative(it->path(), folder).string()] =
+                    std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        return files;
+    };
+    env.programFolder = sub("no-such-program-folder", false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.appDataFolder = sub(std::string("share-") + c.name);
+        const fs::path earlier = *env.appDataFolder + "Ravik";
+        const fs::path current = *env.appDataFolder + "ravik";
+        if (!c.earlier.empty())
+            write(earlier, c.earlier);
+        if (!c.current.empty())
+            write(current, c.current);
+
+        SetupFolders(paths, host, env);
+
+        EXPECT_EQ(paths.Appdata, current.string() + "/");
+        EXPECT_EQ(read(current), c.expectedCurrent);
+        EXPECT_EQ(fs::exists(earlier), !c.expectedEarlier.empty());
+        EXPECT_EQ(read(earlier), c.expectedEarlier);
+    }
+    EXPECT_TRUE(host.messages().empty());
+}
+
+// An earlier folder that cannot be moved stays the working folder: its files stay in reach.
+TEST_F(FolderSetupTest, EarlierWorkingFolderThatCannotMoveStaysInUse)
+{
+    env.programFolder = sub("no-such-program-folder", false);
+    fs::create_directories(*env.appDataFolder + "Ravik");
+    fs::permissions(*env.appDataFolder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (std::ofstream(*env.appDataFolder + "canary").is_open()) {
+        fs::remove(*env.appDataFolder + "canary");
+        GTEST_SKIP() << "this user can write into a read-only folder (root)";
+    }
+
+    SetupFolders(paths, host, env);
+
+    EXPECT_EQ(paths.Appdata, *env.appDataFolder + "Ravik/");
+    EXPECT_TRUE(host.messages().empty());
 }
 
 /// Sets or clears an environment variable for the lifetime of the object.

@@ -32,8 +32,8 @@ TEST(SurveyFile, SidecarAndUserFolderPaths)
     TPaths paths;
     paths.Appdata = "/opt/ravik/"; // a program folder that takes files is not the user's
     EXPECT_EQ(StoredSurveysPath(paths, 1, 4), "") << "no user data folder: nothing kept";
-    paths.Userdata = "/home/x/.local/share/Ravik/";
-    EXPECT_EQ(StoredSurveysPath(paths, 14, 5), "/home/x/.local/share/Ravik/Inventeringar/14-5.inv");
+    paths.Userdata = "/home/x/.local/share/ravik/";
+    EXPECT_EQ(StoredSurveysPath(paths, 14, 5), "/home/x/.local/share/ravik/Inventeringar/14-5.inv");
 }
 
 TEST(SurveyFile, WritesOneAnswerLineASurveyAndReadsThemBack)

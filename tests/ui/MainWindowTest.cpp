@@ -250,9 +250,19 @@ TEST_F(MainWindowView, LargeTextKeepsEveryPageInSight)
     QTest::keyClick(window.get(), Qt::Key_F2);
     ASSERT_TRUE(view().LargeText);
     ASSERT_TRUE(waitFor([&] { return view().fonts.window >= 15; })) << view().fonts.window;
+    // Whatever font this machine draws the tabs in: each one lies within its bar, so no tab hides
+    // behind a scroll button, and shows its whole caption (the tabs' text gets a little smaller
+    // where it must; DejaVu Sans alone needs that).
+    auto tabsInSight = [](QTabWidget* tabs) {
+        const QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabVisible(i) && !bar->rect().contains(bar->tabRect(i)))
+                return false;
+        return bar->sizeHint().width() <= tabs->width();
+    };
     for (QTabWidget* tabs : {window->modelPages(), window->secondPages()}) {
-        ASSERT_TRUE(waitFor([&] { return tabs->tabBar()->sizeHint().width() <= tabs->width(); }))
-            << tabs->tabBar()->sizeHint().width() << " > " << tabs->width();
+        ASSERT_TRUE(waitFor([&] { return tabsInSight(tabs); }))
+            << tabs->tabBar()->sizeHint().width() << " wanted, " << tabs->width() << " there";
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             QWidget* page = tabs->widget(i);

@@ -1,6 +1,5 @@
 #include "app/state/MainWindowState.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -375,6 +374,78 @@ std::vector<int> spreadEvenly(int total, int parts)
     std::vector<int> sizes(static_cast<std::size_t>(parts), each);
     sizes.back() = std::max(0, total) - each * (parts - 1);
     return sizes;
+}
+
+namespace {
+
+// Too little room for every text: the narrowest columns get what they need, the rest an equal
+// width (the pixels rounding leaves go one each to the first of them).
+std::vector<int> fitBelowNeeds(const std::vector<int>& needed, int total)
+{
+    std::vector<int> order(needed.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return needed[static_cast<std::size_t>(a)] < needed[static_cast<std::size_t>(b)];
+    });
+    std::vector<int> widths(needed.size(), 0);
+    int left = std::max(0, total);
+    std::size_t k = 0;
+    for (; k < order.size(); ++k) {
+        const int need = std::max(0, needed[static_cast<std::size_t>(order[k])]);
+        if (static_cast<long long>(need) * static_cast<long long>(order.size() - k) > left)
+            break;
+        widths[static_cast<std::size_t>(order[k])] = need;
+        left -= need;
+    }
+    const int rest = static_cast<int>(order.size() - k);
+    for (std::size_t i = k; i < order.size(); ++i)
+        widths[static_cast<std::size_t>(order[i])] = left / rest + (static_cast<int>(i - k) < left % rest ? 1 : 0);
+    return widths;
+}
+
+} // namespace
+
+std::vector<int> fitColumnWidths(const std::vector<int>& designed, const std::vector<int>& needed)
+{
+    const std::size_t n = std::min(designed.size(), needed.size());
+    std::vector<int> widths(designed.begin(), designed.begin() + static_cast<std::ptrdiff_t>(n));
+    int total = 0;
+    int neededTotal = 0;
+    int shortfall = 0;
+    int spare = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        total += designed[i];
+        neededTotal += std::max(0, needed[i]);
+        shortfall += std::max(0, needed[i] - designed[i]);
+        spare += std::max(0, designed[i] - std::max(0, needed[i]));
+    }
+    if (neededTotal > total)
+        return fitBelowNeeds(std::vector<int>(needed.begin(), needed.begin() + static_cast<std::ptrdiff_t>(n)), total);
+    if (shortfall == 0)
+        return widths;
+    // The columns with room to spare give in proportion to it; what rounding leaves comes one
+    // pixel each from the first of them that still have room.
+    int taken = 0;
+    std::vector<int> room(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int need = std::max(0, needed[i]);
+        if (designed[i] < need) {
+            widths[i] = need;
+        } else {
+            room[i] = designed[i] - need;
+            const int give = static_cast<int>(static_cast<long long>(shortfall) * room[i] / spare);
+            widths[i] -= give;
+            room[i] -= give;
+            taken += give;
+        }
+    }
+    for (std::size_t i = 0; i < n && taken < shortfall; ++i)
+        if (room[i] > 0) {
+            --widths[i];
+            ++taken;
+        }
+    return widths;
 }
 
 void ApplyAdvancedVisibility(MainWindowState& v, bool a)

@@ -213,6 +213,8 @@ struct WindowFonts
     int chart5Legend = 13;
     int chart8Axis = 13;
     int chart8Legend = 13;
+    /// The text height of the window "Prognos med osäkerhet"; 0 is the toolkit's own.
+    int toolWindows = 0;
     bool operator==(const WindowFonts&) const = default;
 };
 
@@ -394,6 +396,13 @@ int controlStep(ControlId id);
 std::vector<int> gridColumnWidths(WidgetId grid, int width);
 /// `total` pixels spread evenly over `parts` rows; the last row takes what is left.
 std::vector<int> spreadEvenly(int total, int parts);
+/// Column widths that keep each column's texts whole where the grid's width allows, from the
+/// `designed` widths and the widths the texts of each column `needed`; the widths add up to the
+/// designed ones. With room for every text, a column short of its texts gets what they need,
+/// taken from the columns with room to spare in proportion to that room, and the others keep
+/// their designed width. Without, the columns whose texts are narrowest keep them whole and the
+/// widest share the rest alike, so that only the longest texts are cut.
+std::vector<int> fitColumnWidths(const std::vector<int>& designed, const std::vector<int>& needed);
 
 /// Sets what advanced mode shows, hides, enables and disables, for the mode `advanced`. The
 /// active pages are left as they are (the mode's handler moves away from a hidden tab).

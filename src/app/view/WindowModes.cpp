@@ -19,6 +19,8 @@ constexpr int MinimumLeftPanelWidth = 533;
 // lies below it); it sets the row height from which the font height follows.
 constexpr double GoalsGridShare = 0.55;
 constexpr int MinimumFontHeight = 9;
+// The text height of "Stor text", in the window and in the windows it opens.
+constexpr int LargeTextHeight = 15;
 
 } // namespace
 
@@ -46,7 +48,7 @@ namespace {
 // that, never under the large text's own 15 (a maximised window's text already exceeds 15).
 int windowFontHeight(const MainWindowState& v)
 {
-    return v.LargeText ? std::max(15, v.layout.sizeFont + 2) : v.layout.sizeFont;
+    return v.LargeText ? std::max(LargeTextHeight, v.layout.sizeFont + 2) : v.layout.sizeFont;
 }
 
 } // namespace
@@ -56,9 +58,9 @@ void mnu_stortextClick(Workspace& ws)
     MainWindowState& v = ws.view;
     v.LargeText = !v.LargeText;
     if (v.LargeText)
-        v.fonts = WindowFonts{15, 17, 16, 17, 14};
+        v.fonts = WindowFonts{15, 17, 16, 17, 14, LargeTextHeight};
     else
-        v.fonts = WindowFonts{13, 13, 13, 13, 13};
+        v.fonts = WindowFonts{13, 13, 13, 13, 13, 0};
     v.fonts.window = windowFontHeight(v);
 }
 

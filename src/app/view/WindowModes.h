@@ -15,7 +15,8 @@ class Workspace;
 void mnu_avanceratClick(Workspace& ws);
 
 /// "Stor text" (also F2): toggles the check and sets the font heights of the window and the
-/// year charts (15, 17, 16, 14 pixels when checked, 13 when not).
+/// year charts (15, 17, 16, 14 pixels when checked, 13 when not) and of the window "Prognos med
+/// osäkerhet" (15 pixels when checked, the toolkit's own when not).
 void mnu_stortextClick(Workspace& ws);
 
 /// Checks a view of the menu "Visa" as a click on it does, when it is not checked yet: the item

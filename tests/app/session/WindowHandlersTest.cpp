@@ -147,9 +147,9 @@ TEST(Window, LargeTextAndResizing)
     MainWindowState& v = t.ws.view;
     ASSERT_TRUE(FormKeyDown(t.ws, Key::F2, false));
     EXPECT_TRUE(MenuItemChecked(t.ws, MenuId::mnu_stortext));
-    EXPECT_EQ(v.fonts, (WindowFonts{15, 17, 16, 17, 14}));
+    EXPECT_EQ(v.fonts, (WindowFonts{15, 17, 16, 17, 14, 15}));
     MenuClick(t.ws, MenuId::mnu_stortext);
-    EXPECT_EQ(v.fonts, (WindowFonts{13, 13, 13, 13, 13}));
+    EXPECT_EQ(v.fonts, (WindowFonts{13, 13, 13, 13, 13, 0}));
 
     // Designed size with tabs 26 pixels high: pages of 363 pixels, a goals table of 199, rows
     // of 24, a font of 13.
@@ -332,4 +332,37 @@ TEST(Window, GridColumnsSpreadInFixedProportions)
     EXPECT_EQ(gridColumnWidths(WidgetId::Stringgrid5, 401), (std::vector<int>{160, 40, 40, 161}));
     EXPECT_EQ(gridColumnWidths(WidgetId::StringGrid3, 400), (std::vector<int>{160, 60, 180}));
     EXPECT_EQ(spreadEvenly(100, 8), (std::vector<int>{12, 12, 12, 12, 12, 12, 12, 16}));
+}
+
+// The goals grid's columns with large text: room is moved to the columns whose texts need it,
+// and where the texts together need more than the grid has, only the longest are cut.
+TEST(Window, GridColumnsMakeRoomForTheirTexts)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> designed;
+        std::vector<int> needed;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"every text fits", {160, 40, 40, 160}, {150, 30, 35, 100}, {160, 40, 40, 160}},
+        {"one short column, one with room", {200, 50, 50, 200}, {150, 30, 60, 100}, {197, 48, 60, 195}},
+        {"room taken in proportion", {200, 55, 55, 200}, {180, 40, 80, 150}, {194, 50, 80, 186}},
+        {"rounding: widths add up", {100, 100, 100}, {101, 0, 0}, {101, 99, 100}},
+        {"too little room: the longest share the rest", {219, 54, 54, 221}, {242, 40, 58, 229}, {225, 40, 58, 225}},
+        {"too little even for the short ones", {10, 10, 10}, {30, 20, 5}, {12, 13, 5}},
+        {"nothing needed", {30, 30}, {0, 0}, {30, 30}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> widths = fitColumnWidths(c.designed, c.needed);
+        EXPECT_EQ(widths, c.expected) << c.what;
+        int designed = 0;
+        int got = 0;
+        for (std::size_t i = 0; i < c.designed.size(); ++i) {
+            designed += c.designed[i];
+            got += widths[i];
+        }
+        EXPECT_EQ(got, designed) << c.what;
+    }
 }
