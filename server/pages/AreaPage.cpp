@@ -128,7 +128,7 @@ PageReply AreaPage(AreaStore& store, const AreaRow& area, int lastYear)
     OverviewReader& overview = store.overview();
     const std::optional<ShownEstimate> estimate = overview.areaEstimate(area.county, area.area);
     const std::vector<PopulationSurvey> surveys = store.surveys(area.county, area.area);
-    const std::string county = area.countyName + " län";
+    const std::string county = CountyTitle(area.county, area.countyName);
     std::string body = "<h1>" + Escape(area.name) + "</h1>\n<p>Älgförvaltningsområde " + std::to_string(area.area)
                        + " i " + Escape(county) + ", " + Decimal(static_cast<double>(area.huntingHa), 0)
                        + " ha jaktmark.</p>\n<h2>Skattning</h2>\n" + estimateFacts(estimate);

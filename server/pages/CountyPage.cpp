@@ -119,7 +119,7 @@ PageReply CountyPage(AreaStore& store, const AreaRow& county, int lastYear)
 {
     CountyData d;
     read(store, county.county, lastYear, d);
-    const std::string name = county.countyName + " län";
+    const std::string name = CountyTitle(county.county, county.countyName);
     std::string body = "<h1>" + Escape(name) + "</h1>\n<p>Vintertätheten efter den senaste jakten är dataserverns "
                        "egen återspelning av områdets bästa verifierade kalibrering, med dess anpassning och datum. "
                        "Välj ett område för dess förlopp.</p>\n"

@@ -130,4 +130,18 @@ document.querySelectorAll('table.sortable').forEach(function (table) {
 });
 )js";
 
+std::string CountyTitle(int county, const std::string& name)
+{
+    switch (county) {
+    case 3:
+    case 8:
+    case 10:
+    case 12:
+    case 18:
+        return name + " län";
+    default:
+        return name + "s län";
+    }
+}
+
 } // namespace ravik::server::pages

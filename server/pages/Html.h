@@ -14,6 +14,10 @@ std::string Decimal(std::optional<double> x, int decimals);
 /// The date of a UtcNow time ("2026-12-14"); "–" when empty.
 std::string DateOf(const std::string& utcTime);
 
+/// A county's name as Swedish writes it with "län": "Stockholms län", "Västra Götalands län",
+/// but "Uppsala län", "Kalmar län", "Blekinge län", "Skåne län", "Örebro län" (by county code).
+std::string CountyTitle(int county, const std::string& name);
+
 /// A whole page: the title (escaped here), the relative way up to the overview's folder ("",
 /// "../../" ...) for the stylesheet and the script, the trail of links above the page (HTML),
 /// and the body (HTML).

@@ -68,7 +68,7 @@ PageReply AnswerOverview(std::string_view path, AreaStore& store, int currentYea
     const std::optional<int> area = numberIn(parts[3]);
     const std::optional<AreaRow> areaRow = area ? store.area(*county, *area) : std::nullopt;
     if (!areaRow)
-        return NotFound("Området finns inte i " + countyRow->countyName + " län.");
+        return NotFound("Området finns inte i " + CountyTitle(countyRow->county, countyRow->countyName) + ".");
     return AreaPage(store, *areaRow, lastYear);
 }
 

@@ -91,7 +91,7 @@ def check_pages(driver, base, density, fit):
     assert driver.find_elements(By.CSS_SELECTOR, "svg[role=img] title"), "the country's charts are labelled"
     shoot(driver, "landet")
     driver.find_element(By.LINK_TEXT, "Västra Götaland").click()
-    assert driver.find_element(By.TAG_NAME, "h1").text == "Västra Götaland län"
+    assert driver.find_element(By.TAG_NAME, "h1").text == "Västra Götalands län"
     names = [a.text for a in driver.find_elements(By.CSS_SELECTOR, "#omraden tbody td:first-child a")]
     assert HOSTILE in names, names
     # Sorting by the winter density, highest first, brings the estimated area to the top.

@@ -245,3 +245,12 @@ TEST(OverviewText, EscapeAndDecimals)
     for (const auto& c : cases)
         EXPECT_EQ(pages::Decimal(c.x, c.decimals), c.text);
 }
+
+TEST(OverviewText, CountyNamesTakeTheirGenitive)
+{
+    EXPECT_EQ(pages::CountyTitle(1, "Stockholm"), "Stockholms län");
+    EXPECT_EQ(pages::CountyTitle(14, "Västra Götaland"), "Västra Götalands län");
+    EXPECT_EQ(pages::CountyTitle(20, "Dalarna"), "Dalarnas län");
+    for (const auto& [code, name] : {std::pair{3, "Uppsala"}, {8, "Kalmar"}, {10, "Blekinge"}, {12, "Skåne"}, {18, "Örebro"}})
+        EXPECT_EQ(pages::CountyTitle(code, name), std::string(name) + " län");
+}
