@@ -188,17 +188,7 @@ bool TakeLikelihoodOptions(std::vector<std::string>& args, LikelihoodEstimateSet
 
 bool TakeMethodOptions(std::vector<std::string>& args, EstimateMethod& method, unsigned& threads, std::ostream& err)
 {
-    for (std::size_t i = 1; i < args.size();) {
-        const std::string a = args[i];
-        if (a != "--method" && a != "--threads") {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            err << "Värde saknas efter " << a << "\n";
-            return false;
-        }
-        const std::string v = args[i + 1];
+    const auto take = [&](const std::string& a, const std::string& v) {
         long long n = 0;
         if (a == "--method") {
             if (v == "classic")
@@ -217,10 +207,9 @@ bool TakeMethodOptions(std::vector<std::string>& args, EstimateMethod& method, u
         } else {
             threads = static_cast<unsigned>(n);
         }
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    }
-    return true;
+        return true;
+    };
+    return takeValueOptions(args, {"--method", "--threads"}, take, err);
 }
-
 
 } // namespace ravik::cli

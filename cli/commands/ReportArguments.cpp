@@ -1,5 +1,7 @@
 #include "commands/ReportArguments.h"
 
+#include "shared/ArgumentParsing.h"
+
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -47,18 +49,7 @@ struct ReportOnly
 // Takes the options of the report itself out of `args`; false after a complaint on `err`.
 bool takeReportOptions(std::vector<std::string>& args, ReportArgs& r, ReportOnly& only, std::ostream& err)
 {
-    for (std::size_t i = 1; i < args.size();) {
-        const std::string a = args[i];
-        if (a != "--out" && a != "--format" && a != "--alternative" && a != "--plan-goal" && a != "--plan-years"
-            && a != "--runs") {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            err << "Värde saknas efter " << a << "\n";
-            return false;
-        }
-        const std::string v = args[i + 1];
+    const auto take = [&](const std::string& a, const std::string& v) {
         if (a == "--out")
             r.out = v;
         else if (a == "--format")
@@ -71,9 +62,10 @@ bool takeReportOptions(std::vector<std::string>& args, ReportArgs& r, ReportOnly
             only.runs = v;
         else
             only.planYears = v;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    }
-    return true;
+        return true;
+    };
+    return takeValueOptions(args, {"--out", "--format", "--alternative", "--plan-goal", "--plan-years", "--runs"}, take,
+                            err);
 }
 
 // The outlook's and the plan's options, read by their own commands' readers with the report's seed.

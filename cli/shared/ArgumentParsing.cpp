@@ -7,6 +7,27 @@
 
 namespace ravik::cli {
 
+bool takeValueOptions(std::vector<std::string>& args, std::initializer_list<std::string_view> names,
+                      const std::function<bool(const std::string& option, const std::string& value)>& take,
+                      std::ostream& err)
+{
+    for (std::size_t i = 1; i < args.size();) {
+        const std::string a = args[i];
+        if (std::find(names.begin(), names.end(), a) == names.end()) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            err << "Värde saknas efter " << a << "\n";
+            return false;
+        }
+        if (!take(a, args[i + 1]))
+            return false;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    return true;
+}
+
 bool parseInt(const std::string& text, long long& value)
 {
     const char* end = text.data() + text.size();

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/Controls.h"
 
@@ -15,6 +19,13 @@ namespace ravik::cli {
 bool parseInt(const std::string& text, long long& value);
 /// A finite real, with a decimal point or comma.
 bool parseReal(std::string text, double& value);
+
+/// Takes each option of `names` with the value after it out of `args` (from the second argument
+/// on), handing both to `take`, and leaves every other argument in place. False after a missing
+/// value (told on `err`) or a value `take` refuses (told by `take`).
+bool takeValueOptions(std::vector<std::string>& args, std::initializer_list<std::string_view> names,
+                      const std::function<bool(const std::string& option, const std::string& value)>& take,
+                      std::ostream& err);
 
 struct ControlChange
 {

@@ -1,6 +1,7 @@
 #include "calibration/HistoryReplay.h"
 
 #include "model/Rates.h"
+#include "model/SeasonArithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,30 +10,16 @@ namespace ravik {
 
 namespace {
 
-constexpr double OneThird = 1.0 / 3.0;
-constexpr double TwoThirds = 2.0 / 3.0;
-// The wolves' yearly kill: a third in summer (90 % calves), two thirds in winter (70 % calves).
-constexpr double WolfAdultsSummer = 1.0 / 30.0;
-constexpr double WolfAdultsWinter = 0.2;
-constexpr double WolfCalvesSummer = 0.9;
-constexpr double WolfCalvesWinter = 0.7;
 // Ages the season works on (the oldest winter animals do not live to another summer).
 constexpr int OldestAge = 19;
-
-double sumAll(const AgeArray& a)
-{
-    double s = 0;
-    for (double v : a)
-        s += v;
-    return s;
-}
 
 // What one season hands on from phase to phase: the mortality factors of the summer, the
 // females by the calves they lead, and the population before the hunt.
 struct Season
 {
     const HistorySeason& record;
-    double factorFemales = 0, factorMales = 0;
+    SeasonLosses losses;
+    MortalityFactors summer{};
     AgeArray noCalf{}, oneCalf{}, twoCalves{};
     AgeArray femalesBefore{}, malesBefore{};
 };
@@ -45,59 +32,6 @@ void clearSeasonResults(ModelState& m)
     m.WinterDeathsFemales[0] = m.WinterDeathsMales[0] = 0;
     m.OtherDeathsWinterAdults = m.OtherDeathsWinterCalves = 0;
     m.OtherDeathsSummerTotal = m.OtherDeathsSummerCows = m.OtherDeathsSummerBulls = m.OtherDeathsSummerCalves = 0;
-}
-
-// The adults entering the year and the summer's mortality factors: a third of the yearly base
-// rate, raised by last winter's density.
-void summerFactors(ModelState& m, Season& s)
-{
-    m.SummerCows = sumAll(m.WinterFemales) - m.WinterFemales[OldestAge];
-    m.SummerBulls = sumAll(m.WinterMales) - m.WinterMales[OldestAge];
-    m.SummerFemales[0] = m.SummerMales[0] = 0;
-    m.NaturalDeathsSummerCows = m.NaturalDeathsSummerBulls = 0;
-    double SF = 0, SM = 0;
-    for (int a = OldestAge; a >= 1; --a) {
-        m.SummerFemales[a] = m.WinterFemales[a - 1];
-        m.SummerMales[a] = m.WinterMales[a - 1];
-        SF += OneThird * m.MortalityByAgeFemales[a] * m.SummerFemales[a];
-        SM += OneThird * m.MortalityByAgeMales[a] * m.SummerMales[a];
-    }
-    const double fF = SF > 0 ? OneThird * (m.CowMortalityPct / 100.0) * m.SummerCows / SF : 0.0;
-    const double fM = SM > 0 ? OneThird * (m.BullMortalityPct / 100.0) * m.SummerBulls / SM : 0.0;
-    s.factorFemales = MFactorlimit(fF, m.WinterDensity, m.CurrentCarryingCapacity);
-    s.factorMales = MFactorlimit(fM, m.WinterDensity, m.CurrentCarryingCapacity);
-}
-
-// Summer deaths by age (ordinary causes, traffic and wolves in proportion to each age's
-// numbers) and the births.
-void summerLosses(ModelState& m, Season& s)
-{
-    const double W = s.record.wolfKills;
-    for (int a = OldestAge; a >= 1; --a) {
-        const double F = m.WinterFemales[a - 1], M = m.WinterMales[a - 1];
-        m.SummerFemales[a] = F;
-        m.SummerMales[a] = M;
-        double dF = NaturalDeaths(F, OneThird, s.factorFemales, m.MortalityByAgeFemales[a]);
-        double dM = NaturalDeaths(M, OneThird, s.factorMales, m.MortalityByAgeMales[a]);
-        m.NaturalDeathsSummerCows += dF;
-        m.NaturalDeathsSummerBulls += dM;
-        if (m.SummerCows > 0)
-            dF += OneThird * s.record.trafficCows * F / m.SummerCows;
-        if (m.SummerBulls > 0)
-            dM += OneThird * s.record.trafficBulls * M / m.SummerBulls;
-        if (m.SummerCows > 0) {
-            const double share = m.SummerCows / (m.SummerCows + m.SummerBulls);
-            dF += W * WolfAdultsSummer * share * F / m.SummerCows;
-            if (m.SummerBulls > 0)
-                dM += W * WolfAdultsSummer * (1 - share) * M / m.SummerBulls;
-        }
-        m.SummerDeathsFemales[a] = dF;
-        m.SummerDeathsMales[a] = dM;
-        m.SummerFemales[a] = std::max(0.0, F - dF);
-        m.SummerMales[a] = std::max(0.0, M - dM);
-        m.CalvesBorn += std::max(0.0, m.Fecundity[a] * m.FecundityFactor * m.SummerFemales[a + 1]);
-        m.HarvestFemalesByAge[a] = m.HarvestMalesByAge[a] = 0;
-    }
 }
 
 // The females of one age by the calves they lead, for a mean of `Fek` calves each: the window's
@@ -119,7 +53,7 @@ void splitByCalves(const ModelState& m, Season& s, int a, double Fek)
 // mothers. Without bulls last winter no cow was mated.
 void calvesAtFoot(ModelState& m, Season& s)
 {
-    const double L = OneThird * (s.record.trafficCalves + WolfCalvesSummer * s.record.wolfKills) + s.record.bearKills;
+    const double L = CalvesLostInSummer(s.losses);
     const double mc = m.CalfSummerMortality;
     const double survivors = (1 - mc) * m.CalvesBorn;
     const bool mated = m.WinterBulls != 0 && m.SummerCows > 0 && m.CalvesBorn > 0;
@@ -132,15 +66,9 @@ void calvesAtFoot(ModelState& m, Season& s)
     }
 }
 
-// The adults after summer, the calves by sex with their summer losses, and the summer totals.
-void summerTotals(ModelState& m, const Season& s)
+// The calves by sex with their summer losses.
+void calvesInSummer(ModelState& m, const Season& s)
 {
-    m.SummerCows = sumAll(m.SummerFemales);
-    m.SummerBulls = sumAll(m.SummerMales);
-    if (m.SummerCows > 0)
-        m.SummerMortalityCows = m.NaturalDeathsSummerCows / m.SummerCows;
-    if (m.SummerBulls > 0)
-        m.SummerMortalityBulls = m.NaturalDeathsSummerBulls / m.SummerBulls;
     const double c = m.FemaleCalfShare, mc = m.CalfSummerMortality;
     const double lost = OneThird * s.record.trafficCalves + OneThird * WolfCalvesSummer * s.record.wolfKills
                         + s.record.bearKills;
@@ -148,17 +76,6 @@ void summerTotals(ModelState& m, const Season& s)
     m.SummerDeathsMales[0] = m.CalvesBorn * (1 - c) * mc + lost * (1 - c);
     m.SummerFemales[0] = std::max(0.0, m.SummerCalves * c - m.SummerDeathsFemales[0]);
     m.SummerMales[0] = std::max(0.0, m.SummerCalves * (1 - c) - m.SummerDeathsMales[0]);
-    m.OtherDeathsSummerCows = sumAll(m.SummerDeathsFemales) - m.SummerDeathsFemales[0];
-    m.OtherDeathsSummerBulls = sumAll(m.SummerDeathsMales) - m.SummerDeathsMales[0];
-    m.OtherDeathsSummerCalves = m.SummerDeathsFemales[0] + m.SummerDeathsMales[0];
-    m.OtherDeathsSummerTotal = m.OtherDeathsSummerCows + m.OtherDeathsSummerBulls + m.OtherDeathsSummerCalves;
-    m.SummerAdults = m.SummerCows + m.SummerBulls;
-    m.SummerTotal = m.SummerCalves + m.SummerAdults;
-    m.SummerDensity = checkedDiv(m.SummerTotal, m.HuntingAreaKha);
-    if (m.SummerCows > 0)
-        m.CalvesPerCow = m.SummerCalves / m.SummerCows;
-    if (!std::isfinite(m.SummerTotal))
-        throw ArithmeticFault{"summer population not finite"};
 }
 
 // Takes `wanted` animals from the ages 1 to 19 of `animals`, each age in proportion to `weight`,
@@ -211,66 +128,17 @@ void removeHarvest(ModelState& m, Season& s)
     m.SummerBulls = std::max(0.0, m.SummerBulls - m.HarvestBulls);
 }
 
-// The population after the hunt and the harvest totals (the summer totals get the animals shot
-// back, as in the window's season).
-void populationAfterTheHunt(ModelState& m)
-{
-    const double c = m.FemaleCalfShare;
-    m.HarvestAdults = m.HarvestCows + m.HarvestBulls;
-    m.WinterCows = m.SummerCows;
-    m.WinterBulls = m.SummerBulls;
-    m.WinterAdults = m.WinterCows + m.WinterBulls;
-    m.SummerBulls += m.HarvestBulls;
-    m.SummerCows += m.HarvestCows;
-    m.HarvestFemalesByAge[0] = c * m.HarvestCalves;
-    m.HarvestMalesByAge[0] = (1 - c) * m.HarvestCalves;
-    m.WinterFemales[0] = std::max(0.0, m.SummerCalves * c - m.HarvestFemalesByAge[0]);
-    m.WinterMales[0] = std::max(0.0, (1 - c) * m.SummerCalves - m.HarvestMalesByAge[0]);
-    m.WinterCalves = m.SummerCalves - m.HarvestCalves;
-    m.WinterTotal = m.WinterAdults + m.WinterCalves;
-    m.WinterDensity = checkedDiv(m.WinterTotal, m.HuntingAreaKha);
-    m.HarvestTotal = m.HarvestAdults + m.HarvestCalves;
-    m.HarvestPerKha = checkedDiv(m.HarvestTotal, m.HuntingAreaKha);
-}
-
 // The winter: two thirds of the base rate raised by the density after the hunt, traffic and
 // wolves; the winter arrays still hold last winter's numbers at the ages no adult was shot.
 void winterLosses(ModelState& m, const Season& s)
 {
-    double SF = 0, SM = 0;
-    for (int a = OldestAge; a >= 1; --a) {
-        SF += TwoThirds * m.MortalityByAgeFemales[a] * m.WinterFemales[a];
-        SM += TwoThirds * m.MortalityByAgeMales[a] * m.WinterMales[a];
-    }
-    double fF = SF > 0 ? TwoThirds * (m.CowMortalityPct / 100.0) * m.WinterCows / SF : s.factorFemales;
-    double fM = SM > 0 ? TwoThirds * (m.BullMortalityPct / 100.0) * m.WinterBulls / SM : s.factorMales;
-    fF = MFactorlimit(fF, m.WinterDensity, m.CurrentCarryingCapacity);
-    fM = MFactorlimit(fM, m.WinterDensity, m.CurrentCarryingCapacity);
-    const double W = s.record.wolfKills;
+    const MortalityFactors f = WinterMortalityFactors(m, s.summer);
     m.NaturalDeathsWinterCows = m.NaturalDeathsWinterBulls = 0;
     for (int a = OldestAge; a >= 1; --a) {
         const double F = m.SummerFemales[a], M = m.SummerMales[a];
         m.SummerFemales[a] = s.femalesBefore[a];
         m.SummerMales[a] = s.malesBefore[a];
-        double dF = NaturalDeaths(F, TwoThirds, fF, m.MortalityByAgeFemales[a]);
-        double dM = NaturalDeaths(M, TwoThirds, fM, m.MortalityByAgeMales[a]);
-        m.NaturalDeathsWinterCows += dF;
-        m.NaturalDeathsWinterBulls += dM;
-        if (m.WinterCows > 0)
-            dF += TwoThirds * s.record.trafficCows * F / m.WinterCows;
-        if (m.WinterBulls > 0)
-            dM += TwoThirds * s.record.trafficBulls * M / m.WinterBulls;
-        if (m.WinterCows + m.WinterBulls > 0) {
-            const double share = m.WinterCows / (m.WinterCows + m.WinterBulls);
-            if (m.WinterCows > 0)
-                dF += W * WolfAdultsWinter * share * F / m.WinterCows;
-            if (m.WinterBulls > 0)
-                dM += W * WolfAdultsWinter * (1 - share) * M / m.WinterBulls;
-        }
-        m.WinterDeathsFemales[a] = dF;
-        m.WinterDeathsMales[a] = dM;
-        m.WinterFemales[a] = std::max(0.0, F - dF);
-        m.WinterMales[a] = std::max(0.0, M - dM);
+        WinterAgeLosses(m, a, F, M, f, s.losses);
     }
 }
 
@@ -278,13 +146,7 @@ void winterLosses(ModelState& m, const Season& s)
 // food supply that next year's births follow.
 void calvesInWinter(ModelState& m, const Season& s)
 {
-    const double W = s.record.wolfKills, c = m.FemaleCalfShare;
-    m.WinterDeathsFemales[0] = m.WinterFemales[0] * m.CalfWinterMortality + s.record.trafficCalves * c * 8 / 12
-                               + TwoThirds * WolfCalvesWinter * W * c;
-    m.WinterDeathsMales[0] = m.WinterMales[0] * m.CalfWinterMortality + s.record.trafficCalves * (1 - c) * 8 / 12
-                             + TwoThirds * WolfCalvesWinter * W * (1 - c);
-    m.WinterFemales[0] = std::max(0.0, m.WinterFemales[0] - m.WinterDeathsFemales[0]);
-    m.WinterMales[0] = std::max(0.0, m.WinterMales[0] - m.WinterDeathsMales[0]);
+    CalvesInWinter(m, s.losses);
     m.FecundityFactor = Multifecund(m, FoodHistoryReset{false});
     if (!std::isfinite(m.WinterTotal))
         throw ArithmeticFault{"winter population not finite"};
@@ -292,19 +154,8 @@ void calvesInWinter(ModelState& m, const Season& s)
 
 } // namespace
 
-SimulatedYear ReplaySeason(ModelState& m, const HistorySeason& season)
+SimulatedYear SeasonYearValues(const ModelState& m)
 {
-    m.CurrentCarryingCapacity = season.capacity;
-    clearSeasonResults(m);
-    Season s{season};
-    summerFactors(m, s);
-    summerLosses(m, s);
-    calvesAtFoot(m, s);
-    summerTotals(m, s);
-    removeHarvest(m, s);
-    populationAfterTheHunt(m);
-    winterLosses(m, s);
-    calvesInWinter(m, s);
     SimulatedYear y;
     y.summerDensity = m.SummerDensity;
     y.winterDensity = m.WinterDensity;
@@ -312,6 +163,24 @@ SimulatedYear ReplaySeason(ModelState& m, const HistorySeason& season)
     y.bullShare = m.SummerAdults > 0 ? m.SummerBulls / m.SummerAdults : 0;
     y.harvest = m.HarvestTotal;
     return y;
+}
+
+SimulatedYear ReplaySeason(ModelState& m, const HistorySeason& season)
+{
+    m.CurrentCarryingCapacity = season.capacity;
+    clearSeasonResults(m);
+    Season s{season, {season.trafficCows, season.trafficBulls, season.trafficCalves, season.wolfKills, season.bearKills}};
+    s.summer = SummerMortalityFactors(m);
+    SummerAdultLosses(m, s.summer, s.losses);
+    calvesAtFoot(m, s);
+    AdultsAfterSummer(m);
+    calvesInSummer(m, s);
+    SummerTotals(m);
+    removeHarvest(m, s);
+    PopulationAfterTheHunt(m);
+    winterLosses(m, s);
+    calvesInWinter(m, s);
+    return SeasonYearValues(m);
 }
 
 ReplayRun ReplayHistory(ModelState& m, const std::vector<HistorySeason>& seasons)

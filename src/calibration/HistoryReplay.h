@@ -37,6 +37,9 @@ inline constexpr double OrphanedMotherWeight = 0.2;
 /// whose winter population dies out, or whose step meets an arithmetic fault, is not complete.
 ReplayRun ReplayHistory(ModelState& m, const std::vector<HistorySeason>& seasons);
 
+/// The year values the likelihood compares, as `m` holds them after a season.
+SimulatedYear SeasonYearValues(const ModelState& m);
+
 /// One season alone, on `m` after the seasons before it (the replay's step; exposed to be
 /// compared with the window's season). Throws ArithmeticFault as the window's season does.
 SimulatedYear ReplaySeason(ModelState& m, const HistorySeason& season);

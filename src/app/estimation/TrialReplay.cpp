@@ -5,6 +5,7 @@
 #include "app/model/SoundPopulation.h"
 #include "app/seasons/SeasonDriver.h"
 #include "app/state/Workspace.h"
+#include "calibration/HistoryReplay.h"
 #include "core/Clock.h"
 #include "core/Host.h"
 #include "hunt/HuntRules.h"
@@ -160,16 +161,9 @@ ReplayRun RunTrialReplay(Workspace& ws, const Workspace& saved, const ReplayTria
     applyTrial(ws, trial, folder, start != nullptr);
 
     ws.seasonRun = [&ws, &run] {
-        const ModelState& m = ws.model;
-        SimulatedYear y;
-        y.summerDensity = m.SummerDensity;
-        y.winterDensity = m.WinterDensity;
-        y.calvesPerCow = m.CalvesPerCow;
-        y.bullShare = m.SummerAdults > 0 ? m.SummerBulls / m.SummerAdults : 0;
-        y.harvest = m.HarvestTotal;
         const auto index = static_cast<std::size_t>(std::max(0, ws.hunt.SeasonIndex - 1));
         run.years.resize(std::max(run.years.size(), index + 1));
-        run.years[index] = y;
+        run.years[index] = SeasonYearValues(ws.model);
     };
     // A settled start holds the virtual time at which its model run ended; the limit counts from
     // the saved state's time as in a trial that settles its own start.

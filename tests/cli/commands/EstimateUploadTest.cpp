@@ -14,10 +14,7 @@
 #include <string>
 
 using namespace ravik::cli;
-using ravik::cli::test::CliResult;
-using ravik::cli::test::FreshServer;
-using ravik::cli::test::cli;
-using ravik::cli::test::jsonValue;
+using namespace ravik::cli::test;
 
 namespace {
 

@@ -16,10 +16,7 @@
 #include <sstream>
 
 using namespace ravik::cli;
-using ravik::cli::test::CliResult;
-using ravik::cli::test::FreshServer;
-using ravik::cli::test::cli;
-using ravik::cli::test::jsonValue;
+using namespace ravik::cli::test;
 
 namespace {
 
